@@ -1,0 +1,8 @@
+#include "SauvnetMain.h"
+
+#include <QApplication>
+
+int SauvnetMain(QApplication& app)
+{
+    return app.exec();
+}

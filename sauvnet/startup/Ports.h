@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// What a workflow may ask of the window that runs it. Forms implement it; tests record it.
+class ViewPort {
+public:
+    virtual ~ViewPort() = default;
+    virtual void setStatus(const QString& text) = 0;               // status bar, simple text
+    virtual void setProgressLabel(int index, const QString& text) = 0; // ProgressLbl(0..2)
+    virtual void setCaption(const QString& text) = 0;              // window title
+    virtual void setGauge(int percent) = 0;                        // 0-100; ignored without a gauge
+    virtual void setBusy(bool busy) = 0;
+    virtual void setTopmost(bool onTop) = 0;
+    // Lets pending window events run; callers may call it often, implementations throttle.
+    virtual void yield() = 0;
+};
+
+// Message boxes. Every box carries a title; questions are OK/Cancel.
+class Prompter {
+public:
+    enum class Icon { Information, Exclamation, Question, Critical };
+    virtual ~Prompter() = default;
+    virtual void inform(const QString& text, const QString& title, Icon icon) = 0;
+    // Returns true for OK. cancelIsDefault puts the default on Cancel (the second of two
+    // confirmations of a destructive action).
+    virtual bool confirm(const QString& text, const QString& title, bool cancelIsDefault) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual QDateTime now() const = 0;            // local time
+    virtual double secondsSinceMidnight() const = 0;
+    virtual qint64 monotonicMs() const = 0;       // for throttling repaints, never for display
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct ServerSettings {
+    QString server;     // host or host:port
+    QString user;
+    QString password;
+    QString zipKey;
+};
+
+inline constexpr int kServerSettingsSize = 256;
+inline constexpr int kServerFieldWidth = 30;
+inline constexpr char kServerSettingsKey[] = "ReserveNuageDouble";
+
+QString ServerSettingsPath(const QString& programDir);
+// Deciphers a record; a short one reads as padded with spaces.
+ServerSettings DecodeServerSettings(const QByteArray& enciphered);
+// Enciphers a record; nullopt when a value is longer than 30 characters.
+std::optional<QByteArray> EncodeServerSettings(const ServerSettings& settings);
+// nullopt when the file is missing or unreadable.
+std::optional<ServerSettings> LoadServerSettings(const QString& path);

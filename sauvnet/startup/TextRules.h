@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+// Number conversion of the job and settings files: the longest leading number, blanks
+// skipped anywhere, "." as decimal point, exponent, &H / &O prefixes; 0 when none.
+double Val(const QString& text);
+// Nearest whole number, halves to the even neighbour.
+long long RoundHalfEven(double value);
+// Val then RoundHalfEven: the conversion used wherever a whole number is read.
+long long ValWhole(const QString& text);
+
+QString PluralS(long long n);
+QString TrimAtNul(const QString& text);
+QString StripTrailingSlash(const QString& text);
+QString StripExtension(const QString& name);
+
+// Transfer display texts. The locale gives the decimal and grouping characters; French
+// when the user's cannot be read.
+QString FormatSize(qint64 bytes, const QLocale& locale = QLocale());
+QString FormatDuration(qint64 seconds);
+
+// The locale used for user-facing numbers and dates: the user's, or French when the
+// system locale is the C locale.
+QLocale UserLocale();

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Intitule.dat in the dossier folder: one line, the title, CR LF, Windows-1252.
+// Written atomically (temporary file then rename).
+bool WriteTitleFile(const QString& dossierPath, const QString& title);

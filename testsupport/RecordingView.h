@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Ports.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Records what a workflow shows, in order.
+class RecordingView : public ViewPort {
+public:
+    void setStatus(const QString& text) override { statuses << text; }
+    void setProgressLabel(int index, const QString& text) override
+    {
+        if (index >= 0 && index < 3)
+            labels[index] << text;
+    }
+    void setCaption(const QString& text) override { captions << text; }
+    void setGauge(int percent) override { gauge << percent; }
+    void setBusy(bool busy) override { busyChanges << busy; }
+    void setTopmost(bool onTop) override { topmost << onTop; }
+    void yield() override { ++yields; }
+
+    QString lastStatus() const { return statuses.isEmpty() ? QString() : statuses.last(); }
+
+    QStringList statuses;
+    QStringList labels[3];
+    QStringList captions;
+    QList<int> gauge;
+    QList<bool> busyChanges;
+    QList<bool> topmost;
+    int yields = 0;
+};
