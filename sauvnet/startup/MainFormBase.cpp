@@ -1,0 +1,154 @@
+#include "MainFormBase.h"
+
+#include "AgaCodes.h"
+#include "IniFile.h"
+#include "JobFile.h"
+#include "Paths.h"
+#include "ServerSettings.h"
+#include "SingleInstance.h"
+#include "TitleFile.h"
+#include "Topmost.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+constexpr int kYieldEveryMs = 20;
+const QString kDestKey = QStringLiteral("DossierFTP");
+}
+
+MainFormBase::MainFormBase(RunState& state, Prompter& prompter, QString settingsSection, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_prompter(prompter), m_section(std::move(settingsSection)),
+      m_destCb(new QComboBox(this))
+{
+    m_destCb->setObjectName(QStringLiteral("DestCb"));
+    statusBar()->setObjectName(QStringLiteral("StatBar"));
+    statusBar()->setSizeGripEnabled(false);
+    m_sinceYield.start();
+}
+
+MainFormBase::~MainFormBase() = default;
+
+bool MainFormBase::load()
+{
+    setWindowTitle(m_state.AppTitle);
+    m_instance = std::make_unique<SingleInstance>(SingleInstance::keyFor(QStringLiteral("Sauvnet"), m_state.ProgramDir));
+    if (!m_instance->acquire()) {
+        m_prompter.inform(QStringLiteral("Programme BilvaronBAK déjà lancé !"), m_state.AppTitle,
+                          Prompter::Icon::Information);
+        setWindowTitle(QString());
+        m_instance->activateOther(m_state.AppTitle);
+        m_instance.reset();
+        unload();
+        return false;
+    }
+    const auto settings = LoadServerSettings(ServerSettingsPath(m_state.ProgramDir));
+    if (!settings) {
+        m_prompter.inform(QStringLiteral("Fichier de configuration absent !"), m_state.AppTitle,
+                          Prompter::Icon::Information);
+        unload();
+        return false;
+    }
+    m_state.FtpServer = settings->server;
+    m_state.FtpUser = settings->user;
+    m_state.FtpPassword = settings->password;
+    m_state.ZipKey = settings->zipKey;
+
+    fillDestinationList();
+    m_state.IniPath = JoinPath(m_state.ProgramDir, QStringLiteral("Sauvnet.ini"));
+    m_state.TempZipPath = JoinPath(m_state.ProgramDir, QStringLiteral("Temp.zip"));
+    const QString stored = ReadIni(m_state.IniPath, m_section, kDestKey);
+    m_state.AgaDest = stored.isEmpty() ? kNoAga : stored;
+    showDestination();
+    destinationChanged();
+
+    initialiseForm();
+
+    WriteTitleFile(m_state.DossierPath, m_state.DossierTitle);
+    m_state.AutoDialed = false;
+    m_loaded = true;
+    ::SetTopmost(this, true);
+    return true;
+}
+
+void MainFormBase::fillDestinationList()
+{
+    const QSignalBlocker block(m_destCb);
+    m_destCb->clear();
+    m_destCb->addItems(AgaCodeList());
+    connect(m_destCb, &QComboBox::activated, this, &MainFormBase::onDestinationChosen, Qt::UniqueConnection);
+}
+
+void MainFormBase::showDestination()
+{
+    const QSignalBlocker block(m_destCb);
+    const QString text = AgaDisplayText(m_state.AgaDest);
+    // A stored code that the list does not offer is kept and shown as it is.
+    if (m_destCb->findText(text) < 0)
+        m_destCb->addItem(text);
+    m_destCb->setCurrentText(text);
+}
+
+void MainFormBase::onDestinationChosen(int index)
+{
+    m_state.AgaDest = AgaCodeFromDisplay(m_destCb->itemText(index));
+    destinationChanged();
+}
+
+void MainFormBase::closeEvent(QCloseEvent* event)
+{
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    unload();
+    event->accept();
+}
+
+void MainFormBase::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    ::SetTopmost(this, false);
+    // A form that never finished loading has no destination of its own to save.
+    if (m_loaded) {
+        saveSettings();
+        WriteIni(m_state.IniPath, m_section, kDestKey, m_state.AgaDest);
+    }
+    DeleteJobFile(m_state.ProgramDir);
+}
+
+void MainFormBase::setStatus(const QString& text) { statusBar()->showMessage(text); }
+
+void MainFormBase::setProgressLabel(int index, const QString& text)
+{
+    if (index >= 0 && index < 3 && m_progressLbl[index])
+        m_progressLbl[index]->setText(text);
+}
+
+void MainFormBase::setCaption(const QString& text) { setWindowTitle(text); }
+
+void MainFormBase::setGauge(int percent) { m_gauge.set(percent); }
+
+void MainFormBase::setBusy(bool busy)
+{
+    m_busy = busy;
+    applyBusy(busy);
+    QCoreApplication::processEvents();
+    m_sinceYield.restart();
+}
+
+void MainFormBase::setTopmost(bool onTop) { ::SetTopmost(this, onTop); }
+
+void MainFormBase::yield()
+{
+    if (m_sinceYield.elapsed() < kYieldEveryMs)
+        return;
+    QCoreApplication::processEvents();
+    m_sinceYield.restart();
+}
+
