@@ -1,0 +1,208 @@
+#!/usr/bin/python3
+"""FTP server for the tests and the demo (pyftpdlib on 127.0.0.1).
+
+Any user "<kind>-<tag>" with the password "secret" logs in to ROOT/<tag>, created on
+first login with BilvaronBAK/AGA00 and the ten AGA folders. <kind> picks a behaviour:
+  rw        normal               ro        read-only
+  drop<N>   data connection dropped after N bytes (both directions)
+  slow      throttled transfers  norename  RNTO refused over an existing file
+  nomlsd    LIST only (Unix)     dos       LIST only, DOS/IIS style
+  sub       login directory /home/user (BilvaronBAK below it)
+Names travel as raw bytes (Windows-1252 kept byte for byte).
+
+usage: ftp_server.py ROOT PORTFILE     (port 0 = ephemeral; PORTFILE gets the port)
+"""
+import os
+import re
+import sys
+import time
+
+from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
+from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
+from pyftpdlib.ioloop import IOLoop
+from pyftpdlib.log import logger
+from pyftpdlib.servers import FTPServer
+
+PASSWORD = "secret"
+AGA_FOLDERS = ["AGA00", "AGA10", "AGA28", "AGA29", "AGA34", "AGA37",
+               "AGA44", "AGA45", "AGA49", "AGA56", "AGA64"]
+USER_RE = re.compile(r"^(rw|ro|slow|norename|nomlsd|dos|sub|drop(\d+))-([A-Za-z0-9_.]+)$")
+SLOW_BYTES_PER_SECOND = 16 * 1024
+SUB_LOGIN_DIR = "/home/user"
+
+
+def parse_user(username):
+    """(kind, drop limit or None, tag) or None when the name is not a fixture user."""
+    m = USER_RE.match(username or "")
+    if not m:
+        return None
+    kind = "drop" if m.group(2) else m.group(1)
+    return kind, (int(m.group(2)) if m.group(2) else None), m.group(3)
+
+
+class FixtureAuthorizer(DummyAuthorizer):
+    def __init__(self, root):
+        super().__init__()
+        self.root = root
+
+    def home_of(self, username):
+        return os.path.join(self.root, parse_user(username)[2])
+
+    def validate_authentication(self, username, password, handler):
+        parsed = parse_user(username)
+        if parsed is None or password != PASSWORD:
+            raise AuthenticationFailed("Authentication failed.")
+        store = self.home_of(username)
+        if parsed[0] == "sub":
+            store = os.path.join(store, SUB_LOGIN_DIR.lstrip("/"))
+        for aga in AGA_FOLDERS:
+            os.makedirs(os.path.join(store, "BilvaronBAK", aga), exist_ok=True)
+
+    def get_home_dir(self, username):
+        return self.home_of(username)
+
+    def has_user(self, username):
+        return parse_user(username) is not None
+
+    def has_perm(self, username, perm, path=None):
+        return perm in self.get_perms(username)
+
+    def get_perms(self, username):
+        parsed = parse_user(username)
+        return "elr" if parsed and parsed[0] == "ro" else "elradfmwMT"
+
+    def get_msg_login(self, username):
+        return "Login successful."
+
+    def get_msg_quit(self, username):
+        return "Goodbye."
+
+    def impersonate_user(self, username, password):
+        pass
+
+    def terminate_impersonation(self, username):
+        pass
+
+
+class DroppingDTPHandler(DTPHandler):
+    """Closes the data connection once the user's byte limit is reached."""
+
+    def use_sendfile(self):
+        return False
+
+    def _left(self):
+        return self.cmd_channel.drop_after - self.get_transmitted_bytes()
+
+    def _drop(self):
+        self._resp = ("426 Connection closed; transfer aborted.", logger.warning)
+        self.close()
+
+    def send(self, data):
+        left = self._left()
+        if left <= 0:
+            self._drop()
+            return 0
+        sent = super().send(data[:left])
+        if self._left() <= 0:
+            self._drop()
+        return sent
+
+    def recv(self, buffer_size):
+        left = self._left()
+        if left <= 0:
+            self._drop()
+            return b""
+        return super().recv(min(buffer_size, left))
+
+    def handle_read(self):
+        super().handle_read()
+        if not self._closed and self._left() <= 0:
+            self._drop()
+
+
+class SlowDTPHandler(ThrottledDTPHandler):
+    read_limit = SLOW_BYTES_PER_SECOND
+    write_limit = SLOW_BYTES_PER_SECOND
+
+
+class DosFS(AbstractedFS):
+    """LIST in the DOS/IIS style: "03-14-05  11:30PM       <DIR>          AGA10"."""
+
+    def format_list(self, basedir, listing, ignore_err=True):
+        for name in listing:
+            try:
+                st = self.lstat(os.path.join(basedir, name))
+            except OSError:
+                if ignore_err:
+                    continue
+                raise
+            t = time.gmtime(st.st_mtime)
+            stamp = time.strftime("%m-%d-%y  %I:%M%p", t)
+            if self.isdir(os.path.join(basedir, name)):
+                line = "%s       <DIR>          %s\r\n" % (stamp, name)
+            else:
+                line = "%s %20d %s\r\n" % (stamp, st.st_size, name)
+            yield line.encode("utf8", self.cmd_channel.unicode_errors)
+
+
+class FixtureHandler(FTPHandler):
+    unicode_errors = "surrogateescape"
+    auth_failed_timeout = 0
+    drop_after = 0
+
+    def ftp_USER(self, line):
+        parsed = parse_user(line)
+        kind = parsed[0] if parsed else "rw"
+        if kind in ("nomlsd", "dos"):
+            self.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items()
+                               if k not in ("MLSD", "MLST")}
+        if kind == "dos":
+            self.abstracted_fs = DosFS
+        if kind == "drop":
+            self.drop_after = parsed[1]
+            self.dtp_handler = DroppingDTPHandler
+        if kind == "slow":
+            self.dtp_handler = SlowDTPHandler
+        self.kind = kind
+        return super().ftp_USER(line)
+
+    def on_login(self, username):
+        if self.kind == "sub":
+            self.fs.cwd = SUB_LOGIN_DIR
+
+    def ftp_RNTO(self, path):
+        if self.kind == "norename" and self.fs.lexists(path):
+            self._rnfr = None
+            self.respond("550 File exists.")
+            return None
+        return super().ftp_RNTO(path)
+
+
+def patch_idle_poll():
+    """The scheduler may ask for a 0 s wait, which poll() takes as "forever"."""
+    original = IOLoop.poll
+
+    def poll(self, timeout):
+        return original(self, 0.001 if timeout == 0 else timeout)
+
+    IOLoop.poll = poll
+
+
+def main():
+    root, port_file = sys.argv[1], sys.argv[2]
+    os.makedirs(root, exist_ok=True)
+    patch_idle_poll()
+    FixtureHandler.authorizer = FixtureAuthorizer(root)
+    FixtureHandler.passive_ports = None
+    server = FTPServer(("127.0.0.1", 0), FixtureHandler)
+    server.max_cons = 256
+    tmp = port_file + ".tmp"
+    with open(tmp, "w") as f:
+        f.write("%d\n" % server.address[1])
+    os.replace(tmp, port_file)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,66 @@
+#include "FtpFixture.h"
+
+#include "RunState.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const kAgaFolders[] = {"AGA00", "AGA10", "AGA28", "AGA29", "AGA34", "AGA37",
+                                   "AGA44", "AGA45", "AGA49", "AGA56", "AGA64"};
+
+QString currentTestTag()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    QString tag = QCoreApplication::applicationName();
+    if (info)
+        tag += QStringLiteral(".%1.%2").arg(QString::fromUtf8(info->test_suite_name()),
+                                            QString::fromUtf8(info->name()));
+    return tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.]")), QStringLiteral("_"));
+}
+
+QString readPort(const QString& fixtureDir)
+{
+    QFile f(fixtureDir + QStringLiteral("/port"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
+}
+
+} // namespace
+
+FtpFixture FtpFixture::forTest(const QString& kind, const QString& tag)
+{
+    FtpFixture fx;
+    const QString dir = qEnvironmentVariable("SAUVNET_FTP_FIXTURE");
+    const QString port = dir.isEmpty() ? QString() : readPort(dir);
+    if (port.isEmpty()) {
+        ADD_FAILURE() << "FTP fixture not running (SAUVNET_FTP_FIXTURE=" << dir.toStdString() << ")";
+        return fx;
+    }
+    const QString t = tag.isEmpty() ? currentTestTag() : tag;
+    fx.server = QStringLiteral("127.0.0.1:") + port;
+    fx.user = kind + QLatin1Char('-') + t;
+    fx.password = QStringLiteral("secret");
+    fx.root = dir + QStringLiteral("/home/") + t;
+    fx.loginDir = kind == QLatin1String("sub") ? QStringLiteral("/home/user") : QString();
+    fx.home = fx.root + fx.loginDir;
+    QDir(fx.root).removeRecursively();
+    for (const char* aga : kAgaFolders)
+        QDir().mkpath(fx.agaFolder(QString::fromLatin1(aga)));
+    return fx;
+}
+
+QString FtpFixture::agaFolder(const QString& aga) const
+{
+    return home + QStringLiteral("/BilvaronBAK/") + aga;
+}
+
+void FtpFixture::apply(RunState& state) const
+{
+    state.FtpServer = server;
+    state.FtpUser = user;
+    state.FtpPassword = password;
+}
