@@ -63,6 +63,7 @@ bool MainFormBase::load()
     const QString stored = ReadIni(m_state.IniPath, m_section, kDestKey);
     m_state.AgaDest = stored.isEmpty() ? kNoAga : stored;
     showDestination();
+    updateDestinationTip();
     destinationChanged();
 
     initialiseForm();
@@ -95,7 +96,15 @@ void MainFormBase::showDestination()
 void MainFormBase::onDestinationChosen(int index)
 {
     m_state.AgaDest = AgaCodeFromDisplay(m_destCb->itemText(index));
+    updateDestinationTip();
     destinationChanged();
+}
+
+void MainFormBase::updateDestinationTip()
+{
+    m_destCb->setToolTip(m_state.AgaDest == kNoAga
+                             ? QStringLiteral("Documents comptables non destinés à une Aga")
+                             : QStringLiteral("Documents comptables destinés à l'") + m_state.AgaDest);
 }
 
 void MainFormBase::closeEvent(QCloseEvent* event)

@@ -61,6 +61,7 @@ private:
     void fillDestinationList();
     void onDestinationChosen(int index);
     void showDestination();
+    void updateDestinationTip();
     void unload();
 
     RunState& m_state;

@@ -1,0 +1,206 @@
+#include "SauvnetFrm.h"
+
+#include "AboutForm.h"
+#include "AgaCodes.h"
+#include "FormParts.h"
+#include "JobFile.h"
+#include "Paths.h"
+#include "ProgressFrame.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+const QStringList kTransferTypes = {QStringLiteral("Dossier complet"), QStringLiteral("Année comptable + Annexes"),
+                                    QStringLiteral("Année comptable"), QStringLiteral("Eléments annexes")};
+constexpr int kYearCount = 6;
+}
+
+SauvnetFrm::SauvnetFrm(RunState& state, Prompter& prompter, QWidget* parent)
+    : MainFormBase(state, prompter, QStringLiteral("General"), parent)
+{
+    setObjectName(QStringLiteral("SauvnetFrm"));
+    buildControls();
+}
+
+void SauvnetFrm::buildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(MakeLabel(central, QStringLiteral("Lbl0"), QStringLiteral("Choix du site de transfert :")));
+    top->addStretch();
+    top->addWidget(MakeLabel(central, QStringLiteral("Lbl5"), QStringLiteral("Destinataire :")));
+    destCb()->setParent(central);
+    destCb()->setMinimumWidth(110);
+    top->addWidget(destCb());
+
+    m_cadre0 = new QGroupBox(central);
+    m_cadre0->setObjectName(QStringLiteral("Cadre0"));
+    auto* form = new QFormLayout(m_cadre0);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_txt[0] = MakeDisplayBox(m_cadre0, QStringLiteral("Txt0"));
+    m_txt[1] = MakeDisplayBox(m_cadre0, QStringLiteral("Txt1"));
+    m_typeTrfCb = new QComboBox(m_cadre0);
+    m_typeTrfCb->setObjectName(QStringLiteral("TypeTrfCb"));
+    m_anneeCb = new QComboBox(m_cadre0);
+    m_anneeCb->setObjectName(QStringLiteral("AnneeCb"));
+    form->addRow(MakeLabel(m_cadre0, QStringLiteral("Lbl1"), QStringLiteral("N° du dossier :")), m_txt[0]);
+    form->addRow(MakeLabel(m_cadre0, QStringLiteral("Lbl2"), QStringLiteral("Intitulé du dossier :")), m_txt[1]);
+    form->addRow(MakeLabel(m_cadre0, QStringLiteral("Lbl3"), QStringLiteral("Type de transfert :")), m_typeTrfCb);
+    form->addRow(MakeLabel(m_cadre0, QStringLiteral("Lbl4"), QStringLiteral("Année comptable :")), m_anneeCb);
+
+    m_progress = new ProgressFrame(central);
+    for (int i = 0; i < 3; ++i)
+        m_progressLbl[i] = m_progress->value(i);
+
+    m_cmd[Fermer] = MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("Fermer     "), QStyle::SP_DialogCloseButton);
+    m_cmd[Envoyer] = MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("ENVOYER"), QStyle::SP_ArrowUp);
+    m_cmd[Recevoir] = MakeButton(central, QStringLiteral("Cmd2"), QStringLiteral("RECEVOIR"), QStyle::SP_ArrowDown);
+    m_cmd[About] = MakeButton(central, QStringLiteral("Cmd3"), QStringLiteral("A propos de BilvaronBAK"),
+                              QStyle::SP_MessageBoxInformation);
+    m_cmd[Dummy] = MakeFocusSink(central);
+    m_cmd[DateSauvegarde] = MakeButton(central, QStringLiteral("Cmd5"), QStringLiteral("Date de la Sauvegarde "),
+                                       QStyle::SP_FileDialogInfoView,
+                                       QStringLiteral("Afficher la date de la dernière sauvegarde internet"));
+    m_cmd[SupprimerSauvegarde] = MakeButton(central, QStringLiteral("Cmd6"), QStringLiteral("Supprimer la Sauvegarde"),
+                                            QStyle::SP_TrashIcon, QStringLiteral("Supprimer la sauvegarde internet"));
+    m_cmd[RechercheDossiers] = MakeButton(central, QStringLiteral("Cmd7"), QStringLiteral("Recherche Dossiers"),
+                                          QStyle::SP_FileDialogContentsView,
+                                          QStringLiteral("Recherche les dossiers sur Internet"));
+    for (int i = 0; i < ButtonCount; ++i)
+        connect(m_cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
+    for (QPushButton* b : {m_cmd[Envoyer], m_cmd[Recevoir]}) {
+        b->setMinimumHeight(36);
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+    }
+
+    auto* transfer = new QHBoxLayout;
+    transfer->addWidget(m_cmd[Envoyer]);
+    transfer->addWidget(m_cmd[Recevoir]);
+
+    auto* remote = new QHBoxLayout;
+    remote->addWidget(m_cmd[DateSauvegarde]);
+    remote->addWidget(m_cmd[SupprimerSauvegarde]);
+    remote->addWidget(m_cmd[RechercheDossiers]);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_cmd[About]);
+    bottom->addStretch();
+    bottom->addWidget(m_cmd[Fermer]);
+
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(top);
+    layout->addWidget(m_cadre0);
+    layout->addLayout(transfer);
+    layout->addWidget(m_progress);
+    layout->addSpacing(30);   // room for the gauge, placed under the progress frame
+    layout->addLayout(remote);
+    layout->addLayout(bottom);
+    resize(560, sizeHint().height());
+}
+
+void SauvnetFrm::initialiseForm()
+{
+    fillYears();
+    ReadBackupJob();
+    SetBusy(true, BusyMode::Idle);
+    Busy = false;
+}
+
+void SauvnetFrm::fillYears()
+{
+    m_anneeCb->clear();
+    const int year = QDate::currentDate().year();
+    for (int i = 0; i < kYearCount; ++i)
+        m_anneeCb->addItem(QString::number(year - i));
+    m_anneeCb->setCurrentIndex(0);
+}
+
+void SauvnetFrm::ReadBackupJob()
+{
+    // Missing lines read as empty: a start without a job file shows empty dossier fields.
+    const QStringList lines = ReadJobLines(state().ProgramDir, 5);
+    state().DossierPath = lines.at(1);
+    state().DossierNum = lines.at(2);
+    state().DossierTitle = lines.at(3);
+    m_jobYear = lines.at(4);
+    state().RemoteDossierIndex = 0;
+    InitialiseCompta();
+}
+
+void SauvnetFrm::InitialiseCompta()
+{
+    RunState& s = state();
+    m_txt[0]->setText(s.DossierNum);
+    m_txt[1]->setText(s.DossierTitle);
+    const int year = m_anneeCb->findText(m_jobYear, Qt::MatchExactly);
+    if (year >= 0)
+        m_anneeCb->setCurrentIndex(year);
+    s.DossierPath = NormaliseDossierPath(s.DossierPath, s.ProgramDir);
+    m_dossierFile = JoinPath(s.DossierPath, QStringLiteral("Dossier.dat"));
+    m_typeTrfCb->clear();
+    if (s.RemoteDossierIndex != 0) {
+        m_typeTrfCb->addItem(kTransferTypes.first());
+        m_typeTrfCb->setCurrentIndex(0);
+    } else {
+        m_typeTrfCb->addItems(kTransferTypes);
+        m_typeTrfCb->setCurrentIndex(1);
+    }
+}
+
+void SauvnetFrm::UpdateSearchButton()
+{
+    m_cmd[RechercheDossiers]->setVisible(AgaRightsGranted(state().AgaDest, GetAgaMode(state().IniPath)));
+}
+
+void SauvnetFrm::destinationChanged() { UpdateSearchButton(); }
+
+void SauvnetFrm::SetBusy(bool enabled, BusyMode mode)
+{
+    m_busyMode = enabled ? BusyMode::Idle : mode;
+    MainFormBase::setBusy(!enabled);
+}
+
+// Workflows switch the form through the view port; the action's mode was chosen by the
+// button that started it.
+void SauvnetFrm::applyBusy(bool busy)
+{
+    const bool enabled = !busy;
+    if (enabled)
+        m_busyMode = BusyMode::Idle;
+    for (int i : {int(Envoyer), int(Recevoir)}) {
+        // Yellow marks the running action.
+        m_cmd[i]->setStyleSheet(i == int(m_busyMode) ? QStringLiteral("background-color: #ffff00;") : QString());
+    }
+    m_cadre0->setEnabled(enabled);
+    destCb()->setEnabled(enabled);
+    for (int i : {int(Fermer), int(DateSauvegarde), int(SupprimerSauvegarde)})
+        m_cmd[i]->setVisible(enabled);
+    m_cmd[RechercheDossiers]->setEnabled(enabled);
+    if (enabled)
+        m_gauge.destroy();
+    else
+        m_gauge.createUnder(this, m_progress);
+    m_progress->setActive(busy);
+}
+
+void SauvnetFrm::Cmd_Click(int index)
+{
+    m_cmd[Dummy]->setFocus();
+    switch (index) {
+    case Fermer: close(); break;
+    case About: AboutForm::showFor(this); break;
+    case Dummy: break;
+    default: runAction(index); break;
+    }
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "MainFormBase.h"
+
+#include <QString>
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class ProgressFrame;
+
+// The backup mode's window: one dossier, its transfer types and years, and the actions
+// send, receive, backup date, delete backup, dossier list and about.
+class SauvnetFrm : public MainFormBase {
+    Q_OBJECT
+public:
+    enum Button { Fermer = 0, Envoyer = 1, Recevoir = 2, About = 3, Dummy = 4, DateSauvegarde = 5,
+                  SupprimerSauvegarde = 6, RechercheDossiers = 7, ButtonCount = 8 };
+    enum class BusyMode { Idle = 0, Sending = 1, Receiving = 2 };
+
+    SauvnetFrm(RunState& state, Prompter& prompter, QWidget* parent = nullptr);
+
+    // Shows the dossier held in the run state (from the job file or the dossier list).
+    void InitialiseCompta();
+    // Idle (true) or transferring with the running action's button highlighted. Workflows
+    // that call setBusy(true) get the mode last given here.
+    void SetBusy(bool enabled, BusyMode mode);
+
+    QPushButton* cmd(int index) const { return m_cmd[index]; }
+    QComboBox* typeTrfCb() const { return m_typeTrfCb; }
+    QComboBox* anneeCb() const { return m_anneeCb; }
+    QString jobYear() const { return m_jobYear; }
+    QString dossierFile() const { return m_dossierFile; }
+    ProgressFrame* progressFrame() const { return m_progress; }
+    bool Busy = false;
+
+protected:
+    void initialiseForm() override;
+    void destinationChanged() override;
+    void applyBusy(bool busy) override;
+
+private:
+    void buildControls();
+    void fillYears();
+    void ReadBackupJob();
+    void UpdateSearchButton();
+    void Cmd_Click(int index);
+    void runAction(int index);   // the server actions: send, receive, date, delete, list
+
+    QPushButton* m_cmd[ButtonCount] = {};
+    QGroupBox* m_cadre0 = nullptr;
+    ProgressFrame* m_progress = nullptr;
+    QLineEdit* m_txt[2] = {};
+    QComboBox* m_typeTrfCb = nullptr;
+    QComboBox* m_anneeCb = nullptr;
+    BusyMode m_busyMode = BusyMode::Idle;
+    QString m_jobYear;
+    QString m_dossierFile;
+};

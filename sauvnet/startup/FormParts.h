@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPushButton>
+#include <QStyle>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// Small builders shared by the forms, so that every window looks alike.
+QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& text,
+                        QStyle::StandardPixmap icon, const QString& toolTip = QString());
+QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& text);
+// A read-only text box that shows a value the user does not edit.
+QLineEdit* MakeDisplayBox(QWidget* parent, const QString& objectName);
+// The button that takes the focus at each click; present but never seen.
+QPushButton* MakeFocusSink(QWidget* parent);

@@ -1,0 +1,40 @@
+#include "ProgressFrame.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+ProgressFrame::ProgressFrame(QWidget* parent) : QGroupBox(parent)
+{
+    setObjectName(QStringLiteral("Cadre1"));
+    const QString titles[3] = {QStringLiteral("Envoyé :"), QStringLiteral("Temps restant :"), QStringLiteral("Débit :")};
+    auto* grid = new QGridLayout(this);
+    grid->setColumnStretch(1, 1);
+    grid->setHorizontalSpacing(12);
+    for (int i = 0; i < 3; ++i) {
+        m_titles[i] = new QLabel(titles[i], this);
+        m_titles[i]->setObjectName(QStringLiteral("LblTitre%1").arg(i));
+        m_titles[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_values[i] = new QLabel(this);
+        m_values[i]->setObjectName(QStringLiteral("ProgressLbl%1").arg(i));
+        // Keep the frame's height when the lines are hidden.
+        for (QLabel* l : {m_titles[i], m_values[i]}) {
+            QSizePolicy p = l->sizePolicy();
+            p.setRetainSizeWhenHidden(true);
+            l->setSizePolicy(p);
+        }
+        grid->addWidget(m_titles[i], i, 0);
+        grid->addWidget(m_values[i], i, 1);
+    }
+    setActive(false);
+}
+
+void ProgressFrame::setFirstTitle(const QString& text) { m_titles[0]->setText(text); }
+
+void ProgressFrame::setActive(bool active)
+{
+    for (int i = 0; i < 3; ++i) {
+        m_values[i]->clear();
+        m_values[i]->setVisible(active);
+        m_titles[i]->setVisible(active);
+    }
+}
