@@ -1,0 +1,40 @@
+#pragma once
+
+#include "MainFormBase.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class ProgressFrame;
+
+// The send mode's window: compresses the program folder's Tampon.dat and uploads it to
+// the destination's folder, then closes.
+class Sauvnet1Frm : public MainFormBase {
+    Q_OBJECT
+public:
+    enum Button { Envoyer = 0, Fermer = 1, About = 3, Dummy = 4, ButtonCount = 5 };
+
+    Sauvnet1Frm(RunState& state, Prompter& prompter, QWidget* parent = nullptr);
+
+    QPushButton* cmd(int index) const { return m_cmd[index]; }
+    QComboBox* typeTrfCb() const { return m_typeTrfCb; }
+    ProgressFrame* progressFrame() const { return m_progress; }
+    bool SendFailed = false;
+
+protected:
+    void initialiseForm() override;
+    void applyBusy(bool busy) override;
+
+private:
+    void buildControls();
+    void InitialiseSending();
+    void Cmd_Click(int index);
+    void SendTampon();
+
+    QPushButton* m_cmd[ButtonCount] = {};
+    QGroupBox* m_cadre0 = nullptr;
+    ProgressFrame* m_progress = nullptr;
+    QLineEdit* m_txt[2] = {};
+    QComboBox* m_typeTrfCb = nullptr;
+};

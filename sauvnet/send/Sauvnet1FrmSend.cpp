@@ -1,0 +1,4 @@
+#include "Sauvnet1Frm.h"
+
+// The send itself; filled in with the Tampon send workflow.
+void Sauvnet1Frm::SendTampon() {}
