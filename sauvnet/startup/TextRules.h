@@ -12,6 +12,8 @@ long long RoundHalfEven(double value);
 long long ValWhole(const QString& text);
 
 QString PluralS(long long n);
+// Trims spaces (only spaces) on both sides.
+QString TrimSpaces(const QString& text);
 QString TrimAtNul(const QString& text);
 QString StripTrailingSlash(const QString& text);
 QString StripExtension(const QString& name);

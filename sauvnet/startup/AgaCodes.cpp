@@ -1,0 +1,34 @@
+#include "AgaCodes.h"
+
+#include "IniFile.h"
+#include "TextRules.h"
+
+QStringList AgaCodeList()
+{
+    return {kNoAgaText,         QStringLiteral("AGA10"), QStringLiteral("AGA28"),
+            QStringLiteral("AGA29"), QStringLiteral("AGA34"), QStringLiteral("AGA37"),
+            QStringLiteral("AGA44"), QStringLiteral("AGA45"), QStringLiteral("AGA49"),
+            QStringLiteral("AGA56"), QStringLiteral("AGA64")};
+}
+
+QString AgaDisplayText(const QString& agaDest)
+{
+    return agaDest == kNoAga ? kNoAgaText : agaDest;
+}
+
+QString AgaCodeFromDisplay(const QString& text)
+{
+    return text == kNoAgaText ? kNoAga : text;
+}
+
+long long GetAgaMode(const QString& iniPath)
+{
+    return ValWhole(ReadIni(iniPath, QStringLiteral("General"), QStringLiteral("AGAMode")));
+}
+
+bool AgaRightsGranted(const QString& agaDest, long long agaMode)
+{
+    if (agaMode == -1)
+        return true;
+    return agaDest != kNoAga && agaMode == ValWhole(agaDest.right(2));
+}

@@ -1,0 +1,36 @@
+#include "JobFile.h"
+
+#include "AnsiLines.h"
+#include "Paths.h"
+#include "TextRules.h"
+
+QString JobFilePath(const QString& programDir)
+{
+    return JoinPath(programDir, QStringLiteral("Sauvnet.tmp"));
+}
+
+long long ReadJobMode(const QString& programDir)
+{
+    const QString path = JobFilePath(programDir);
+    if (!FileExists(path))
+        return -1;
+    return ValWhole(ReadAnsiLines(path).value(0));
+}
+
+QStringList ReadJobLines(const QString& programDir, int count)
+{
+    QStringList lines = ReadAnsiLines(JobFilePath(programDir)).mid(0, qMax(count, 0));
+    while (lines.size() < count)
+        lines << QString();
+    return lines;
+}
+
+void DeleteJobFile(const QString& programDir)
+{
+    DeleteIfExists(JobFilePath(programDir));
+}
+
+bool WriteJobFile(const QString& programDir, const QStringList& lines)
+{
+    return WriteAnsiLines(JobFilePath(programDir), lines);
+}
