@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <cstdint>
 
 // Keyed XOR stream over bytes; the same pass enciphers and deciphers. The generator is
 // reproduced bit for bit so that existing server settings files stay readable.
@@ -12,5 +13,10 @@ public:
     void doXor();
 
 private:
+    float next();
+    float reseed(float x);
+    void mix(double v);
+
     QByteArray m_text;
+    std::uint32_t m_seed = 0;   // 24-bit generator state
 };
