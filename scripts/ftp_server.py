@@ -8,6 +8,7 @@ first login with BilvaronBAK/AGA00 and the ten AGA folders. <kind> picks a behav
   slow      throttled transfers  norename  RNTO refused over an existing file
   nomlsd    LIST only (Unix)     dos       LIST only, DOS/IIS style
   sub       login directory /home/user (BilvaronBAK below it)
+  idle      control connection closed by the server after 1 s without a command
 Names travel as raw bytes (Windows-1252 kept byte for byte).
 
 usage: ftp_server.py ROOT PORTFILE     (port 0 = ephemeral; PORTFILE gets the port)
@@ -27,9 +28,10 @@ from pyftpdlib.servers import FTPServer
 PASSWORD = "secret"
 AGA_FOLDERS = ["AGA00", "AGA10", "AGA28", "AGA29", "AGA34", "AGA37",
                "AGA44", "AGA45", "AGA49", "AGA56", "AGA64"]
-USER_RE = re.compile(r"^(rw|ro|slow|norename|nomlsd|dos|sub|drop(\d+))-([A-Za-z0-9_.]+)$")
+USER_RE = re.compile(r"^(rw|ro|slow|norename|nomlsd|dos|sub|idle|drop(\d+))-([A-Za-z0-9_.]+)$")
 SLOW_BYTES_PER_SECOND = 16 * 1024
 SUB_LOGIN_DIR = "/home/user"
+IDLE_SECONDS = 1
 
 
 def parse_user(username):
@@ -164,6 +166,10 @@ class FixtureHandler(FTPHandler):
             self.dtp_handler = DroppingDTPHandler
         if kind == "slow":
             self.dtp_handler = SlowDTPHandler
+        if kind == "idle":
+            self._idler.cancel()
+            self._idler = self.ioloop.call_later(IDLE_SECONDS, self.handle_timeout,
+                                                 _errback=self.handle_error)
         self.kind = kind
         return super().ftp_USER(line)
 

@@ -6,7 +6,8 @@ struct RunState;
 
 // One isolated account on the test FTP server (scripts/ftp_server.py), started by CTest
 // and found through SAUVNET_FTP_FIXTURE. The user name "<kind>-<tag>" picks the server's
-// behaviour: rw, ro, slow, norename, nomlsd, dos, sub, drop<N> (data connection cut after
+// behaviour: rw, ro, slow, norename, nomlsd, dos, sub, idle (control connection closed
+// after 1 s without a command), drop<N> (data connection cut after
 // N bytes). Each test gets its own tag, hence its own folders, wiped and laid out afresh
 // (BilvaronBAK with AGA00 and the ten AGA folders) so that a test can place files first.
 struct FtpFixture {

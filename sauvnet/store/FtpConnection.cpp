@@ -1,0 +1,77 @@
+#include "FtpConnection.h"
+
+#include "Connectivity.h"
+#include "Ports.h"
+#include "RunState.h"
+
+namespace {
+
+const QString kNoAccessText = QStringLiteral("Aucune connection à Internet possible !");
+const QString kNoAccessTitle = QStringLiteral("Connection Internet");
+const QString kOpeningText = QStringLiteral("Connection à internet ...");
+const QString kOpenFailedText = QStringLiteral("Connection à internet impossible.");
+const QString kConnectingText = QStringLiteral("Connection au site ...");
+const QString kConnectFailedText = QStringLiteral("Connection au site impossible.");
+
+} // namespace
+
+bool EnsureOnline(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net)
+{
+    if (net.isOnline())
+        return true;
+    view.setTopmost(false);   // lets a dial-up dialogue come in front
+    bool online = false;
+    if (net.canDial()) {
+        state.AutoDialed = net.dial();
+        online = state.AutoDialed;
+    } else {
+        prompter.inform(kNoAccessText, kNoAccessTitle, Prompter::Icon::Exclamation);
+    }
+    view.setTopmost(true);
+    return online;
+}
+
+std::unique_ptr<FtpSession> OpenInternetSession(const RunState& state, ViewPort& view,
+                                                const FtpTimeouts& timeouts)
+{
+    view.setStatus(kOpeningText);
+    FtpOptions options{timeouts, [&view] { view.yield(); }};
+    auto session = std::make_unique<FtpSession>(state.FtpServer, state.FtpUser, state.FtpPassword, options);
+    if (!session->isOpen()) {
+        view.setStatus(kOpenFailedText);
+        session.reset();
+    }
+    return session;
+}
+
+void CloseInternetSession(std::unique_ptr<FtpSession>& session)
+{
+    session.reset();
+}
+
+void HangUpIfDialed(const RunState& state, Connectivity& net)
+{
+    if (state.AutoDialed)
+        net.hangUp();
+}
+
+bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net,
+                       const FtpOperation& op, const FtpTimeouts& timeouts)
+{
+    if (!EnsureOnline(state, view, prompter, net))
+        return false;
+    bool ran = false;
+    std::unique_ptr<FtpSession> session = OpenInternetSession(state, view, timeouts);
+    if (session) {
+        view.setStatus(kConnectingText);
+        if (session->login()) {
+            op(*session);
+            ran = true;
+        } else {
+            view.setStatus(kConnectFailedText);
+        }
+        CloseInternetSession(session);
+    }
+    HangUpIfDialed(state, net);
+    return ran;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FtpSession.h"
+
+#include <functional>
+#include <memory>
+
+class Connectivity;
+class Prompter;
+class ViewPort;
+struct RunState;
+
+// The connection sequence every server operation goes through.
+
+// Makes sure the machine is on line, dialling when it can (AutoDialed records that this
+// program dialled). Without access and without dial-up it says so in a box.
+bool EnsureOnline(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net);
+// A session object (libcurl handle) for the run's server and account; the view's
+// yield runs while the network is awaited. Null, with the status shown, on failure.
+std::unique_ptr<FtpSession> OpenInternetSession(const RunState& state, ViewPort& view,
+                                                const FtpTimeouts& timeouts = {});
+void CloseInternetSession(std::unique_ptr<FtpSession>& session);
+void HangUpIfDialed(const RunState& state, Connectivity& net);
+
+// EnsureOnline, open, connect and log in (status texts on the view), run op on the
+// logged-in session, close, hang up if dialled. Returns true when op ran: a false
+// result means the status bar or a box already told the user why.
+using FtpOperation = std::function<void(FtpSession& session)>;
+bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net,
+                       const FtpOperation& op, const FtpTimeouts& timeouts = {});

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "FtpSession.h"
+
+#include <QByteArrayView>
+#include <cstddef>
+#include <curl/curl.h>
+
+// One libcurl request on the session's handle: what to send and where the bytes go.
+struct FtpSession::Request {
+    QByteArray url;
+    bool noBody = false;
+    bool fileTime = false;
+    QByteArray customRequest;          // e.g. "MLSD" instead of LIST
+    QList<QByteArray> quote;           // raw commands sent after login, before the request
+    // Received data; returns false to abort.
+    std::function<bool(const char* data, size_t size)> write;
+    // Fills an upload buffer; returns the byte count, 0 at the end, or kReadAbort.
+    std::function<size_t(char* buffer, size_t size)> read;
+    qint64 uploadSize = -1;
+    // Server replies, line by line.
+    std::function<void(const char* data, size_t size)> header;
+    // Set once the request's data callbacks ran: the request is then no longer retried.
+    mutable bool moved = false;
+};
+
+inline constexpr size_t kReadAbort = CURL_READFUNC_ABORT;

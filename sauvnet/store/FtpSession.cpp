@@ -1,0 +1,249 @@
+#include "FtpSession.h"
+
+#include "Codec.h"
+#include "FtpRequest.h"
+#include "ListingParser.h"
+#include "RemoteUrl.h"
+
+#include <QDate>
+
+namespace {
+
+CURL* handle(void* curl) { return static_cast<CURL*>(curl); }
+
+constexpr qint64 kMaxListingBytes = 64 * 1024 * 1024;
+
+size_t onWrite(char* data, size_t size, size_t count, void* userdata)
+{
+    const auto* request = static_cast<const FtpSession::Request*>(userdata);
+    request->moved = true;
+    if (!request->write)
+        return size * count;
+    return request->write(data, size * count) ? size * count : 0;
+}
+
+size_t onRead(char* buffer, size_t size, size_t count, void* userdata)
+{
+    const auto* request = static_cast<const FtpSession::Request*>(userdata);
+    request->moved = true;
+    return request->read(buffer, size * count);
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* userdata)
+{
+    static_cast<const FtpSession::Request*>(userdata)->header(data, size * count);
+    return size * count;
+}
+
+int onProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* idle = static_cast<const std::function<void()>*>(userdata);
+    if (*idle)
+        (*idle)();
+    return 0;
+}
+
+// The server closed an idle control connection: the first command on it fails at once.
+bool closedWhileIdle(CURLcode code, long reply)
+{
+    if (reply == 421)
+        return true;
+    return code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING
+        || code == CURLE_WEIRD_SERVER_REPLY || code == CURLE_FTP_WEIRD_SERVER_REPLY;
+}
+
+} // namespace
+
+FtpSession::FtpSession(const QString& server, const QString& user, const QString& password,
+                       FtpOptions options)
+    : m_curl(curl_easy_init())
+    , m_base(FtpBaseUrl(server))
+    , m_user(toAnsi(user))
+    , m_password(toAnsi(password))
+    , m_options(std::move(options))
+{
+}
+
+FtpSession::~FtpSession()
+{
+    if (m_curl)
+        curl_easy_cleanup(handle(m_curl));   // sends QUIT on the open connection
+}
+
+void FtpSession::prepare(const Request& request, bool fresh)
+{
+    CURL* c = handle(m_curl);
+    curl_easy_reset(c);   // keeps the logged-in connection
+    curl_easy_setopt(c, CURLOPT_URL, request.url.constData());
+    curl_easy_setopt(c, CURLOPT_USERNAME, m_user.constData());
+    curl_easy_setopt(c, CURLOPT_PASSWORD, m_password.constData());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_options.timeouts.connectSeconds));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(m_options.timeouts.stallSeconds));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_options.timeouts.stallSeconds));
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &m_options.idle);
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onWrite);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &request);
+    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 256L * 1024);
+    curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
+    if (request.header) {
+        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(c, CURLOPT_HEADERDATA, &request);
+    }
+    if (request.noBody)
+        curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    if (request.fileTime)
+        curl_easy_setopt(c, CURLOPT_FILETIME, 1L);
+    if (!request.customRequest.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, request.customRequest.constData());
+    if (request.read) {
+        curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(c, CURLOPT_READFUNCTION, onRead);
+        curl_easy_setopt(c, CURLOPT_READDATA, &request);
+        curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, 256L * 1024);
+        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.uploadSize));
+    }
+}
+
+bool FtpSession::performOnce(const Request& request, bool fresh)
+{
+    curl_slist* quote = nullptr;
+    for (const QByteArray& command : request.quote)
+        quote = curl_slist_append(quote, command.constData());
+    prepare(request, fresh);
+    if (quote)
+        curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, quote);
+    m_errorBuffer[0] = '\0';
+    request.moved = false;
+    const CURLcode code = curl_easy_perform(handle(m_curl));
+    curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, nullptr);
+    curl_slist_free_all(quote);
+    if (code == CURLE_OK) {
+        m_error.clear();
+        return true;
+    }
+    long reply = 0;
+    curl_easy_getinfo(handle(m_curl), CURLINFO_RESPONSE_CODE, &reply);
+    m_error = QStringLiteral("%1 (%2, reply %3)")
+                  .arg(QString::fromLocal8Bit(m_errorBuffer[0] ? m_errorBuffer : curl_easy_strerror(code)))
+                  .arg(static_cast<int>(code))
+                  .arg(reply);
+    m_lastCode = code;
+    m_lastReply = reply;
+    return false;
+}
+
+bool FtpSession::perform(const Request& request)
+{
+    if (!m_curl || request.url.isEmpty())
+        return false;
+    if (performOnce(request, false))
+        return true;
+    long connects = 0;
+    curl_easy_getinfo(handle(m_curl), CURLINFO_NUM_CONNECTS, &connects);
+    const bool reused = connects == 0;
+    if (!reused || request.moved || !closedWhileIdle(static_cast<CURLcode>(m_lastCode), m_lastReply))
+        return false;
+    return performOnce(request, true);
+}
+
+bool FtpSession::login()
+{
+    Request request;
+    request.url = m_base + '/';
+    request.noBody = true;
+    if (!perform(request))
+        return false;
+    const char* entry = nullptr;
+    curl_easy_getinfo(handle(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry);
+    m_entryPath = entry ? fromAnsi(entry) : QString();
+    return true;
+}
+
+std::optional<RemoteFileInfo> FtpSession::fileInfo(const QString& path)
+{
+    Request request;
+    request.url = FileUrl(m_base, path);
+    request.noBody = true;
+    request.fileTime = true;
+    if (!perform(request))
+        return std::nullopt;
+    curl_off_t size = -1;
+    curl_off_t time = -1;
+    curl_easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    curl_easy_getinfo(handle(m_curl), CURLINFO_FILETIME_T, &time);
+    if (size < 0)
+        return std::nullopt;
+    RemoteFileInfo info;
+    info.size = size;
+    if (time >= 0)
+        info.lastWrite = QDateTime::fromSecsSinceEpoch(time, Qt::UTC);
+    return info;
+}
+
+bool FtpSession::quote(const QList<QByteArray>& commands)
+{
+    Request request;
+    request.url = m_base + '/';
+    request.noBody = true;
+    request.quote = commands;
+    return perform(request);
+}
+
+bool FtpSession::serverHasMlsd()
+{
+    if (!m_mlsd) {
+        QByteArray replies;
+        Request request;
+        request.url = m_base + '/';
+        request.noBody = true;
+        request.quote = {QByteArrayLiteral("FEAT")};
+        request.header = [&replies](const char* data, size_t size) {
+            replies.append(data, static_cast<qsizetype>(size));
+        };
+        m_mlsd = perform(request) && FeatOffersMlsd(replies);
+    }
+    return *m_mlsd;
+}
+
+std::optional<QList<RemoteEntry>> FtpSession::list(const QString& folder)
+{
+    const bool mlsd = serverHasMlsd();
+    QByteArray text;
+    Request request;
+    request.url = FolderUrl(m_base, folder);
+    if (mlsd)
+        request.customRequest = "MLSD";
+    request.write = [&text](const char* data, size_t size) {
+        text.append(data, static_cast<qsizetype>(size));
+        return text.size() <= kMaxListingBytes;
+    };
+    if (!perform(request))
+        return std::nullopt;
+    return ParseListing(text, mlsd, QDateTime::currentDateTimeUtc().date());
+}
+
+bool FtpSession::remove(const QString& path)
+{
+    const QByteArray target = CommandPath(path);
+    return !target.isEmpty() && quote({"DELE " + target});
+}
+
+bool FtpSession::rename(const QString& from, const QString& to)
+{
+    const QByteArray source = CommandPath(from);
+    const QByteArray target = CommandPath(to);
+    return !source.isEmpty() && !target.isEmpty() && quote({"RNFR " + source, "RNTO " + target});
+}
+
+bool FtpSession::replace(const QString& from, const QString& to)
+{
+    if (rename(from, to))
+        return true;
+    return fileInfo(from) && fileInfo(to) && remove(to) && rename(from, to);
+}

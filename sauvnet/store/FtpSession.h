@@ -1,0 +1,95 @@
+#pragma once
+
+#include "RemoteEntry.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QIODevice;
+
+struct FtpTimeouts {
+    int connectSeconds = 20;   // TCP connect plus the server's greeting
+    int stallSeconds = 30;     // longest wait for a reply or for the next data byte
+};
+
+struct FtpOptions {
+    FtpTimeouts timeouts;
+    // Called while libcurl waits (connect, login, replies) so the window keeps repainting.
+    std::function<void()> idle;
+};
+
+struct RemoteFileInfo {
+    qint64 size = -1;
+    QDateTime lastWrite;   // UTC; invalid when the server does not tell
+};
+
+// Called for every 128-byte chunk moved (the last one may be shorter); false aborts.
+using ChunkFn = std::function<bool(qint64 bytes)>;
+
+// One logged-in FTP control connection (one libcurl easy handle), reused by every call
+// of one user action and closed when the object goes. Remote paths are absolute
+// ("/BilvaronBAK/AGA28/P00123-DUPONT.zip"); names travel in Windows-1252. Passive mode,
+// binary transfers. A control connection that the server closed while idle is retried
+// once on a fresh connection.
+class FtpSession {
+public:
+    // server: "host" or "host:port" (FTP default port 21).
+    FtpSession(const QString& server, const QString& user, const QString& password,
+               FtpOptions options = {});
+    ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
+
+    bool isOpen() const { return m_curl != nullptr; }
+    // Connects, logs in and reads the login directory.
+    bool login();
+    // The login directory as the server gave it ("/", "/home/user/", ...).
+    QString entryPath() const { return m_entryPath; }
+
+    // Size and time of one file; nullopt when it is missing (or is a folder).
+    std::optional<RemoteFileInfo> fileInfo(const QString& path);
+    // Entries of a folder, "." and ".." left out; nullopt when it cannot be listed.
+    std::optional<QList<RemoteEntry>> list(const QString& folder);
+    bool remove(const QString& path);
+    bool rename(const QString& from, const QString& to);
+    // Renames over an existing file, deleting it first on servers that refuse to.
+    bool replace(const QString& from, const QString& to);
+
+    // Sends the device's remaining bytes; true when the server stored them all.
+    bool upload(const QString& path, QIODevice& source, const ChunkFn& onChunk);
+    // Appends the remote file to the device, stopping at expectedSize when it is known
+    // (>= 0); true only when the transfer ended normally with exactly that many bytes.
+    bool download(const QString& path, QIODevice& target, qint64 expectedSize, const ChunkFn& onChunk);
+    qint64 lastTransferred() const { return m_transferred; }
+
+    // libcurl's reason for the last failure, for diagnostics (never shown to users).
+    QString lastError() const { return m_error; }
+
+    struct Request;
+
+private:
+    bool perform(const Request& request);
+    bool performOnce(const Request& request, bool fresh);
+    void prepare(const Request& request, bool fresh);
+    bool quote(const QList<QByteArray>& commands);
+    bool serverHasMlsd();
+    QByteArray url(const QString& path, bool folder) const;
+
+    void* m_curl = nullptr;
+    QByteArray m_base;   // "ftp://host:port"
+    QByteArray m_user;
+    QByteArray m_password;
+    FtpOptions m_options;
+    QString m_entryPath;
+    std::optional<bool> m_mlsd;
+    qint64 m_transferred = 0;
+    QString m_error;
+    int m_lastCode = 0;    // CURLcode
+    long m_lastReply = 0;  // the server's last reply code
+    char m_errorBuffer[256] = {};
+};

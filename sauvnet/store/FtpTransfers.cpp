@@ -1,0 +1,47 @@
+// Upload and download streams of FtpSession: libcurl gets whole buffers, the caller's
+// callback hears of every 128-byte chunk.
+#include "ChunkMeter.h"
+#include "FtpRequest.h"
+#include "RemoteUrl.h"
+
+#include <QIODevice>
+
+bool FtpSession::upload(const QString& path, QIODevice& source, const ChunkFn& onChunk)
+{
+    m_transferred = 0;
+    ChunkMeter meter(onChunk);
+    Request request;
+    request.url = FileUrl(m_base, path);
+    request.uploadSize = source.isSequential() ? -1 : source.size() - source.pos();
+    request.read = [&](char* buffer, size_t size) -> size_t {
+        const qint64 n = source.read(buffer, static_cast<qint64>(size));
+        if (n < 0 || !meter.add(n))
+            return kReadAbort;
+        m_transferred += n;
+        return static_cast<size_t>(n);
+    };
+    return perform(request) && meter.finish();
+}
+
+bool FtpSession::download(const QString& path, QIODevice& target, qint64 expectedSize,
+                          const ChunkFn& onChunk)
+{
+    m_transferred = 0;
+    ChunkMeter meter(onChunk);
+    bool reachedSize = expectedSize == 0;
+    Request request;
+    request.url = FileUrl(m_base, path);
+    request.write = [&](const char* data, size_t size) {
+        qint64 n = static_cast<qint64>(size);
+        if (expectedSize >= 0)
+            n = qMin(n, expectedSize - m_transferred);
+        if (target.write(data, n) != n || !meter.add(n))
+            return false;
+        m_transferred += n;
+        reachedSize = m_transferred == expectedSize;
+        // A file longer than listed stops at the listed size.
+        return n == static_cast<qint64>(size);
+    };
+    const bool ended = perform(request) || (reachedSize && m_transferred > 0);
+    return ended && meter.finish() && (expectedSize < 0 || m_transferred == expectedSize);
+}

@@ -1,0 +1,155 @@
+#include "ListingParser.h"
+
+#include "Codec.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// Lines are parsed as Latin-1 so that every byte maps to one character; the name is
+// turned back into its bytes and decoded as Windows-1252.
+QString nameFrom(const QString& latin1)
+{
+    return fromAnsi(latin1.toLatin1());
+}
+
+QDateTime utc(const QDate& date, const QTime& time)
+{
+    return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
+}
+
+int monthNumber(const QString& abbreviation)
+{
+    static const QStringList months = {QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"),
+                                       QStringLiteral("apr"), QStringLiteral("may"), QStringLiteral("jun"),
+                                       QStringLiteral("jul"), QStringLiteral("aug"), QStringLiteral("sep"),
+                                       QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")};
+    return static_cast<int>(months.indexOf(abbreviation.toLower())) + 1;
+}
+
+QDate yearlessDate(int month, int day, const QDate& today)
+{
+    QDate date(today.year(), month, day);
+    if (!date.isValid() || date > today.addDays(1))
+        date = QDate(today.year() - 1, month, day);
+    return date;
+}
+
+std::optional<RemoteEntry> parseUnix(const QString& line, const QDate& today)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^([-dlbcps])\S{9}\S*\s+(?:\S+\s+)*?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(?:(\d{4})|(\d{1,2}):(\d{2}))\s(.+)$)"));
+    const auto m = re.match(line);
+    const int month = m.hasMatch() ? monthNumber(m.captured(3)) : 0;
+    if (month == 0)
+        return std::nullopt;
+    RemoteEntry entry;
+    entry.isDir = m.captured(1) == QLatin1String("d");
+    entry.size = m.captured(2).toLongLong();
+    QString name = m.captured(8);
+    if (m.captured(1) == QLatin1String("l"))
+        name = name.section(QStringLiteral(" -> "), 0, 0);
+    entry.name = nameFrom(name);
+    const int day = m.captured(4).toInt();
+    if (m.captured(5).isEmpty())
+        entry.lastWrite = utc(yearlessDate(month, day, today), QTime(m.captured(6).toInt(), m.captured(7).toInt()));
+    else
+        entry.lastWrite = utc(QDate(m.captured(5).toInt(), month, day), QTime(0, 0));
+    return entry;
+}
+
+std::optional<RemoteEntry> parseDos(const QString& line)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^(\d{2})-(\d{2})-(\d{2}|\d{4})\s+(\d{1,2}):(\d{2})\s*([AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
+    const auto m = re.match(line);
+    if (!m.hasMatch())
+        return std::nullopt;
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year += year < 70 ? 2000 : 1900;
+    int hour = m.captured(4).toInt();
+    const QString half = m.captured(6).toUpper();
+    if (!half.isEmpty())
+        hour = hour % 12 + (half == QLatin1String("PM") ? 12 : 0);
+    RemoteEntry entry;
+    entry.isDir = m.captured(7) == QLatin1String("<DIR>");
+    entry.size = entry.isDir ? 0 : m.captured(7).toLongLong();
+    entry.name = nameFrom(m.captured(8));
+    entry.lastWrite = utc(QDate(year, m.captured(1).toInt(), m.captured(2).toInt()),
+                          QTime(hour, m.captured(5).toInt()));
+    return entry;
+}
+
+bool namesNothing(const RemoteEntry& entry)
+{
+    return entry.name.isEmpty() || entry.name == QLatin1String(".") || entry.name == QLatin1String("..");
+}
+
+QDateTime mlsdTime(const QString& value)
+{
+    QDateTime t = QDateTime::fromString(value.left(14), QStringLiteral("yyyyMMddHHmmss"));
+    t.setTimeSpec(Qt::UTC);
+    return t;
+}
+
+} // namespace
+
+std::optional<RemoteEntry> ParseMlsdLine(QByteArrayView line)
+{
+    const QString text = QString::fromLatin1(line.data(), line.size());
+    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    if (space < 0)
+        return std::nullopt;
+    RemoteEntry entry;
+    entry.name = nameFrom(text.mid(space + 1));
+    QString type;
+    for (const QString& fact : text.left(space).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString key = fact.section(QLatin1Char('='), 0, 0).toLower();
+        const QString value = fact.section(QLatin1Char('='), 1);
+        if (key == QLatin1String("type"))
+            type = value.toLower();
+        else if (key == QLatin1String("size") || key == QLatin1String("sizd"))
+            entry.size = value.toLongLong();
+        else if (key == QLatin1String("modify"))
+            entry.lastWrite = mlsdTime(value);
+    }
+    if (type == QLatin1String("cdir") || type == QLatin1String("pdir") || namesNothing(entry))
+        return std::nullopt;
+    entry.isDir = type == QLatin1String("dir");
+    return entry;
+}
+
+std::optional<RemoteEntry> ParseListLine(QByteArrayView line, const QDate& today)
+{
+    const QString text = QString::fromLatin1(line.data(), line.size());
+    std::optional<RemoteEntry> entry = parseUnix(text, today);
+    if (!entry)
+        entry = parseDos(text);
+    if (entry && namesNothing(*entry))
+        return std::nullopt;
+    return entry;
+}
+
+QList<RemoteEntry> ParseListing(const QByteArray& text, bool mlsd, const QDate& today)
+{
+    QList<RemoteEntry> entries;
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const auto entry = mlsd ? ParseMlsdLine(line) : ParseListLine(line, today);
+        if (entry)
+            entries.append(*entry);
+    }
+    return entries;
+}
+
+bool FeatOffersMlsd(const QByteArray& featReply)
+{
+    for (const QByteArray& line : featReply.split('\n')) {
+        const QByteArray feature = line.trimmed().toUpper();
+        if (line.startsWith(' ') && (feature.startsWith("MLST") || feature.startsWith("MLSD")))
+            return true;
+    }
+    return false;
+}

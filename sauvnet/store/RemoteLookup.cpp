@@ -1,0 +1,55 @@
+#include "RemoteLookup.h"
+
+#include "RemoteTimes.h"
+#include "TextRules.h"
+
+#include <QRegularExpression>
+
+QString GetFtpCurrentDir(const FtpSession& session)
+{
+    QString dir = TrimAtNul(session.entryPath()).trimmed();
+    if (dir.endsWith(QLatin1Char('/')))
+        dir.chop(1);
+    return dir;
+}
+
+qint64 GetRemoteFileSize(FtpSession& session, const QString& path)
+{
+    const auto info = session.fileInfo(path);
+    return info ? info->size : -1;
+}
+
+bool GetRemoteFileTimes(FtpSession& session, const QString& path, int utcOffsetHours, const QDate& today,
+                        QString& longText, QString& sortText)
+{
+    longText.clear();
+    sortText.clear();
+    const auto info = session.fileInfo(path);
+    if (!info || !info->lastWrite.isValid())
+        return false;
+    const RemoteTimeTexts texts = RemoteFileTimeTexts(info->lastWrite, utcOffsetHours, today, false);
+    longText = texts.longText;
+    sortText = texts.sortText;
+    return true;
+}
+
+bool MatchesPattern(const QString& name, const QString& pattern)
+{
+    if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))
+        return true;
+    QString regex = QRegularExpression::escape(pattern);
+    regex.replace(QStringLiteral("\\*"), QStringLiteral(".*")).replace(QStringLiteral("\\?"), QStringLiteral("."));
+    const QRegularExpression re(QRegularExpression::anchoredPattern(regex),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re.match(name).hasMatch();
+}
+
+std::optional<QList<RemoteEntry>> FindRemoteFiles(FtpSession& session, const QString& pattern)
+{
+    const qsizetype slash = pattern.lastIndexOf(QLatin1Char('/'));
+    const QString glob = pattern.mid(slash + 1);
+    auto entries = session.list(slash <= 0 ? QStringLiteral("/") : pattern.left(slash));
+    if (entries)
+        entries->removeIf([&glob](const RemoteEntry& e) { return !MatchesPattern(e.name, glob); });
+    return entries;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "FtpSession.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+// Questions about remote files, asked on an open session.
+
+// The login directory without its trailing "/": "" for the root, "/pub" for "/pub/".
+QString GetFtpCurrentDir(const FtpSession& session);
+// Exact size; -1 when the file is missing.
+qint64 GetRemoteFileSize(FtpSession& session, const QString& path);
+// Both texts of the file's time (RemoteTimes.h); both empty and false when it is missing.
+bool GetRemoteFileTimes(FtpSession& session, const QString& path, int utcOffsetHours, const QDate& today,
+                        QString& longText, QString& sortText);
+// Entries of "<folder>/<pattern>" whose name matches the pattern as Windows matches it
+// ("*.*" takes every name, case ignored), in server order; nullopt when the folder
+// cannot be listed.
+std::optional<QList<RemoteEntry>> FindRemoteFiles(FtpSession& session, const QString& pattern);
+bool MatchesPattern(const QString& name, const QString& pattern);

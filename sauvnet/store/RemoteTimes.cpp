@@ -1,0 +1,32 @@
+#include "RemoteTimes.h"
+
+#include "TextRules.h"
+
+namespace {
+
+const QString kSortDate = QStringLiteral("yyyy/MM/dd");
+
+QDate correctedYear(const QDate& date, const QDate& today)
+{
+    const QDate nextYear = date.addYears(1);
+    return nextYear.toString(kSortDate) == today.toString(kSortDate) ? nextYear : date;
+}
+
+} // namespace
+
+QString FormatRemoteDate(const QDateTime& lastWrite)
+{
+    return UserLocale().toString(lastWrite.date(), QLocale::ShortFormat);
+}
+
+RemoteTimeTexts RemoteFileTimeTexts(const QDateTime& lastWriteUtc, int utcOffsetHours, const QDate& today,
+                                    bool yearGuessed)
+{
+    const QDateTime utc = lastWriteUtc.toUTC();
+    const QDate date = yearGuessed ? correctedYear(utc.date(), today) : utc.date();
+    const QDateTime shown = QDateTime(date, utc.time(), Qt::UTC).addSecs(qint64(utcOffsetHours) * 3600);
+    const QLocale locale = UserLocale();
+    const QString time = locale.toString(shown.time(), QLocale::ShortFormat);
+    return {locale.toString(shown.date(), QLocale::LongFormat) + QStringLiteral("  ") + time,
+            shown.date().toString(kSortDate) + QLatin1Char(' ') + time};
+}

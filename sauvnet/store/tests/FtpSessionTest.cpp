@@ -1,0 +1,259 @@
+// FtpSession against the pyftpdlib fixture: every test has its own account and folders.
+#include "RemoteLayout.h"
+#include "StoreTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QThread>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAga = QStringLiteral("/BilvaronBAK/AGA28");
+
+QString remote(const QString& name) { return kAga + QLatin1Char('/') + name; }
+
+} // namespace
+
+TEST(FtpSession, LogsInAndReportsTheLoginDirectory)
+{
+    const struct { const char* kind; const char* cwd; } cases[] = {{"rw", ""}, {"sub", "/home/user"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind));
+        auto session = sessionFor(fx);
+        ASSERT_TRUE(session->login()) << session->lastError().toStdString();
+        EXPECT_EQ(GetFtpCurrentDir(*session), QString::fromLatin1(c.cwd));
+        // Names built on the login directory reach the files under it.
+        writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), "abc");
+        EXPECT_EQ(GetRemoteFileSize(*session, GetFtpCurrentDir(*session) + remote(QStringLiteral("P00001-X.zip"))), 3);
+    }
+}
+
+TEST(FtpSession, RefusedLoginFails)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    const QString accounts[][2] = {{fx.user, QStringLiteral("wrong")}, {QStringLiteral("nobody"), fx.password}};
+    for (const auto& account : accounts) {
+        FtpSession session(fx.server, account[0], account[1], testOptions());
+        EXPECT_FALSE(session.login()) << account[0].toStdString();
+    }
+}
+
+TEST(FtpSession, LooksUpSizeAndTimeOfOneFile)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00123-DUPONT.zip"), randomBytes(1500));
+    auto session = sessionFor(fx);
+    ASSERT_TRUE(session->login());
+
+    const auto info = session->fileInfo(remote(QStringLiteral("P00123-DUPONT.zip")));
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->size, 1500);
+    EXPECT_LE(qAbs(info->lastWrite.secsTo(QDateTime::currentDateTimeUtc())), 60);
+
+    const QString missing[] = {remote(QStringLiteral("P00999-ABSENT.zip")), QStringLiteral("/BilvaronBAK/AGA99/P00123-DUPONT.zip"), kAga};
+    for (const QString& path : missing) {
+        SCOPED_TRACE(path.toStdString());
+        QString longText = QStringLiteral("x"), sortText = QStringLiteral("x");
+        EXPECT_EQ(GetRemoteFileSize(*session, path), -1);
+        EXPECT_FALSE(GetRemoteFileTimes(*session, path, 1, QDate::currentDate(), longText, sortText));
+        EXPECT_TRUE(longText.isEmpty());
+        EXPECT_TRUE(sortText.isEmpty());
+    }
+}
+
+TEST(FtpSession, UploadsAndDownloadsByteIdenticalIn128ByteChunks)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    auto session = sessionFor(fx);
+    ASSERT_TRUE(session->login());
+    for (const qsizetype size : {qsizetype(0), qsizetype(100), qsizetype(3 * 128), qsizetype(300001)}) {
+        SCOPED_TRACE(size);
+        const QByteArray data = randomBytes(size);
+        QBuffer source;
+        source.setData(data);
+        source.open(QIODevice::ReadOnly);
+        ChunkLog up;
+        ASSERT_TRUE(session->upload(remote(QStringLiteral("P00001-UP.zip")), source, up.fn())) << session->lastError().toStdString();
+        EXPECT_EQ(readLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-UP.zip")), data);
+        EXPECT_EQ(up.total(), size);
+        EXPECT_EQ(up.sizes.count(qint64(128)), size / 128);
+
+        QBuffer target;
+        target.open(QIODevice::WriteOnly);
+        ChunkLog down;
+        ASSERT_TRUE(session->download(remote(QStringLiteral("P00001-UP.zip")), target, size, down.fn()));
+        EXPECT_EQ(target.data(), data);
+        EXPECT_EQ(down.sizes, up.sizes);
+    }
+}
+
+TEST(FtpSession, DownloadEndsAtTheListedSizeAndDetectsAShortFile)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    const QByteArray data = randomBytes(1000);
+    writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), data);
+    auto session = sessionFor(fx);
+    ASSERT_TRUE(session->login());
+    const struct { qint64 expected; bool ok; qint64 received; } cases[] = {
+        {1000, true, 1000}, {600, true, 600}, {2000, false, 1000}, {-1, true, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        QBuffer target;
+        target.open(QIODevice::WriteOnly);
+        EXPECT_EQ(session->download(remote(QStringLiteral("P00001-X.zip")), target, c.expected, {}), c.ok);
+        EXPECT_EQ(target.data(), data.left(c.received));
+    }
+    // The session is still usable afterwards.
+    EXPECT_EQ(GetRemoteFileSize(*session, remote(QStringLiteral("P00001-X.zip"))), 1000);
+}
+
+TEST(FtpSession, ChunkCallbackAbortsTheTransfer)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), randomBytes(5000));
+    auto session = sessionFor(fx);
+    ASSERT_TRUE(session->login());
+    ChunkLog log;
+    log.abortAfter = 3;
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(session->download(remote(QStringLiteral("P00001-X.zip")), target, 5000, log.fn()));
+    EXPECT_EQ(log.sizes.size(), 4);
+
+    QBuffer source;
+    source.setData(randomBytes(5000));
+    source.open(QIODevice::ReadOnly);
+    log = ChunkLog{{}, 3};
+    EXPECT_FALSE(session->upload(remote(QStringLiteral("P00002-Y.zip")), source, log.fn()));
+}
+
+TEST(FtpSession, DeletesAndRenames)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    const QString folder = fx.agaFolder(QStringLiteral("AGA28"));
+    writeLocal(folder + QStringLiteral("/P00001-NEW.zip"), "new");
+    writeLocal(folder + QStringLiteral("/P00001-OLD.zip"), "old");
+    auto session = sessionFor(fx);
+    ASSERT_TRUE(session->login());
+
+    EXPECT_TRUE(session->rename(remote(QStringLiteral("P00001-NEW.zip")), remote(QStringLiteral("P00001-OLD.zip"))));
+    EXPECT_EQ(readLocal(folder + QStringLiteral("/P00001-OLD.zip")), "new");
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/P00001-NEW.zip")));
+    EXPECT_FALSE(session->rename(remote(QStringLiteral("P00001-NEW.zip")), remote(QStringLiteral("P00001-X.zip"))));
+
+    EXPECT_TRUE(session->remove(remote(QStringLiteral("P00001-OLD.zip"))));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/P00001-OLD.zip")));
+    EXPECT_FALSE(session->remove(remote(QStringLiteral("P00001-OLD.zip"))));
+    // A failed command does not spoil the session.
+    EXPECT_TRUE(session->list(kAga));
+}
+
+TEST(FtpSession, ReplaceWorksOnServersThatRefuseToRenameOverAFile)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("norename"));
+    const QString folder = fx.agaFolder(QStringLiteral("AGA28"));
+    writeLocal(folder + QStringLiteral("/P00001-NEW.zip"), "new");
+    writeLocal(folder + QStringLiteral("/P00001-OLD.zip"), "old");
+    auto session = sessionFor(fx);
+    ASSERT_TRUE(session->login());
+
+    EXPECT_FALSE(session->rename(remote(QStringLiteral("P00001-NEW.zip")), remote(QStringLiteral("P00001-OLD.zip"))));
+    EXPECT_EQ(readLocal(folder + QStringLiteral("/P00001-OLD.zip")), "old");
+    EXPECT_TRUE(session->replace(remote(QStringLiteral("P00001-NEW.zip")), remote(QStringLiteral("P00001-OLD.zip"))));
+    EXPECT_EQ(readLocal(folder + QStringLiteral("/P00001-OLD.zip")), "new");
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/P00001-NEW.zip")));
+    // Nothing to rename: the target stays.
+    EXPECT_FALSE(session->replace(remote(QStringLiteral("P00001-NEW.zip")), remote(QStringLiteral("P00001-OLD.zip"))));
+    EXPECT_EQ(readLocal(folder + QStringLiteral("/P00001-OLD.zip")), "new");
+}
+
+// Each failure ends as a failure of that operation, never as a success.
+TEST(FtpSession, FailuresAreReportedAsFailures)
+{
+    const QByteArray data = randomBytes(5000);
+    const auto upload = [&](FtpSession& s, const QString& path) {
+        QBuffer source;
+        source.setData(data);
+        source.open(QIODevice::ReadOnly);
+        return s.upload(path, source, {});
+    };
+    const auto download = [&](FtpSession& s, const QString& path) {
+        QBuffer target;
+        target.open(QIODevice::WriteOnly);
+        return s.download(path, target, data.size(), {});
+    };
+    const struct {
+        const char* what;
+        const char* kind;
+        std::function<bool(FtpSession&)> op;
+    } cases[] = {
+        {"upload to a missing folder", "rw", [&](FtpSession& s) { return upload(s, QStringLiteral("/BilvaronBAK/AGA99/P00001-X.zip")); }},
+        {"list a missing folder", "rw", [&](FtpSession& s) { return s.list(QStringLiteral("/BilvaronBAK/AGA99")).has_value(); }},
+        {"download a missing file", "rw", [&](FtpSession& s) { return download(s, remote(QStringLiteral("P00009-NONE.zip"))); }},
+        {"delete a missing file", "rw", [&](FtpSession& s) { return s.remove(remote(QStringLiteral("P00009-NONE.zip"))); }},
+        {"upload cut after 1000 bytes", "drop1000", [&](FtpSession& s) { return upload(s, remote(QStringLiteral("P00001-X.zip"))); }},
+        {"download cut after 1000 bytes", "drop1000", [&](FtpSession& s) { return download(s, remote(QStringLiteral("P00002-Y.zip"))); }},
+        {"upload read-only", "ro", [&](FtpSession& s) { return upload(s, remote(QStringLiteral("P00001-X.zip"))); }},
+        {"delete read-only", "ro", [&](FtpSession& s) { return s.remove(remote(QStringLiteral("P00002-Y.zip"))); }},
+        {"rename read-only", "ro", [&](FtpSession& s) { return s.rename(remote(QStringLiteral("P00002-Y.zip")), remote(QStringLiteral("P00003-Z.zip"))); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind), QStringLiteral("failures_") + QString::fromLatin1(c.kind));
+        writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00002-Y.zip"), data);
+        auto session = sessionFor(fx);
+        ASSERT_TRUE(session->login());
+        EXPECT_FALSE(c.op(*session));
+        EXPECT_FALSE(session->lastError().isEmpty());
+    }
+}
+
+TEST(FtpSession, WindowsAnsiTitleRoundTrip)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    auto session = sessionFor(fx);
+    ASSERT_TRUE(session->login());
+    const QString path = BackupArchivePath(QString(), QStringLiteral("AGA28"), QStringLiteral("P00123"),
+                                           QStringLiteral("Société Générale"));
+    QBuffer source;
+    source.setData("zip");
+    source.open(QIODevice::ReadOnly);
+    ASSERT_TRUE(session->upload(path, source, {}));
+
+    const std::string onDisk = fx.agaFolder(QStringLiteral("AGA28")).toStdString() + "/P00123-Soci\xE9t\xE9 G\xE9n\xE9rale.zip";
+    EXPECT_TRUE(std::filesystem::exists(onDisk));
+    const auto entries = session->list(kAga);
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1);
+    EXPECT_EQ(entries->first().name, QStringLiteral("P00123-Société Générale.zip"));
+    EXPECT_EQ(GetRemoteFileSize(*session, path), 3);
+    EXPECT_TRUE(session->remove(path));
+    EXPECT_FALSE(std::filesystem::exists(onDisk));
+}
+
+TEST(FtpSession, RetriesOnceWhenTheServerClosedTheIdleConnection)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("idle"));
+    writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), "abc");
+    auto session = sessionFor(fx);
+    ASSERT_TRUE(session->login());
+    QThread::msleep(1500);
+    EXPECT_EQ(GetRemoteFileSize(*session, remote(QStringLiteral("P00001-X.zip"))), 3) << session->lastError().toStdString();
+}
+
+TEST(FtpSession, SilentServerTimesOut)
+{
+    QTcpServer silent;   // the kernel accepts connections; nobody ever answers
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    int idleCalls = 0;
+    FtpSession session(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), QStringLiteral("u"),
+                       QStringLiteral("p"), FtpOptions{FtpTimeouts{2, 2}, [&idleCalls] { ++idleCalls; }});
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_FALSE(session.login());
+    EXPECT_LT(timer.elapsed(), 6000);
+    EXPECT_GT(idleCalls, 0);   // the window could repaint while waiting
+}
