@@ -1,1 +1,138 @@
-int main() { return 0; }
+// sauvnet-cfg: writes and shows the enciphered server settings file Sauvnet.cfg.
+#include "Codec.h"
+#include "ServerSettings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <optional>
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kFailure = 1;
+
+const char kUsage[] =
+    "Usage:\n"
+    "  sauvnet-cfg write FILE --server HOST --user USER --password PASS --zipkey KEY\n"
+    "  sauvnet-cfg show FILE\n";
+
+void print(std::FILE* stream, const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+int usage(const QString& problem)
+{
+    print(stderr, problem + u'\n');
+    std::fputs(kUsage, stderr);
+    return kUsageError;
+}
+
+int fail(const QString& message)
+{
+    print(stderr, QStringLiteral("sauvnet-cfg : ") + message + u'\n');
+    return kFailure;
+}
+
+// Why a value cannot be stored so that it reads back as given; empty when it can.
+QString valueProblem(const QString& option, const QString& value)
+{
+    if (value.size() > kServerFieldWidth)
+        return QStringLiteral("valeur de %1 trop longue (%2 caractères, %3 au plus)")
+            .arg(option).arg(value.size()).arg(kServerFieldWidth);
+    if (fromAnsi(toAnsi(value)) != value)
+        return QStringLiteral("la valeur de %1 contient un caractère hors Windows-1252").arg(option);
+    if (value.startsWith(u' ') || value.endsWith(u' '))
+        return QStringLiteral("la valeur de %1 commence ou finit par une espace, perdue à la lecture")
+            .arg(option);
+    return {};
+}
+
+constexpr std::array<const char*, 4> kOptions = {"--server", "--user", "--password", "--zipkey"};
+
+// Options after FILE, each given once with a value; nullopt (and a message) otherwise.
+std::optional<std::map<QString, QString>> parseOptions(const QStringList& args, QString& problem)
+{
+    std::map<QString, QString> values;
+    for (qsizetype i = 0; i < args.size(); i += 2) {
+        const QString& name = args[i];
+        if (!std::count(kOptions.begin(), kOptions.end(), name) || values.count(name)) {
+            problem = QStringLiteral("option inconnue ou répétée : %1").arg(name);
+            return std::nullopt;
+        }
+        if (i + 1 >= args.size()) {
+            problem = QStringLiteral("valeur manquante après %1").arg(name);
+            return std::nullopt;
+        }
+        values[name] = args[i + 1];
+    }
+    for (const char* name : kOptions)
+        if (!values.count(QLatin1String(name))) {
+            problem = QStringLiteral("option manquante : %1").arg(QLatin1String(name));
+            return std::nullopt;
+        }
+    return values;
+}
+
+int writeFile(const QString& path, const QStringList& optionArgs)
+{
+    QString problem;
+    const auto values = parseOptions(optionArgs, problem);
+    if (!values)
+        return usage(problem);
+    for (const auto& [option, value] : *values)
+        if (const QString p = valueProblem(option, value); !p.isEmpty())
+            return fail(p + QStringLiteral(" ; aucun fichier écrit."));
+    const auto record = EncodeServerSettings({values->at(QStringLiteral("--server")),
+                                              values->at(QStringLiteral("--user")),
+                                              values->at(QStringLiteral("--password")),
+                                              values->at(QStringLiteral("--zipkey"))});
+    QSaveFile file(path);
+    if (!record || !file.open(QIODevice::WriteOnly) || file.write(*record) != record->size()
+        || !file.commit())
+        return fail(QStringLiteral("impossible d'écrire %1 (%2).").arg(path, file.errorString()));
+    return 0;
+}
+
+int showFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(QStringLiteral("fichier introuvable : %1").arg(path));
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(QStringLiteral("lecture impossible : %1").arg(path));
+    const QByteArray bytes = file.read(kServerSettingsSize);
+    if (file.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("lecture impossible : %1 (%2)").arg(path, file.errorString()));
+    if (bytes.size() < kServerSettingsSize)
+        print(stderr, QStringLiteral("sauvnet-cfg : attention, %1 ne fait que %2 octets sur %3 ; "
+                                     "la fin est lue comme des espaces.\n")
+                          .arg(path).arg(bytes.size()).arg(kServerSettingsSize));
+    const ServerSettings s = DecodeServerSettings(bytes);
+    print(stdout, QStringLiteral("FtpServer=%1\nFtpUser=%2\nFtpPassword=%3\nZipKey=%4\n")
+                      .arg(s.server, s.user, s.password, s.zipKey));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    const QString command = args.value(0);
+    if (command == u"write" && args.size() >= 2)
+        return writeFile(args[1], args.mid(2));
+    if (command == u"show" && args.size() == 2)
+        return showFile(args[1]);
+    return usage(args.isEmpty() ? QStringLiteral("commande manquante")
+                                : QStringLiteral("commande ou arguments incorrects"));
+}

@@ -99,7 +99,7 @@ def check(tool, workdir):
         with open(theirs, "rb") as f:
             written = f.read()
         for what, ok in (("show", shown == expected),
-                         ("write", len(written) == SIZE and decode(written) == expected)):
+                         ("write", written == encode(values) and decode(written) == expected)):
             if not ok:
                 failures += 1
                 print("sample %d: %s differs" % (i, what), file=sys.stderr)
