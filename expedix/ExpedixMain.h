@@ -1,0 +1,7 @@
+#pragma once
+
+class QApplication;
+
+// Runs Expedix in the folder of its executable: one instance per user and folder; a later
+// start raises the open window and ends without a window of its own.
+int ExpedixMain(QApplication& app);

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "TransferChecks.h"
+
+#include <QString>
+
+// Expedix.ini in the program folder, section "General".
+QString ExpedixIniPath(const QString& programDir);
+// Missing file or keys read as empty fields; values shown as stored.
+ExpedixFields LoadExpedixSettings(const QString& iniPath);
+// Each field trimmed; an empty one removes its key.
+void SaveExpedixSettings(const QString& iniPath, const ExpedixFields& fields);

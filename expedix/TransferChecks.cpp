@@ -1,0 +1,47 @@
+#include "TransferChecks.h"
+
+#include "FieldRules.h"
+#include "Paths.h"
+
+namespace {
+bool NamedTampon(const QString& path, QChar separator)
+{
+    return FileNamePart(path, separator).toUpper() == QLatin1String("TAMPON.DAT");
+}
+
+Refusal NotTampon()
+{
+    return {QStringLiteral("Ce n'est pas un fichier Tampon.dat !"), ExpedixField::Tampon};
+}
+}
+
+QString ExpedixTitle()
+{
+    return QStringLiteral("Transfert du Fichier Tampon.dat");
+}
+
+std::optional<Refusal> CheckTransferFields(const ExpedixFields& fields, QChar separator)
+{
+    if (fields.number.isEmpty())
+        return Refusal{QStringLiteral("Inscrivez un numéro de dossier !"), ExpedixField::Number};
+    if (fields.title.isEmpty())
+        return Refusal{QStringLiteral("Inscrivez un intitulé de dossier !"), ExpedixField::Title};
+    if (fields.tampon.isEmpty())
+        return Refusal{QStringLiteral("Inscrivez la localisation du fichier Tampon.dat !"), ExpedixField::Tampon};
+    if (!NamedTampon(fields.tampon, separator))
+        return NotTampon();
+    if (!FileExists(fields.tampon))
+        return Refusal{QStringLiteral("Impossible de trouver le fichier Tampon.dat !"), ExpedixField::Tampon};
+    return std::nullopt;
+}
+
+std::optional<Refusal> CheckChosenTampon(const QString& path, QChar separator)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    if (!NamedTampon(path, separator))
+        return NotTampon();
+    if (!FileExists(path))
+        return Refusal{QStringLiteral("Ce fichier est introuvable !"), ExpedixField::Tampon};
+    return std::nullopt;
+}

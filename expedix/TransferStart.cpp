@@ -1,0 +1,81 @@
+#include "TransferStart.h"
+
+#include "JobFile.h"
+#include "Paths.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+bool SameFile(const QString& a, const QString& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
+                                       std::filesystem::path(b.toStdU16String()), error)
+        && !error;
+}
+
+bool CopyWhole(const QString& source, const QString& target)
+{
+    QFile in(source);
+    QSaveFile out(target);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (qint64 n; (n = in.read(buffer, sizeof buffer)) != 0;) {
+        if (n < 0 || out.write(buffer, n) != n) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    return out.commit();
+}
+
+Refusal Failed(const QString& message, ExpedixField focus = ExpedixField::Transfer)
+{
+    return {message, focus};
+}
+}
+
+QString SauvnetProgramPath(const QString& programDir)
+{
+#ifdef Q_OS_WIN
+    return JoinPath(programDir, QStringLiteral("Sauvnet.exe"));
+#else
+    return JoinPath(programDir, QStringLiteral("Sauvnet"));
+#endif
+}
+
+CopyOutcome CopyTamponToProgramFolder(const QString& source, const QString& programDir)
+{
+    const QString target = JoinPath(programDir, QStringLiteral("Tampon.dat"));
+    if (SameFile(source, target))
+        return CopyOutcome::Skipped;
+    return CopyWhole(source, target) ? CopyOutcome::Copied : CopyOutcome::Failed;
+}
+
+QStringList ExpedixJobLines(const QString& programDir, const ExpedixFields& fields)
+{
+    return {QStringLiteral("1"), programDir, QLatin1Char('P') + fields.number, fields.title};
+}
+
+std::optional<Refusal> StartTransfer(const ExpedixFields& fields, const QString& programDir)
+{
+    if (auto refusal = CheckTransferFields(fields, Separator(HostStyle())))
+        return refusal;
+    // A copy that did not happen would let Sauvnet send an earlier dossier's file.
+    if (CopyTamponToProgramFolder(fields.tampon, programDir) == CopyOutcome::Failed)
+        return Failed(QStringLiteral("Impossible de copier le fichier Tampon.dat dans le dossier du programme !"),
+                      ExpedixField::Tampon);
+    if (!WriteJobFile(programDir, ExpedixJobLines(programDir, fields)))
+        return Failed(QStringLiteral("Impossible d'écrire le fichier Sauvnet.tmp dans le dossier du programme !"));
+    if (!QProcess::startDetached(SauvnetProgramPath(programDir), {})) {
+        DeleteJobFile(programDir);
+        return Failed(QStringLiteral("Impossible de lancer le programme Sauvnet !"));
+    }
+    return std::nullopt;
+}
