@@ -39,7 +39,8 @@ TEST(Cipher, StreamMatchesTheReference)
 
 TEST(Cipher, PassIsItsOwnInverseAndRestartsWithTheKey)
 {
-    const QByteArray plain("Any byte\0\xff\x80 may appear", 25);
+    static const char kBytes[] = "Any byte\0\xff\x80 may appear";
+    const QByteArray plain(kBytes, sizeof kBytes - 1);
     Cipher first;
     first.setKeyString(kServerSettingsKey);
     first.setText(plain);
