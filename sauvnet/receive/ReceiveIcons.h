@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QStyle>
+
+// The picture of "&Visualiser", which the viewer repeats at the top of its window.
+inline constexpr QStyle::StandardPixmap kViewIcon = QStyle::SP_FileDialogContentsView;

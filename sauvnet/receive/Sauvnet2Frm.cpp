@@ -1,0 +1,176 @@
+#include "Sauvnet2Frm.h"
+
+#include "AboutForm.h"
+#include "AgaCodes.h"
+#include "FormParts.h"
+#include "JobFile.h"
+#include "Paths.h"
+#include "ProgressFrame.h"
+#include "ReceiveIcons.h"
+#include "Topmost.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+Sauvnet2Frm::Sauvnet2Frm(RunState& state, Prompter& prompter, QWidget* parent)
+    : MainFormBase(state, prompter, kTamponSection, parent)
+{
+    setObjectName(QStringLiteral("Sauvnet2Frm"));
+    buildControls();
+}
+
+QGroupBox* Sauvnet2Frm::buildDossierFrame(QWidget* parent)
+{
+    auto* frame = new QGroupBox(parent);
+    frame->setObjectName(QStringLiteral("Cadre0"));
+    auto* form = new QFormLayout(frame);
+    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_txt[0] = MakeDisplayBox(frame, QStringLiteral("Txt0"));
+    m_txt[1] = MakeDisplayBox(frame, QStringLiteral("Txt1"));
+    m_typeTrfCb = new QComboBox(frame);
+    m_typeTrfCb->setObjectName(QStringLiteral("TypeTrfCb"));
+    m_modeCopyCb = new QComboBox(frame);
+    m_modeCopyCb->setObjectName(QStringLiteral("ModeCopyCb"));
+    m_effaceAutoChk = new QCheckBox(
+        QStringLiteral("&Effacement automatique du Tampon.dat sur le site après la réception"), frame);
+    m_effaceAutoChk->setObjectName(QStringLiteral("EffaceAutoChk"));
+    form->addRow(MakeLabel(frame, QStringLiteral("Lbl1"), QStringLiteral("N° du dossier :")), m_txt[0]);
+    form->addRow(MakeLabel(frame, QStringLiteral("Lbl2"), QStringLiteral("Intitulé du dossier :")), m_txt[1]);
+    form->addRow(MakeLabel(frame, QStringLiteral("Lbl3"), QStringLiteral("Type de transfert :")), m_typeTrfCb);
+    form->addRow(MakeLabel(frame, QStringLiteral("Lbl4"), QStringLiteral("Transférer sur :")), m_modeCopyCb);
+    form->addRow(m_effaceAutoChk);
+
+    connect(m_effaceAutoChk, &QCheckBox::toggled, this, [this](bool on) { m_settings.effaceAuto = on; });
+    connect(m_modeCopyCb, &QComboBox::activated, this, [this](int index) { m_settings.modeCopy = index; });
+    return frame;
+}
+
+void Sauvnet2Frm::buildControls()
+{
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+
+    m_cmd[About] = MakeButton(central, QStringLiteral("Cmd3"), QString(), QStyle::SP_MessageBoxInformation,
+                              QStringLiteral("A propos de BilvaronBAK"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(MakeLabel(central, QStringLiteral("Lbl0"), QStringLiteral("Choix du site de transfert :")));
+    top->addStretch();
+    top->addWidget(MakeLabel(central, QStringLiteral("Lbl5"), QStringLiteral("Destinataire :")));
+    destCb()->setParent(central);
+    destCb()->setMinimumWidth(110);
+    top->addWidget(destCb());
+    top->addWidget(m_cmd[About]);
+
+    m_cadre0 = buildDossierFrame(central);
+    m_progress = new ProgressFrame(central);
+    for (int i = 0; i < 3; ++i)
+        m_progressLbl[i] = m_progress->value(i);
+
+    m_cmd[Recevoir] = MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("&Recevoir"), QStyle::SP_ArrowDown);
+    m_cmd[Fermer] = MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("&Fermer"), QStyle::SP_DialogCloseButton);
+    m_cmd[Visualiser] = MakeButton(central, QStringLiteral("Cmd2"), QStringLiteral("&Visualiser"), kViewIcon);
+    m_cmd[Recherche] = MakeButton(central, QStringLiteral("Cmd4"), QStringLiteral("Recherche Fichiers Tampon"),
+                                  QStyle::SP_DriveNetIcon, QStringLiteral("Recherche les fichiers Tampon sur Internet"));
+    m_cmd[Dummy] = MakeFocusSink(central);
+    m_cmd[Dummy]->setObjectName(QStringLiteral("Cmd5"));
+    for (int i : {int(Recevoir), int(Fermer), int(Visualiser), int(About), int(Recherche)})
+        connect(m_cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_cmd[Recherche]);
+    buttons->addStretch();
+    buttons->addWidget(m_cmd[Recevoir]);
+    buttons->addWidget(m_cmd[Visualiser]);
+    buttons->addWidget(m_cmd[Fermer]);
+
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(top);
+    layout->addWidget(m_cadre0);
+    layout->addWidget(m_progress);
+    layout->addSpacing(30);   // room for the gauge
+    layout->addLayout(buttons);
+    resize(520, sizeHint().height());
+}
+
+void Sauvnet2Frm::initialiseForm()
+{
+    m_settings = LoadReceptionSettings(state().IniPath);
+    m_effaceAutoChk->setChecked(m_settings.effaceAuto);
+    InitialiseReception();
+}
+
+void Sauvnet2Frm::InitialiseReception()
+{
+    const QStringList lines = ReadJobLines(state().ProgramDir, 4);
+    state().DossierPath = NormaliseDossierPath(lines.at(1), state().ProgramDir);
+    state().DossierNum = lines.at(2);
+    state().DossierTitle = lines.at(3);
+    m_txt[0]->setText(state().DossierNum);
+    m_txt[1]->setText(state().DossierTitle);
+    m_typeTrfCb->clear();
+    m_typeTrfCb->addItem(QStringLiteral("Fichier Tampon.dat"));
+    m_typeTrfCb->setCurrentIndex(0);
+    m_modeCopyCb->clear();
+    m_modeCopyCb->addItems(ModeCopyItems());
+    m_modeCopyCb->setCurrentIndex(m_settings.modeCopy);
+}
+
+void Sauvnet2Frm::destinationChanged() { UpdateSearchButton(); }
+
+void Sauvnet2Frm::UpdateSearchButton()
+{
+    m_cmd[Recherche]->setVisible(AgaRightsGranted(state().AgaDest, GetAgaMode(state().IniPath)));
+}
+
+void Sauvnet2Frm::applyBusy(bool busy)
+{
+    m_cadre0->setEnabled(!busy);
+    destCb()->setEnabled(!busy);
+    for (int i : {int(Recevoir), int(Fermer), int(Visualiser)})
+        m_cmd[i]->setVisible(!busy);
+    m_cmd[Recherche]->setEnabled(!busy);
+    // A modal box opened in the middle of a transfer would stall it.
+    m_cmd[About]->setEnabled(!busy);
+    if (busy)
+        m_gauge.createUnder(this, m_progress);
+    else
+        m_gauge.destroy();
+    m_progress->setActive(busy);
+}
+
+void Sauvnet2Frm::saveSettings() { SaveReceptionSettings(state().IniPath, m_settings); }
+
+void Sauvnet2Frm::Cmd_Click(int index)
+{
+    const auto run = [](const std::function<void()>& action) {
+        if (action)
+            action();
+    };
+    switch (index) {
+    case Recevoir:
+        m_cmd[Dummy]->setFocus();
+        run(m_actions.receive);
+        close();
+        break;
+    case Fermer: close(); break;
+    case Visualiser:
+        m_cmd[Dummy]->setFocus();
+        run(m_actions.view);
+        break;
+    case About:
+        m_cmd[Dummy]->setFocus();
+        AboutForm::showFor(this);
+        break;
+    case Recherche:
+        m_cmd[Dummy]->setFocus();
+        RunOutOfTop(this, [&] { run(m_actions.search); });
+        break;
+    default: break;
+    }
+}
