@@ -110,7 +110,7 @@ QGroupBox* ExpedixFrm::buildIdentification()
     Bouton[1]->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     Bouton[1]->setToolTip(QStringLiteral("Parcourir"));
     Bouton[1]->setAccessibleName(QStringLiteral("Parcourir"));
-    Bouton[1]->setFixedWidth(TamponTxt->sizeHint().height() + 6);
+    Bouton[1]->setFixedSize(TamponTxt->sizeHint().height(), TamponTxt->sizeHint().height());
     connect(Bouton[1], &QPushButton::clicked, this, &ExpedixFrm::BrowseTampon);
 
     auto* number = new QHBoxLayout;

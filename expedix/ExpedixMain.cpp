@@ -7,6 +7,18 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+namespace {
+// Qt's own texts (file dialog, context menus) in French like the rest of the window;
+// without the translation package they stay in English.
+void LoadFrenchQtTexts(QTranslator& translator)
+{
+    if (translator.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}
+}
 
 int ExpedixMain(QApplication& app)
 {
@@ -17,6 +29,8 @@ int ExpedixMain(QApplication& app)
         QCoreApplication::processEvents();
         return 0;
     }
+    QTranslator translator;
+    LoadFrenchQtTexts(translator);
     QtPrompter prompter;
     ExpedixFrm form(programDir, prompter);
     prompter.setOwner(&form);

@@ -48,12 +48,19 @@ QPixmap DrawTitleBanner(int width, int height, qreal devicePixelRatio)
     const int margin = height / 6;
     DrawSendGlyph(p, QRectF(margin, margin, height * 1.1, height - 2 * margin));
 
+    const int left = int(height * 1.1) + 2 * margin;
     QFont heading = p.font();
     heading.setBold(true);
     heading.setPixelSize(height * 2 / 5);
     p.setFont(heading);
     p.setPen(Qt::white);
-    const QRect text(int(height * 1.1) + 2 * margin, 0, width, height);
-    p.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Transfert du fichier Tampon par Internet"));
+    p.drawText(QRect(left, margin / 2, width - left, height / 2), Qt::AlignBottom | Qt::AlignLeft,
+               QStringLiteral("Expedix"));
+    QFont caption = p.font();
+    caption.setBold(false);
+    caption.setPixelSize(height / 4);
+    p.setFont(caption);
+    p.drawText(QRect(left, height / 2 + margin / 2, width - left, height / 2 - margin), Qt::AlignTop | Qt::AlignLeft,
+               QStringLiteral("Transfert du fichier Tampon par Internet"));
     return pixmap;
 }
