@@ -22,10 +22,12 @@ function(sauvnet_subsystem name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE ${name} sauvnet_testsupport ${S_TEST_DEPS} GTest::gtest GTest::gmock)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # Test discovery cannot carry a list-valued ENVIRONMENT: the fixture folder, bin and
+    # source paths are compiled into testsupport instead.
     gtest_discover_tests(${name}_tests
       DISCOVERY_MODE PRE_TEST
       PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;SAUVNET_FTP_FIXTURE=${SAUVNET_FTP_FIXTURE_DIR};SAUVNET_BIN=${CMAKE_BINARY_DIR}/bin;SAUVNET_SOURCE=${PROJECT_SOURCE_DIR}"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
         FIXTURES_REQUIRED ftp
         TIMEOUT 120)
   endif()
