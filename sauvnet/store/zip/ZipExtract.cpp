@@ -1,0 +1,74 @@
+#include "ItemList.h"
+#include "ProgressMeter.h"
+#include "StagingFolder.h"
+#include "ZipArchive.h"
+#include "ZipReader.h"
+
+#include "sauvnet/startup/Codec.h"
+
+namespace {
+
+quint64 TotalSize(const QList<ZipReader::Member>& members)
+{
+    quint64 total = 0;
+    for (const ZipReader::Member& member : members)
+        total += member.size;
+    return total;
+}
+
+ZipStatus StageMembers(const ZipReader& reader, const QList<ZipReader::Member>& members,
+                       const QByteArray& password, const StagingFolder& staging, ProgressMeter& meter)
+{
+    const quint64 total = TotalSize(members);
+    if (total > quint64(qMax<qint64>(staging.bytesAvailable(), 0)))
+        return ZipStatus::WriteFailed;
+    meter.setTotal(total);
+    for (const ZipReader::Member& member : members)
+        if (const ZipStatus status = reader.extract(member, password, staging.stagedFile(member.name), meter);
+            status != ZipStatus::Ok)
+            return status;
+    return ZipStatus::Ok;
+}
+
+QStringList Names(const QList<ZipReader::Member>& members)
+{
+    QStringList names;
+    for (const ZipReader::Member& member : members)
+        names.append(member.name);
+    return names;
+}
+
+} // namespace
+
+ZipStatus ZipExtract(const QString& archivePath, const QString& password, const QString& itemList,
+                     const QString& destination, const ZipProgress& progress)
+{
+    ProgressMeter meter(progress);
+    meter.report(0);
+    ZipReader reader;
+    if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
+        return status;
+    const QList<ZipReader::Member> members = reader.select(ItemList(itemList));
+    if (members.isEmpty())
+        return ZipStatus::NoMatch;
+    const QByteArray key = toAnsi(password);
+    if (const ZipStatus status = reader.checkPassword(key); status != ZipStatus::Ok)
+        return status;
+    StagingFolder staging(destination);
+    if (!staging.isValid())
+        return ZipStatus::WriteFailed;
+    if (const ZipStatus status = StageMembers(reader, members, key, staging, meter); status != ZipStatus::Ok)
+        return status;
+    if (!staging.commit(Names(members)))
+        return ZipStatus::WriteFailed;
+    meter.report(100);
+    return ZipStatus::Ok;
+}
+
+ZipCountResult ZipCount(const QString& archivePath, const QString& itemList)
+{
+    ZipReader reader;
+    if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
+        return {status, 0};
+    return {ZipStatus::Ok, int(reader.select(ItemList(itemList)).size())};
+}

@@ -1,0 +1,134 @@
+#include "ZipReader.h"
+
+#include "ItemList.h"
+#include "MemberName.h"
+#include "ProgressMeter.h"
+
+#include <QFile>
+#include <QSet>
+#include <zip.h>
+
+namespace {
+
+constexpr qint64 kChunk = 256 * 1024;
+// Deflate cannot expand more than about 1032:1; anything beyond is a lie meant to
+// exhaust the disk.
+constexpr quint64 kMaxRatio = 1100;
+constexpr quint64 kRatioSlack = 4096;
+
+struct FileCloser {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using ZipFile = std::unique_ptr<zip_file_t, FileCloser>;
+
+ZipStatus ReadStatus(int zipError)
+{
+    return zipError == ZIP_ER_WRONGPASSWD || zipError == ZIP_ER_NOPASSWD
+        ? ZipStatus::WrongPassword : ZipStatus::CannotDecompress;
+}
+
+const char* PasswordOrNull(const QByteArray& password)
+{
+    return password.isEmpty() ? nullptr : password.constData();
+}
+
+bool Plausible(const zip_stat_t& st)
+{
+    return (st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_COMP_SIZE)
+        && st.size <= st.comp_size * kMaxRatio + kRatioSlack;
+}
+
+} // namespace
+
+void ZipReader::Closer::operator()(zip* archive) const
+{
+    zip_discard(archive);
+}
+
+ZipReader::ZipReader() = default;
+ZipReader::~ZipReader() = default;
+
+ZipStatus ZipReader::open(const QString& archivePath)
+{
+    int error = 0;
+    m_zip.reset(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+    if (!m_zip)
+        return ZipStatus::CannotDecompress;
+    return readMembers();
+}
+
+ZipStatus ZipReader::readMembers()
+{
+    const zip_int64_t count = zip_get_num_entries(m_zip.get(), 0);
+    QSet<QString> seen;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(m_zip.get(), quint64(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+            return ZipStatus::CannotDecompress;
+        Member member;
+        member.index = quint64(i);
+        member.name = QString::fromUtf8(st.name);
+        const QString folded = member.name.toCaseFolded();
+        if (!IsPlainMemberName(member.name) || !Plausible(st) || seen.contains(folded))
+            return ZipStatus::CannotDecompress;
+        seen.insert(folded);
+        member.size = st.size;
+        member.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+        if (st.valid & ZIP_STAT_MTIME)
+            member.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
+        m_members.append(member);
+    }
+    return ZipStatus::Ok;
+}
+
+QList<ZipReader::Member> ZipReader::select(const ItemList& items) const
+{
+    QList<Member> selected;
+    for (const Member& member : m_members)
+        if (items.matches(member.name))
+            selected.append(member);
+    return selected;
+}
+
+ZipStatus ZipReader::checkPassword(const QByteArray& password) const
+{
+    for (const Member& member : m_members) {
+        if (!member.encrypted)
+            continue;
+        ZipFile file(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, PasswordOrNull(password)));
+        if (!file)
+            return ReadStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
+    }
+    return ZipStatus::Ok;
+}
+
+ZipStatus ZipReader::extract(const Member& member, const QByteArray& password, const QString& target,
+                             ProgressMeter& meter) const
+{
+    ZipFile in(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, PasswordOrNull(password)));
+    if (!in)
+        return ReadStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return ZipStatus::WriteFailed;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    quint64 written = 0;
+    for (;;) {
+        const zip_int64_t n = zip_fread(in.get(), buffer.data(), quint64(buffer.size()));
+        if (n < 0)
+            return ReadStatus(zip_error_code_zip(zip_file_get_error(in.get())));
+        if (n == 0)
+            break;
+        written += quint64(n);
+        if (written > member.size)
+            return ZipStatus::CannotDecompress;
+        if (out.write(buffer.constData(), n) != n)
+            return ZipStatus::WriteFailed;
+        meter.advance(quint64(n));
+    }
+    if (written != member.size)
+        return ZipStatus::CannotDecompress;
+    if (member.modified.isValid())
+        out.setFileTime(member.modified, QFileDevice::FileModificationTime);
+    return out.flush() ? ZipStatus::Ok : ZipStatus::WriteFailed;
+}

@@ -1,0 +1,10 @@
+#include "ZipArchive.h"
+
+#include "sauvnet/startup/IniFile.h"
+
+ZipEncryption ZipEncryptionSetting(const QString& iniPath)
+{
+    const QString value = ReadIni(iniPath, QStringLiteral("General"), QStringLiteral("CryptageZip"));
+    return value.trimmed().compare(QLatin1String("AES"), Qt::CaseInsensitive) == 0
+        ? ZipEncryption::Aes256 : ZipEncryption::Traditional;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+// A dossier folder as the accounting product leaves it: title and marker files, year
+// files of two years, annex files, one look-alike that is no year file, and a sub-folder
+// that no archive may take.
+struct DossierLayout {
+    static QStringList topFiles();
+    static void writeInto(const QString& folder);
+    static QByteArray contentOf(const QString& name);
+};
+
+// Everything below a folder (relative path -> bytes and modification time), to prove a
+// failed operation changed nothing.
+using Snapshot = QMap<QString, std::pair<QByteArray, qint64>>;
+Snapshot TakeSnapshot(const QString& folder);
+
+// An archive written straight with libzip, members stored under exactly the given names,
+// unencrypted: the names a hostile archive could carry.
+void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members);
+
+QByteArray ReadBytes(const QString& path);
+
+// Runs an external tool; returns its exit code, or -1 when it cannot start.
+int RunTool(const QString& program, const QStringList& arguments);
+bool ToolAvailable(const QString& program);
+
+// Percentages reported by one operation.
+struct ProgressLog {
+    QList<int> values;
+    auto callback() { return [this](int percent) { values.append(percent); }; }
+    bool isMonotonicToHundred() const;
+};
