@@ -1,8 +1,47 @@
 #include "SauvnetMain.h"
 
+#include "JobFile.h"
+#include "QtPrompter.h"
+#include "RunState.h"
+#include "Sauvnet1Frm.h"
+#include "Sauvnet2Frm.h"
+#include "SauvnetFrm.h"
+#include "TimeZone.h"
+
 #include <QApplication>
+
+namespace {
+std::unique_ptr<MainFormBase> CreateMainForm(AppMode mode, RunState& state, Prompter& prompter)
+{
+    switch (mode) {
+    case AppMode::Send: return std::make_unique<Sauvnet1Frm>(state, prompter);
+    case AppMode::Receive: return std::make_unique<Sauvnet2Frm>(state, prompter);
+    case AppMode::Backup: break;
+    }
+    return std::make_unique<SauvnetFrm>(state, prompter);
+}
+}
+
+std::unique_ptr<MainFormBase> StartSauvnet(RunState& state, Prompter& prompter)
+{
+    const AppMode mode = ModeFromJob(ReadJobMode(state.ProgramDir));
+    state.AppTitle = MakeAppTitle(mode);
+    std::unique_ptr<MainFormBase> form = CreateMainForm(mode, state, prompter);
+    if (!form->load())
+        return nullptr;
+    return form;
+}
 
 int SauvnetMain(QApplication& app)
 {
+    RunState state;
+    state.ProgramDir = QCoreApplication::applicationDirPath();
+    state.UtcOffsetHours = CTimeZone().OffsetT();
+    QtPrompter prompter;
+    std::unique_ptr<MainFormBase> form = StartSauvnet(state, prompter);
+    if (!form)
+        return 0;
+    prompter.setOwner(form.get());
+    form->show();
     return app.exec();
 }
