@@ -6,6 +6,7 @@
 ProgressFrame::ProgressFrame(QWidget* parent) : QGroupBox(parent)
 {
     setObjectName(QStringLiteral("Cadre1"));
+    setTitle(QStringLiteral("Progression"));
     const QString titles[3] = {QStringLiteral("Envoyé :"), QStringLiteral("Temps restant :"), QStringLiteral("Débit :")};
     auto* grid = new QGridLayout(this);
     grid->setColumnStretch(1, 1);
