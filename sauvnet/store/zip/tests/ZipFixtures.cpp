@@ -1,5 +1,6 @@
 #include "ZipFixtures.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
@@ -51,9 +52,11 @@ Snapshot TakeSnapshot(const QString& folder)
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        QFile file(path);
-        const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<folder>");
-        snapshot.insert(root.relativeFilePath(path), {bytes, it.fileInfo().lastModified().toMSecsSinceEpoch()});
+        std::string state = "folder";
+        if (!it.fileInfo().isDir())
+            state = QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha1).toHex().toStdString() + ' '
+                + std::to_string(it.fileInfo().lastModified().toMSecsSinceEpoch());
+        snapshot[root.relativeFilePath(path).toStdString()] = state;
     }
     return snapshot;
 }
@@ -73,6 +76,13 @@ QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
 }
 
 int RunTool(const QString& program, const QStringList& arguments)

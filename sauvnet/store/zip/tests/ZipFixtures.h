@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QByteArray>
-#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <map>
+#include <string>
 #include <utility>
 
 // A dossier folder as the accounting product leaves it: title and marker files, year
@@ -15,9 +16,9 @@ struct DossierLayout {
     static QByteArray contentOf(const QString& name);
 };
 
-// Everything below a folder (relative path -> bytes and modification time), to prove a
-// failed operation changed nothing.
-using Snapshot = QMap<QString, std::pair<QByteArray, qint64>>;
+// Everything below a folder (relative path -> digest of the bytes and modification time
+// of each file, or "folder"), to prove a failed operation changed nothing.
+using Snapshot = std::map<std::string, std::string>;
 Snapshot TakeSnapshot(const QString& folder);
 
 // An archive written straight with libzip, members stored under exactly the given names,
@@ -25,6 +26,7 @@ Snapshot TakeSnapshot(const QString& folder);
 void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members);
 
 QByteArray ReadBytes(const QString& path);
+void WriteBytes(const QString& path, const QByteArray& bytes);
 
 // Runs an external tool; returns its exit code, or -1 when it cannot start.
 int RunTool(const QString& program, const QStringList& arguments);

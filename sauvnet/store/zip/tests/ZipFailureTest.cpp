@@ -1,0 +1,182 @@
+#include "ZipArchive.h"
+#include "ZipFixtures.h"
+
+#include "TempDir.h"
+
+#include <QDir>
+#include <QtEndian>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kPassword = QStringLiteral("Secret7P00123");
+
+QByteArray PackedDossier(ZipEncryption encryption)
+{
+    TempDir dir;
+    DossierLayout::writeInto(dir.file("Dossier"));
+    EXPECT_EQ(ZipAdd(dir.file("Temp.zip"), dir.file("Dossier/*.*"), kPassword, encryption), ZipStatus::Ok);
+    return dir.read("Temp.zip");
+}
+
+const QByteArray& Traditional()
+{
+    static const QByteArray bytes = PackedDossier(ZipEncryption::Traditional);
+    return bytes;
+}
+
+const QByteArray& Aes()
+{
+    static const QByteArray bytes = PackedDossier(ZipEncryption::Aes256);
+    return bytes;
+}
+
+QByteArray Flipped(QByteArray bytes, qsizetype at)
+{
+    bytes[at] = char(bytes[at] ^ 0x5A);
+    return bytes;
+}
+
+// Offset of a member's data, well inside it.
+qsizetype InsideMember(const QByteArray& zip, const char* name, qsizetype depth)
+{
+    return zip.indexOf(name) + depth;
+}
+
+QByteArray Crafted(const QList<std::pair<QByteArray, QByteArray>>& members)
+{
+    TempDir dir;
+    CraftArchive(dir.file("x.zip"), members);
+    return dir.read("x.zip");
+}
+
+// Rewrites the uncompressed size of the first member in its local and central headers.
+QByteArray WithDeclaredSize(QByteArray zip, quint32 size)
+{
+    qToLittleEndian(size, zip.data() + 22);
+    qToLittleEndian(size, zip.data() + zip.indexOf("PK\x01\x02") + 24);
+    return zip;
+}
+
+struct FailureCase {
+    const char* what;
+    QByteArray archive;
+    QString password;
+    QString items;
+    ZipStatus expected;
+};
+
+// The destination holds an older dossier; after any failure it and its parent folder
+// must be byte for byte what they were, with no staging folder left behind.
+class ZipFailure : public ::testing::Test {
+protected:
+    TempDir dir;
+    QString archive = dir.file("Temp.zip");
+    QString dossier = dir.file("Dossier");
+
+    void SetUp() override
+    {
+        QDir().mkpath(dossier);
+        for (const char* name : {"Comp2025.dat", "Banque.dat", "Intitule.dat", "Local.txt"})
+            WriteBytes(dossier + '/' + name, QByteArray("old ") + name);
+    }
+
+    void expectUntouched(const FailureCase& c, const QString& destination)
+    {
+        SCOPED_TRACE(c.what);
+        WriteBytes(archive, c.archive);
+        const Snapshot before = TakeSnapshot(dir.path());
+        EXPECT_EQ(ZipExtract(archive, c.password, c.items, destination), c.expected);
+        EXPECT_EQ(TakeSnapshot(dir.path()), before);
+    }
+};
+
+} // namespace
+
+TEST_F(ZipFailure, EveryFailureLeavesTheDestinationAsItWas)
+{
+    const qsizetype size = Traditional().size();
+    const FailureCase cases[] = {
+        {"wrong password, traditional", Traditional(), "Secret7P00124", "*.*", ZipStatus::WrongPassword},
+        {"wrong password, AES", Aes(), "secret7P00123", "*.*", ZipStatus::WrongPassword},
+        {"no password", Traditional(), "", "*.*", ZipStatus::WrongPassword},
+        {"no member of that year", Traditional(), kPassword, "????1999.*", ZipStatus::NoMatch},
+        {"title file absent", Crafted({{"Comp2025.dat", "x"}}), kPassword, "Intitule.dat", ZipStatus::NoMatch},
+        {"empty archive file", QByteArray(), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"not a zip", QByteArray(4096, 'x'), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"truncated to a tenth", Traditional().left(size / 10), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"truncated by half", Traditional().left(size / 2), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"end record cut", Traditional().left(size - 10), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"data corrupt, traditional", Flipped(Traditional(), InsideMember(Traditional(), "Ecri2025.dat", 5000)),
+         kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"data corrupt, AES", Flipped(Aes(), InsideMember(Aes(), "Ecri2025.dat", 5000)), kPassword, "*.*",
+         ZipStatus::CannotDecompress},
+        {"parent folder", Crafted({{"Comp2025.dat", "x"}, {"../Comp2025.dat", "evil"}}), kPassword, "*.*",
+         ZipStatus::CannotDecompress},
+        {"parent folder, Windows", Crafted({{"..\\Local.txt", "evil"}}), kPassword, "*.*",
+         ZipStatus::CannotDecompress},
+        {"absolute path", Crafted({{"/tmp/Comp2025.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"drive letter", Crafted({{"C:Comp2025.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"sub-folder", Crafted({{"Archives/Comp2025.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"folder entry", Crafted({{"Archives/", ""}}), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"same name twice", Crafted({{"Banque.dat", "a"}, {"BANQUE.DAT", "b"}}), kPassword, "*.*",
+         ZipStatus::CannotDecompress},
+        {"absurd declared size", WithDeclaredSize(Crafted({{"Banque.dat", QByteArray(100000, 0)}}), 0xF0000000u),
+         kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"more bytes than declared", WithDeclaredSize(Crafted({{"Banque.dat", QByteArray(100000, 0)}}), 1000),
+         kPassword, "*.*", ZipStatus::CannotDecompress},
+    };
+    for (const FailureCase& c : cases)
+        expectUntouched(c, dossier);
+}
+
+TEST_F(ZipFailure, MissingDestinationIsNotLeftBehind)
+{
+    expectUntouched({"wrong password into a new folder", Traditional(), "nope", "*.*", ZipStatus::WrongPassword},
+                    dir.file("New/Dossier"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("New")));
+    QFile::remove(archive);
+    EXPECT_EQ(ZipExtract(archive, kPassword, "*.*", dir.file("New/Dossier")), ZipStatus::CannotDecompress);
+    EXPECT_FALSE(QFileInfo::exists(dir.file("New")));
+}
+
+TEST_F(ZipFailure, RefusedMoveIntoPlacePutsBackWhatWasReplaced)
+{
+    // "Guide.dat" is a folder in the destination: the members before it in the archive
+    // were already moved in when its move fails.
+    QDir().mkpath(dossier + "/Guide.dat");
+    expectUntouched({"member name taken by a folder", Traditional(), kPassword, "*.*", ZipStatus::WriteFailed},
+                    dossier);
+}
+
+TEST_F(ZipFailure, WrongPasswordThatPassesTheTraditionalCheckWritesNothing)
+{
+    // A one-member archive, so no other member can expose the password: about one try in
+    // 256 gets past the check byte and must be caught by the data and CRC checks.
+    TempDir source;
+    source.write("Tampon.dat", DossierLayout::contentOf("Ecri2025.dat"));
+    ASSERT_EQ(ZipAdd(archive, source.file("Tampon.dat"), kPassword, ZipEncryption::Traditional), ZipStatus::Ok);
+    const Snapshot before = TakeSnapshot(dir.path());
+    int passedCheck = 0;
+    for (int i = 0; i < 2500; ++i) {
+        const ZipStatus status = ZipExtract(archive, "wrong" + QString::number(i), "Tampon.dat", dossier);
+        ASSERT_TRUE(status == ZipStatus::WrongPassword || status == ZipStatus::CannotDecompress) << i;
+        passedCheck += status == ZipStatus::CannotDecompress;
+    }
+    EXPECT_GT(passedCheck, 0);
+    EXPECT_EQ(TakeSnapshot(dir.path()), before);
+}
+
+TEST(ZipCount, UnreadableOrHostileArchiveIsReported)
+{
+    TempDir dir;
+    EXPECT_EQ(ZipCount(dir.file("Absent.zip"), "*.*").status, ZipStatus::CannotDecompress);
+    CraftArchive(dir.file("Evil.zip"), {{"../Tampon.dat", "x"}});
+    EXPECT_EQ(ZipCount(dir.file("Evil.zip"), "*.*").status, ZipStatus::CannotDecompress);
+    CraftArchive(dir.file("Good.zip"), {{"Comp2025.dat", "x"}, {"Ecri2025.dat", "y"}});
+    const ZipCountResult good = ZipCount(dir.file("Good.zip"), "????2025.*");
+    EXPECT_EQ(good.status, ZipStatus::Ok);
+    EXPECT_EQ(good.count, 2);
+    EXPECT_EQ(ZipCount(dir.file("Good.zip"), "????1999.*").count, 0);
+}
