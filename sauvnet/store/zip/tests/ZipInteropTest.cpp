@@ -45,21 +45,19 @@ struct ToolWrites {
 
 TEST(ZipInterop, ToolsOpenWhatTheServiceWrites)
 {
+    const auto sevenZip = [](const QString& a, const QString& out) {
+        return QStringList{"x", "-y", "-p" + kPassword, "-o" + out, a};
+    };
     const ToolReads cases[] = {
         {"unzip, traditional", ZipEncryption::Traditional, "unzip",
          [](const QString& a, const QString& out) { return QStringList{"-q", "-P", kPassword, a, "-d", out}; }},
-        {"7z, traditional", ZipEncryption::Traditional, "7z",
-         [](const QString& a, const QString& out) { return QStringList{"x", "-y", "-p" + kPassword, "-o" + out, a}; }},
-        {"7z, AES-256", ZipEncryption::Aes256, "7z",
-         [](const QString& a, const QString& out) { return QStringList{"x", "-y", "-p" + kPassword, "-o" + out, a}; }},
+        {"7z, traditional", ZipEncryption::Traditional, "7z", sevenZip},
+        {"7z, AES-256", ZipEncryption::Aes256, "7z", sevenZip},
     };
     for (const ToolReads& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!ToolAvailable(c.tool)) {
-            ADD_FAILURE() << c.tool.toStdString() << " is not installed";
-            continue;
-        }
-        TempDir dir;
+        ASSERT_TRUE(ToolAvailable(c.tool)) << c.tool.toStdString();
+        const TempDir dir;
         DossierLayout::writeInto(dir.file("Dossier"));
         ASSERT_EQ(ZipAdd(dir.file("Temp.zip"), dir.file("Dossier/*.*"), kPassword, c.encryption), ZipStatus::Ok);
         ASSERT_EQ(RunTool(c.tool, c.arguments(dir.file("Temp.zip"), dir.file("Out"))), 0);
@@ -81,11 +79,8 @@ TEST(ZipInterop, ServiceOpensWhatToolsWrite)
     };
     for (const ToolWrites& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!ToolAvailable(c.tool)) {
-            ADD_FAILURE() << c.tool.toStdString() << " is not installed";
-            continue;
-        }
-        TempDir dir;
+        ASSERT_TRUE(ToolAvailable(c.tool)) << c.tool.toStdString();
+        const TempDir dir;
         DossierLayout::writeInto(dir.file("Dossier"));
         ASSERT_EQ(RunTool(c.tool, c.arguments(dir.file("Temp.zip"), TopFilePaths(dir.file("Dossier")))), 0);
         EXPECT_EQ(ZipCount(dir.file("Temp.zip"), "????2025.*").count, 3);
