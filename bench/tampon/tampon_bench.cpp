@@ -1,0 +1,142 @@
+// Times the viewer on a Tampon.dat of 32,767 entries against the same viewer on an
+// empty file plus the time to read the full file's bytes, and prints the ratio (the
+// target is at most 3). Runs offscreen unless a platform is set.
+//   tampon-bench [entries] [rounds]
+#include "ComptaVisuFrm.h"
+#include "Ports.h"
+#include "ReadTamponEntries.h"
+#include "TamponFile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+class NullView : public ViewPort {
+public:
+    void setStatus(const QString&) override {}
+    void setProgressLabel(int, const QString&) override {}
+    void setCaption(const QString&) override {}
+    void setGauge(int) override {}
+    void setBusy(bool) override {}
+    void setTopmost(bool) override {}
+    void yield() override {}
+};
+
+QByteArray Record(int i)
+{
+    QByteArray r = QByteArray::number(20050101 + i % 28).leftJustified(8);
+    r += QByteArray("FACTURE \x82L\x8A" "CTRICIT\x90 ").append(QByteArray::number(i)).leftJustified(30, ' ', true);
+    r += QByteArray("OBS ").append(QByteArray::number(i * 7)).leftJustified(30, ' ', true);
+    const QByteArray amount = (i % 3 ? "" : "-") + QByteArray::number((i % 100000) / 100.0, 'f', 2);
+    r += amount.rightJustified(12, ' ', true);
+    r += "0000";
+    r += (i % 2 ? 'V' : 'A');
+    r += "00000000";
+    r += QByteArray::number(400000 + i % 999).leftJustified(6, ' ', true);
+    r += QByteArray(34, ' ');
+    r += (i % 2 ? "BLVRON" : "      ");
+    r += "\r\n";
+    return r;
+}
+
+void WriteTampon(const QString& path, int entries)
+{
+    QByteArray bytes("HEADER");
+    bytes.reserve(6 + 141 * entries);
+    for (int i = 0; i < entries; ++i)
+        bytes += Record(i);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double TimeMs(const std::function<void()>& work)
+{
+    QElapsedTimer t;
+    t.start();
+    work();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// Reads the folder's Tampon.dat into a new viewer and shows it, painted.
+void ShowViewer(const QString& folder)
+{
+    NullView reception;
+    ComptaVisuFrm viewer(folder + "/Sauvnet.ini");
+    ReadTamponEntries(folder, viewer, reception);
+    viewer.show();
+    QCoreApplication::processEvents();
+    viewer.repaint();
+    viewer.close();
+}
+
+double ScrollToEndMs(const QString& folder)
+{
+    NullView reception;
+    ComptaVisuFrm viewer(folder + "/Sauvnet.ini");
+    ReadTamponEntries(folder, viewer, reception);
+    viewer.show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = viewer.lView()->verticalScrollBar();
+    const double ms = TimeMs([&] {
+        for (int step = 0; step <= 20; ++step) {
+            bar->setValue(bar->maximum() * step / 20);
+            viewer.lView()->viewport()->repaint();
+        }
+    });
+    viewer.close();
+    return ms / 21;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int entries = argc > 1 ? std::atoi(argv[1]) : 32767;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+
+    QTemporaryDir emptyDir, fullDir;
+    WriteTampon(emptyDir.filePath("Tampon.dat"), 0);
+    WriteTampon(fullDir.filePath("Tampon.dat"), entries);
+    ShowViewer(emptyDir.path());   // warm-up: fonts, styles, first window
+    ShowViewer(fullDir.path());
+
+    std::vector<double> empty, read, full;
+    for (int r = 0; r < rounds; ++r) {
+        empty.push_back(TimeMs([&] { ShowViewer(emptyDir.path()); }));
+        read.push_back(TimeMs([&] {
+            QFile f(fullDir.filePath("Tampon.dat"));
+            if (f.open(QIODevice::ReadOnly))
+                f.readAll();
+        }));
+        full.push_back(TimeMs([&] { ShowViewer(fullDir.path()); }));
+    }
+    const double e = Median(empty), b = Median(read), f = Median(full);
+    const double ratio = f / (e + b);
+    std::printf("entries %d, rounds %d (medians)\n", entries, rounds);
+    std::printf("show empty file          %8.2f ms\n", e);
+    std::printf("read full file's bytes   %8.2f ms\n", b);
+    std::printf("read and show full file  %8.2f ms\n", f);
+    std::printf("ratio full / (empty + read) = %.2f (target <= 3) %s\n", ratio, ratio <= 3 ? "ok" : "OVER");
+    std::printf("one scroll step and repaint %6.2f ms\n", ScrollToEndMs(fullDir.path()));
+    return 0;
+}
