@@ -34,7 +34,7 @@ QString readPort(const QString& fixtureDir)
 FtpFixture FtpFixture::forTest(const QString& kind, const QString& tag)
 {
     FtpFixture fx;
-    const QString dir = qEnvironmentVariable("SAUVNET_FTP_FIXTURE");
+    const QString dir = qEnvironmentVariable("SAUVNET_FTP_FIXTURE", QStringLiteral(SAUVNET_FTP_FIXTURE_DIR));
     const QString port = dir.isEmpty() ? QString() : readPort(dir);
     if (port.isEmpty()) {
         ADD_FAILURE() << "FTP fixture not running (SAUVNET_FTP_FIXTURE=" << dir.toStdString() << ")";
