@@ -5,13 +5,13 @@ Any user "<kind>-<tag>" with the password "secret" logs in to ROOT/<tag>, create
 first login with BilvaronBAK/AGA00 and the ten AGA folders. <kind> picks a behaviour:
   rw        normal               ro        read-only
   drop<N>   data connection dropped after N bytes (both directions)
-  slow      throttled transfers  norename  RNTO refused over an existing file
+  slow      16 KB/s transfers    norename  RNTO refused over an existing file
   nomlsd    LIST only (Unix)     dos       LIST only, DOS/IIS style
   sub       login directory /home/user (BilvaronBAK below it)
   idle      control connection closed by the server after 1 s without a command
 Names travel as raw bytes (Windows-1252 kept byte for byte).
 
-usage: ftp_server.py ROOT PORTFILE     (port 0 = ephemeral; PORTFILE gets the port)
+usage: ftp_server.py ROOT PORTFILE   (listens on an ephemeral port, written to PORTFILE)
 """
 import os
 import re
