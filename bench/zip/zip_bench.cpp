@@ -1,0 +1,52 @@
+// One archive operation through the service, timed:
+//   zip-bench add ARCHIVE FOLDER PASSWORD [aes]
+//   zip-bench extract ARCHIVE DESTINATION PASSWORD
+// Prints: seconds, progress events, peak resident memory in KB.
+#include "ZipArchive.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+long PeakKb()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+ZipStatus Run(const QStringList& args, const ZipProgress& progress)
+{
+    if (args[1] == QLatin1String("add")) {
+        const ZipEncryption encryption = args.size() > 5 && args[5] == QLatin1String("aes")
+            ? ZipEncryption::Aes256 : ZipEncryption::Traditional;
+        return ZipAdd(args[2], args[3] + QStringLiteral("/*.*"), args[4], encryption, progress);
+    }
+    return ZipExtract(args[2], args[4], QStringLiteral("*.*"), args[3], progress);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 5) {
+        std::fprintf(stderr, "usage: zip-bench add|extract ARCHIVE FOLDER PASSWORD [aes]\n");
+        return 2;
+    }
+    int events = 0;
+    QElapsedTimer timer;
+    timer.start();
+    const ZipStatus status = Run(args, [&](int) { ++events; });
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (status != ZipStatus::Ok) {
+        std::fprintf(stderr, "failed: status %d\n", int(status));
+        return 1;
+    }
+    std::printf("%.3f %d %ld\n", seconds, events, PeakKb());
+    return 0;
+}
