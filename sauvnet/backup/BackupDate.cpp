@@ -1,0 +1,16 @@
+#include "Ports.h"
+#include "RemoteBackupActions.h"
+#include "RunState.h"
+
+void ShowLastBackupDate(const BackupActionContext& ctx, bool& busy)
+{
+    WithBackupLookup(ctx, busy, [&ctx](FtpSession&, const QString&, const QString& dateText) {
+        if (dateText.isEmpty()) {
+            TellNoBackup(ctx);
+            return;
+        }
+        ctx.prompter.inform(QStringLiteral("Dernière sauvegarde Internet:\n\nLe ") + dateText, ctx.state.AppTitle,
+                            Prompter::Icon::Information);
+        ctx.view.setStatus(QString());
+    });
+}

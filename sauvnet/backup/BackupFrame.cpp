@@ -1,0 +1,46 @@
+#include "BackupFrame.h"
+
+#include "FtpConnection.h"
+#include "Ports.h"
+#include "RemoteLayout.h"
+#include "RemoteLookup.h"
+#include "RunState.h"
+
+#include <QDate>
+
+namespace {
+
+// Clears the flag when the action ends, whichever way it ends.
+class BusyScope {
+public:
+    explicit BusyScope(bool& busy) : m_busy(busy) { m_busy = true; }
+    ~BusyScope() { m_busy = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& m_busy;
+};
+
+} // namespace
+
+void WithBackupLookup(const BackupActionContext& ctx, bool& busy, const BackupBody& body)
+{
+    const BusyScope scope(busy);
+    WithFtpConnection(
+        ctx.state, ctx.view, ctx.prompter, ctx.net,
+        [&](FtpSession& session) {
+            const QString path = BackupArchivePath(GetFtpCurrentDir(session), ctx.state);
+            QString dateText;
+            QString sortText;
+            GetRemoteFileTimes(session, path, ctx.state.UtcOffsetHours, QDate::currentDate(), dateText, sortText);
+            body(session, path, dateText);
+        },
+        ctx.timeouts);
+}
+
+void TellNoBackup(const BackupActionContext& ctx)
+{
+    ctx.prompter.inform(QStringLiteral("Aucune sauvegarde présente sur Internet !"), ctx.state.AppTitle,
+                        Prompter::Icon::Exclamation);
+}

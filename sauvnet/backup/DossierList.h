@@ -1,0 +1,40 @@
+#pragma once
+
+#include "FtpSession.h"
+#include "LocalDossier.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class Connectivity;
+class Prompter;
+class ViewPort;
+struct RunState;
+
+// One backup of the destination's folder, compared with this computer's dossiers.
+struct DossierRow {
+    QString number;        // "P00123"
+    QString remoteTitle;
+    QString localTitle;
+    qint64 size = 0;       // bytes
+    QDateTime lastWrite;   // UTC; invalid when the server does not tell
+    LocalState state = LocalState::Absent;
+};
+
+// The rows of a listing, in its order: backup archives only, each looked for under
+// localParent. A number that could leave that folder ("P\..\.") is left out: it would
+// otherwise become the dossier folder that a restore writes into.
+QList<DossierRow> DossierRows(const QList<RemoteEntry>& entries, const QString& localParent);
+
+using ShowRows = std::function<void(const QList<DossierRow>& rows)>;
+
+// Lists the destination's backups on the open session and hands them to show in one go,
+// with the reading and total texts in the status bar; the view is busy meanwhile. A
+// folder that cannot be listed gives an empty list.
+void FillList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show);
+// The connection sequence around FillList. False when the list could not be read; the
+// status bar or a box then tells why.
+bool ConnectAndFill(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net, const ShowRows& show,
+                    const FtpTimeouts& timeouts = {});

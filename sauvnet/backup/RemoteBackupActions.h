@@ -1,0 +1,10 @@
+#pragma once
+
+#include "BackupFrame.h"
+
+// "Date de la Sauvegarde ": tells when the dossier's backup in the current destination
+// was made.
+void ShowLastBackupDate(const BackupActionContext& ctx, bool& busy);
+// "Supprimer la Sauvegarde": deletes that backup after two confirmations, the second
+// with Cancel as its default.
+void DeleteBackup(const BackupActionContext& ctx, bool& busy);
