@@ -1,6 +1,7 @@
 #include "ComptaVisuFrm.h"
 
 #include "Calculator.h"
+#include "AmountBox.h"
 #include "CalculatorIcon.h"
 #include "FormParts.h"
 #include "FormPlacement.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTableView>
+#include <QToolButton>
 
 namespace {
 const QColor kNegativeBalance(255, 128, 128);
@@ -35,12 +37,8 @@ ComptaVisuFrm::ComptaVisuFrm(QString iniPath, QWidget* owner) : QDialog(owner), 
     buildList();
     m_cadre[1] = buildTotalsFrame();
     m_bouton[Fermer] = MakeButton(this, QStringLiteral("Bouton0"), QStringLiteral("&Fermer "), QStyle::SP_DialogCloseButton);
-    m_bouton[Calculatrice] = MakeButton(this, QStringLiteral("Bouton1"), QStringLiteral("Calculatrice"), QStyle::SP_CustomBase);
-    m_bouton[Calculatrice]->setIcon(CalculatorIcon());
-    m_bouton[Calculatrice]->setIconSize(QSize(24, 24));
+    m_bouton[Calculatrice] = buildCalculatorButton();
     connect(m_bouton[Fermer], &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_bouton[Calculatrice], &QPushButton::clicked, this,
-            [] { ShowCalculator(QStringLiteral("Calculatrice"), QStringLiteral("Calc.exe")); });
     m_statBar = new QStatusBar(this);
     m_statBar->setObjectName(QStringLiteral("StatBar"));
     m_statBar->setSizeGripEnabled(false);
@@ -49,6 +47,21 @@ ComptaVisuFrm::ComptaVisuFrm(QString iniPath, QWidget* owner) : QDialog(owner), 
     resize(ClientFromFormTwips(kViewerDesignTwips));
     FormPlacement(m_iniPath, kTamponSection, this, PlacementMode::Restore);
     SetTopmost(this, true);
+}
+
+QAbstractButton* ComptaVisuFrm::buildCalculatorButton()
+{
+    // Picture over caption, as it is taller than "&Fermer" and narrow enough to leave
+    // the totals their room at the smallest width.
+    auto* b = new QToolButton(this);
+    b->setObjectName(QStringLiteral("Bouton1"));
+    b->setText(QStringLiteral("Calculatrice"));
+    b->setIcon(CalculatorIcon());
+    b->setIconSize(QSize(16, 16));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    connect(b, &QToolButton::clicked, this,
+            [] { ShowCalculator(QStringLiteral("Calculatrice"), QStringLiteral("Calc.exe")); });
+    return b;
 }
 
 QGroupBox* ComptaVisuFrm::buildHeaderFrame()
@@ -109,16 +122,16 @@ QGroupBox* ComptaVisuFrm::buildTotalsFrame()
     auto* frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Cadre1"));
     auto* row = new QHBoxLayout(frame);
-    row->setContentsMargins(8, 4, 8, 4);
-    row->setSpacing(5);
+    row->setContentsMargins(6, 4, 6, 4);
+    row->setSpacing(4);
     const QString labels[3] = {QStringLiteral("Total Entrées :"), QStringLiteral("Total Sorties :"),
                                QStringLiteral("Solde :")};
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
-            row->addSpacing(6);
+            row->addSpacing(4);
         row->addWidget(MakeLabel(frame, QStringLiteral("Lbl%1").arg(i + 3), labels[i]));
-        m_somTxt[i] = MakeDisplayBox(frame, QStringLiteral("SomTxt%1").arg(i));
-        m_somTxt[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_somTxt[i] = new AmountBox(frame);
+        m_somTxt[i]->setObjectName(QStringLiteral("SomTxt%1").arg(i));
         m_somTxt[i]->setMinimumWidth(60);
         row->addWidget(m_somTxt[i], 1);
     }
@@ -160,9 +173,9 @@ void ComptaVisuFrm::showEntries(TamponData data)
     const qsizetype count = data.count;
     m_model->setTampon(std::move(data));
     setStatus(QString::number(count) + QStringLiteral(" écritures dans le fichier Tampon.dat"));
-    m_somTxt[0]->setText(FormatAmount(totals.inflows));
-    m_somTxt[1]->setText(FormatAmount(totals.outflows));
-    m_somTxt[2]->setText(FormatAmount(totals.balance()));
+    const double values[3] = {totals.inflows, totals.outflows, totals.balance()};
+    for (int i = 0; i < 3; ++i)
+        m_somTxt[i]->setAmount(FormatAmount(values[i]));
     showBalance(totals.balance());
 }
 

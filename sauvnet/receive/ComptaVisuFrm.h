@@ -7,7 +7,8 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
+class AmountBox;
+class QAbstractButton;
 class QStatusBar;
 class QTableView;
 class TamponModel;
@@ -27,8 +28,8 @@ public:
     void setStatus(const QString& text);
 
     QLineEdit* txt(int index) const { return m_txt[index]; }
-    QLineEdit* somTxt(int index) const { return m_somTxt[index]; }
-    QPushButton* bouton(int index) const { return m_bouton[index]; }
+    AmountBox* somTxt(int index) const { return m_somTxt[index]; }
+    QAbstractButton* bouton(int index) const { return m_bouton[index]; }
     QTableView* lView() const { return m_lView; }
     TamponModel* model() const { return m_model; }
     QStatusBar* statBar() const { return m_statBar; }
@@ -43,13 +44,14 @@ private:
     void buildList();
     void applyLayout();
     void showBalance(double balance);
+    QAbstractButton* buildCalculatorButton();
 
     QString m_iniPath;
     QGroupBox* m_cadre[2] = {};
     QLabel* m_img = nullptr;
     QLineEdit* m_txt[3] = {};
-    QLineEdit* m_somTxt[3] = {};
-    QPushButton* m_bouton[2] = {};
+    AmountBox* m_somTxt[3] = {};
+    QAbstractButton* m_bouton[2] = {};
     QTableView* m_lView = nullptr;
     TamponModel* m_model = nullptr;
     QStatusBar* m_statBar = nullptr;

@@ -1,3 +1,4 @@
+#include "AmountBox.h"
 #include "ComptaVisuFrm.h"
 #include "IniFile.h"
 #include "ReadTamponEntries.h"
@@ -190,6 +191,21 @@ TEST(ComptaVisuFrm, BalanceColourFollowsTheLastReading)
     viewer.showEntries(ParseTampon(TamponHeader() + TamponRecord({.amount = "1"})));
     EXPECT_EQ(viewer.somTxt(2)->palette().color(QPalette::Base), design);
     EXPECT_TRUE(viewer.somTxt(2)->toolTip().isEmpty());
+}
+
+TEST(ComptaVisuFrm, TotalsShowWholeAtTheSmallestSize)
+{
+    TempDir dir;
+    ComptaVisuFrm viewer(dir.file("Sauvnet.ini"));
+    viewer.show();
+    viewer.resize(ClientFromFormTwips(kViewerMinimumTwips));
+    viewer.showEntries(ParseTampon(TamponHeader() + TamponRecord({.amount = "99999999999.9"}) +
+                                   TamponRecord({.amount = "-1234567.89"})));
+    for (int i = 0; i < 3; ++i) {
+        const AmountBox* box = viewer.somTxt(i);
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->width() - 8) << i;
+    }
+    EXPECT_LT(viewer.somTxt(0)->font().pointSizeF(), viewer.font().pointSizeF());
 }
 
 TEST(ComptaVisuFrm, ColumnsTitlesAndAlignment)
