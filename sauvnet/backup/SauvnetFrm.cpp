@@ -6,6 +6,7 @@
 #include "JobFile.h"
 #include "Paths.h"
 #include "ProgressFrame.h"
+#include "TransferTypes.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -17,8 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QStringList kTransferTypes = {QStringLiteral("Dossier complet"), QStringLiteral("Année comptable + Annexes"),
-                                    QStringLiteral("Année comptable"), QStringLiteral("Eléments annexes")};
 constexpr int kYearCount = 6;
 }
 
@@ -150,11 +149,11 @@ void SauvnetFrm::InitialiseCompta()
     m_dossierFile = JoinPath(s.DossierPath, QStringLiteral("Dossier.dat"));
     m_typeTrfCb->clear();
     if (s.RemoteDossierIndex != 0) {
-        m_typeTrfCb->addItem(kTransferTypes.first());
+        m_typeTrfCb->addItem(TransferTypeText(TransferType::Complete));
         m_typeTrfCb->setCurrentIndex(0);
     } else {
-        m_typeTrfCb->addItems(kTransferTypes);
-        m_typeTrfCb->setCurrentIndex(1);
+        m_typeTrfCb->addItems(TransferTypeTexts());
+        m_typeTrfCb->setCurrentIndex(int(TransferType::YearAndAnnexes));
     }
 }
 

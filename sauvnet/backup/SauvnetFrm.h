@@ -3,12 +3,15 @@
 #include "MainFormBase.h"
 
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class ProgressFrame;
+struct BackupPorts;
+struct RestoreChoice;
 
 // The backup mode's window: one dossier, its transfer types and years, and the actions
 // send, receive, backup date, delete backup, dossier list and about.
@@ -33,6 +36,9 @@ public:
     QString jobYear() const { return m_jobYear; }
     QString dossierFile() const { return m_dossierFile; }
     ProgressFrame* progressFrame() const { return m_progress; }
+    // What the form's workflows run with: the run's state, this window, its prompter and
+    // the host's services.
+    BackupPorts ports();
     bool Busy = false;
 
 protected:
@@ -47,6 +53,9 @@ private:
     void UpdateSearchButton();
     void Cmd_Click(int index);
     void runAction(int index);   // the server actions: send, receive, date, delete, list
+    // Send and receive: ignored while Busy; the button of mode turns yellow while busy.
+    void runTransfer(BusyMode mode, const std::function<void()>& workflow);
+    RestoreChoice restoreChoice() const;
 
     QPushButton* m_cmd[ButtonCount] = {};
     QGroupBox* m_cadre0 = nullptr;

@@ -1,4 +1,51 @@
 #include "SauvnetFrm.h"
 
-// The server actions of the backup form; filled in with the backup workflows.
-void SauvnetFrm::runAction(int) {}
+#include "BackupPorts.h"
+#include "Connectivity.h"
+#include "ProgressFrame.h"
+#include "ReceiveDossier.h"
+#include "SendDossier.h"
+#include "SystemClock.h"
+
+#include <QComboBox>
+
+namespace {
+Connectivity& hostConnectivity()
+{
+    static PermanentConnectivity net;
+    return net;
+}
+const Clock& systemClock()
+{
+    static const SystemClock clock;
+    return clock;
+}
+} // namespace
+
+BackupPorts SauvnetFrm::ports() { return BackupPorts{state(), *this, prompter(), hostConnectivity(), systemClock()}; }
+
+void SauvnetFrm::runAction(int index)
+{
+    switch (index) {
+    case Envoyer: runTransfer(BusyMode::Sending, [this] { SendDossier(ports()); }); break;
+    case Recevoir: runTransfer(BusyMode::Receiving, [this] { ReceiveDossier(ports(), restoreChoice()); }); break;
+    default: break;
+    }
+}
+
+void SauvnetFrm::runTransfer(BusyMode mode, const std::function<void()>& workflow)
+{
+    if (Busy)
+        return;
+    Busy = true;
+    m_progress->setFirstTitle(mode == BusyMode::Sending ? QStringLiteral("Envoyé :") : QStringLiteral("Reçu :"));
+    m_busyMode = mode;   // the workflow's setBusy(true) highlights this button
+    workflow();
+    m_busyMode = BusyMode::Idle;
+    Busy = false;
+}
+
+RestoreChoice SauvnetFrm::restoreChoice() const
+{
+    return RestoreChoice{TransferType(qMax(0, m_typeTrfCb->currentIndex())), m_anneeCb->currentText()};
+}

@@ -1,0 +1,91 @@
+#include "DecompressDossier.h"
+
+#include "AnsiLines.h"
+#include "BackupPorts.h"
+#include "Paths.h"
+#include "RunState.h"
+#include "ZipArchive.h"
+#include "ZipProgressDisplay.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kTitleFile = QStringLiteral("Intitule.dat");
+const QString kCannotDecompress = QStringLiteral("Erreur de décompression du dossier.");
+
+// The decompressor's own message for a failed extraction, as its message event words it.
+QString decompressorText(ZipStatus status, const QString& year)
+{
+    switch (status) {
+    case ZipStatus::WrongPassword:
+        return QStringLiteral("Ce dossier est crypté, vous n'avez pas fourni le bon mot de passe.");
+    case ZipStatus::NoMatch: return QStringLiteral("Année comptable ") + year + QStringLiteral(" introuvable.");
+    case ZipStatus::WriteFailed: return QStringLiteral("Impossible d'écrire les fichiers décompressés.");
+    case ZipStatus::CannotDecompress:
+    case ZipStatus::Ok: break;
+    }
+    return kCannotDecompress;
+}
+
+void tellDecompressor(const BackupPorts& ports, ZipStatus status, const QString& year)
+{
+    ports.prompter.inform(decompressorText(status, year), QStringLiteral("Phase de décompression"),
+                          Prompter::Icon::Exclamation);
+}
+
+// Every failure ends the restore, a wrong password included: nothing is written then.
+bool extract(const BackupPorts& ports, const RestoreChoice& choice, const QString& items, const QString& destination)
+{
+    const RunState& state = ports.state;
+    const ZipStatus status = ZipExtract(state.TempZipPath, state.zipPassword(), items, destination,
+                                        DecompressionProgress(ports.view));
+    if (status == ZipStatus::Ok)
+        return true;
+    tellDecompressor(ports, status, choice.year);
+    return false;
+}
+
+bool yearPresent(const BackupPorts& ports, const RestoreChoice& choice)
+{
+    if (!TransferTypeHasYear(choice.type))
+        return true;
+    const ZipCountResult counted = ZipCount(ports.state.TempZipPath, YearItemList(choice.year));
+    if (counted.status != ZipStatus::Ok) {
+        tellDecompressor(ports, counted.status, choice.year);
+        return false;
+    }
+    if (counted.count > 0)
+        return true;
+    ports.prompter.inform(QStringLiteral("Aucune année ") + choice.year + QStringLiteral(" à réceptionner !"),
+                          ports.state.AppTitle, Prompter::Icon::Exclamation);
+    return false;
+}
+
+} // namespace
+
+bool DecompressDossier(const BackupPorts& ports, const RestoreChoice& choice)
+{
+    const RunState& state = ports.state;
+    StartZipStep(ports.view, QStringLiteral("Décompression du dossier en cours ..."));
+    const bool restored = extract(ports, choice, kTitleFile, state.ProgramDir) && CheckReceivedTitle(ports)
+                          && yearPresent(ports, choice)
+                          && extract(ports, choice, RestoreItemList(choice.type, choice.year), state.DossierPath);
+    DeleteIfExists(state.TempZipPath);
+    return restored;
+}
+
+bool CheckReceivedTitle(const BackupPorts& ports)
+{
+    const RunState& state = ports.state;
+    const QString path = JoinPath(state.ProgramDir, kTitleFile);
+    const QString title = ReadAnsiLines(path).value(0);
+    QFile::remove(path);
+    if (title == state.DossierTitle)
+        return true;
+    ports.prompter.inform(QStringLiteral("L'intitulé du dossier reçu ne correspond pas à celui attendu !\r\n\r\n"
+                                         "Intitulé : ")
+                              + title + QStringLiteral("\r\n\r\nImpossible de charger ce dossier."),
+                          state.AppTitle, Prompter::Icon::Exclamation);
+    return false;
+}

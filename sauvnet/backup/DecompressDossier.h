@@ -1,0 +1,14 @@
+#pragma once
+
+#include "RestoreChoice.h"
+
+struct BackupPorts;
+
+// Extracts the chosen members of Temp.zip into the dossier folder once the archive's
+// title matches the dossier's; all or nothing. Temp.zip is deleted on every path. True
+// when the dossier folder received the members (what the design calls not UnzipFailed).
+bool DecompressDossier(const BackupPorts& ports, const RestoreChoice& choice);
+
+// Reads and deletes Intitule.dat in the program folder; false, with a box, when its title
+// differs from the dossier's (exact comparison).
+bool CheckReceivedTitle(const BackupPorts& ports);

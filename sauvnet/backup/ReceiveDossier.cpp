@@ -1,0 +1,93 @@
+#include "ReceiveDossier.h"
+
+#include "ArchiveTransfer.h"
+#include "BackupPorts.h"
+#include "DecompressDossier.h"
+#include "DossierNames.h"
+#include "FtpConnection.h"
+#include "Paths.h"
+#include "RemoteLayout.h"
+#include "RemoteLookup.h"
+#include "RemoteTimes.h"
+#include "RunState.h"
+
+namespace {
+
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+
+QString backupDateText(const BackupPorts& ports, const RemoteFileInfo& info)
+{
+    if (!info.lastWrite.isValid())
+        return QString();
+    return RemoteFileTimeTexts(info.lastWrite, ports.state.UtcOffsetHours, ports.clock.now().date(), false).longText;
+}
+
+bool confirmed(const BackupPorts& ports, const QString& details)
+{
+    const QString& title = ports.state.AppTitle;
+    return ports.prompter.confirm(QStringLiteral("Confirmez-vous la réception du dossier Bilvaron ?") + details, title,
+                                  false)
+           && ports.prompter.confirm(
+               QStringLiteral("Etes-vous bien sûr pour cette réception du dossier Bilvaron ?") + details, title, true);
+}
+
+bool receiveOver(FtpSession& session, const BackupPorts& ports, const RestoreChoice& choice)
+{
+    RunState& state = ports.state;
+    const QString remote = BackupArchivePath(GetFtpCurrentDir(session), state);
+    const auto info = session.fileInfo(remote);
+    if (!info) {
+        ports.prompter.inform(QStringLiteral("Aucune sauvegarde présente sur Internet !"), state.AppTitle,
+                              Prompter::Icon::Exclamation);
+        ports.view.setStatus(QStringLiteral("Aucune sauvegarde sur Internet."));
+        return false;
+    }
+    if (!confirmed(ports, RestoreDetails(state.DossierNum, state.DossierTitle, choice, backupDateText(ports, *info)))) {
+        ports.view.setStatus(QStringLiteral("Pas de réception."));
+        return false;
+    }
+    ports.view.setStatus(QStringLiteral("Réception du fichier en cours ..."));
+    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
+    if (!DownloadDossier(session, ports, choice, remote, info->size)) {
+        ports.view.setStatus(QStringLiteral("Erreur pendant la réception du fichier."));
+        return false;
+    }
+    ports.view.setStatus(QStringLiteral("Réception terminé."));
+    ports.prompter.inform(QStringLiteral("Réception du dossier Bilvaron '") + DossierLabel(state)
+                              + QStringLiteral("' terminé sans erreur."),
+                          state.AppTitle, Prompter::Icon::Information);
+    return true;
+}
+
+} // namespace
+
+bool ReceiveDossier(const BackupPorts& ports, const RestoreChoice& choice)
+{
+    if (!CheckRemoteNames(ports.state, ports.prompter))
+        return false;
+    ports.view.setBusy(true);
+    bool restored = false;
+    WithFtpConnection(
+        ports.state, ports.view, ports.prompter, ports.net,
+        [&](FtpSession& session) { restored = receiveOver(session, ports, choice); }, ports.timeouts);
+    ports.view.setBusy(false);
+    return restored;
+}
+
+QString RestoreDetails(const QString& num, const QString& title, const RestoreChoice& choice,
+                       const QString& dateText)
+{
+    QString type = TransferTypeText(choice.type);
+    if (TransferTypeHasYear(choice.type))
+        type += QStringLiteral(" (") + choice.year + QLatin1Char(')');
+    return kCrLf2 + num + QStringLiteral(" - ") + title + kCrLf2 + type + kCrLf2
+           + QStringLiteral("Date de la sauvegarde: ") + dateText;
+}
+
+bool DownloadDossier(FtpSession& session, const BackupPorts& ports, const RestoreChoice& choice,
+                     const QString& remotePath, qint64 total)
+{
+    // A short or failed download is never extracted.
+    return DownloadArchive(session, ports, remotePath, total, ports.state.TempZipPath)
+           && DecompressDossier(ports, choice);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "ZipArchive.h"
+
+class ViewPort;
+
+// The zip service's percentage shown as the compressor and decompressor events show it:
+// gauge, "40% (Compression)" or "40% (Décompression)", then pending window events.
+ZipProgress CompressionProgress(ViewPort& view);
+ZipProgress DecompressionProgress(ViewPort& view);
+// Before a zip step: its status text, the rate and remaining time "N/A".
+void StartZipStep(ViewPort& view, const QString& status);
