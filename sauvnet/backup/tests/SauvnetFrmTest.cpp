@@ -1,0 +1,223 @@
+// The backup form offscreen: busy switching, the search button by AGA mode, the year and
+// transfer type lists, and the two transfer buttons driving their workflows.
+#include "FtpFixture.h"
+#include "IniFile.h"
+#include "JobFile.h"
+#include "ProgressFrame.h"
+#include "SauvnetFrm.h"
+#include "ScriptedPrompter.h"
+#include "ServerSettings.h"
+#include "TempDir.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs a check whenever a box shows, while the workflow that raised it still runs.
+class ObservingPrompter : public ScriptedPrompter {
+public:
+    std::function<void()> onBox;
+    void inform(const QString& text, const QString& title, Icon icon) override
+    {
+        if (onBox)
+            onBox();
+        ScriptedPrompter::inform(text, title, icon);
+    }
+    bool confirm(const QString& text, const QString& title, bool cancelIsDefault) override
+    {
+        if (onBox)
+            onBox();
+        return ScriptedPrompter::confirm(text, title, cancelIsDefault);
+    }
+};
+
+// A program folder with server settings, a backup job for P00123 "DUPONT" and its dossier.
+struct BackupProgram {
+    TempDir dir;
+    RunState state;
+    ObservingPrompter prompter;
+    std::unique_ptr<SauvnetFrm> form;
+
+    explicit BackupProgram(const QString& jobYear = QString(), const QString& agaMode = QString(),
+                           const FtpFixture* fx = nullptr)
+    {
+        state.ProgramDir = dir.path();
+        const ServerSettings server = fx ? ServerSettings{fx->server, fx->user, fx->password, "KEY"}
+                                         : ServerSettings{"127.0.0.1:1", "user", "pass", "KEY"};
+        dir.write("Sauvnet.cfg", *EncodeServerSettings(server));
+        if (!agaMode.isEmpty())
+            WriteIni(dir.file("Sauvnet.ini"), "General", "AGAMode", agaMode);
+        dir.write("P00123/Dossier.dat", "marker");
+        WriteJobFile(dir.path(), {"0", dir.file("P00123") + QDir::separator(), "P00123", "DUPONT", jobYear});
+        state.AppTitle = QStringLiteral("Sauvegarde Bilvaron sur Internet - Version 2.08");
+        form = std::make_unique<SauvnetFrm>(state, prompter);
+        if (!form->load())
+            form.reset();
+    }
+    SauvnetFrm& frm() { return *form; }
+    template <class W> W* child(const QString& name) { return form->findChild<W*>(name); }
+    void chooseDestination(const QString& text)
+    {
+        QComboBox* cb = form->destCb();
+        cb->setCurrentIndex(cb->findText(text));
+        emit cb->activated(cb->currentIndex());
+    }
+};
+
+bool isYellow(QPushButton* b) { return b->styleSheet().contains(QStringLiteral("#ffff00")); }
+
+} // namespace
+
+TEST(SauvnetFrm, BusySwitchingShowsTheTransferLayout)
+{
+    BackupProgram p;
+    ASSERT_TRUE(p.form);
+    SauvnetFrm& f = p.frm();
+    using Mode = SauvnetFrm::BusyMode;
+    const auto expectLayout = [&](Mode mode) {
+        const bool busy = mode != Mode::Idle;
+        EXPECT_EQ(isYellow(f.cmd(SauvnetFrm::Envoyer)), mode == Mode::Sending);
+        EXPECT_EQ(isYellow(f.cmd(SauvnetFrm::Recevoir)), mode == Mode::Receiving);
+        EXPECT_EQ(p.child<QGroupBox>("Cadre0")->isEnabled(), !busy);
+        EXPECT_EQ(p.form->destCb()->isEnabled(), !busy);
+        for (int i : {SauvnetFrm::Fermer, SauvnetFrm::DateSauvegarde, SauvnetFrm::SupprimerSauvegarde})
+            EXPECT_EQ(f.cmd(i)->isHidden(), busy) << i;
+        EXPECT_EQ(f.cmd(SauvnetFrm::RechercheDossiers)->isEnabled(), !busy);
+        EXPECT_EQ(p.child<QProgressBar>("ProgressBar") != nullptr, busy);   // the gauge exists only while busy
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(p.child<QLabel>(QString("ProgressLbl%1").arg(i))->isHidden(), !busy);
+            EXPECT_EQ(p.child<QLabel>(QString("LblTitre%1").arg(i))->isHidden(), !busy);
+        }
+    };
+    for (Mode mode : {Mode::Sending, Mode::Receiving}) {
+        SCOPED_TRACE(int(mode));
+        f.SetBusy(false, mode);
+        expectLayout(mode);
+        EXPECT_FALSE(p.form->close());   // refused while busy
+        f.SetBusy(true, Mode::Idle);
+        expectLayout(Mode::Idle);
+    }
+    EXPECT_TRUE(p.form->close());
+}
+
+TEST(SauvnetFrm, SearchButtonFollowsTheAgaRights)
+{
+    struct Case { const char* mode; const char* dest; bool shown; };
+    const Case cases[] = {
+        {"", "HorsAGA", false}, {"", "AGA44", false},     {"44", "AGA44", true}, {"44", "AGA28", false},
+        {"44", "HorsAGA", false}, {"-1", "HorsAGA", true}, {"-1", "AGA10", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.dest);
+        BackupProgram p(QString(), QString::fromLatin1(c.mode));
+        ASSERT_TRUE(p.form);
+        p.chooseDestination(QString::fromLatin1(c.dest));
+        EXPECT_EQ(!p.frm().cmd(SauvnetFrm::RechercheDossiers)->isHidden(), c.shown);
+        p.form->close();
+    }
+}
+
+TEST(SauvnetFrm, YearListAndJobYear)
+{
+    const int year = QDate::currentDate().year();
+    QStringList years;
+    for (int i = 0; i < 6; ++i)
+        years << QString::number(year - i);
+    struct Case { QString job; QString selected; };
+    const Case cases[] = {
+        {QString::number(year - 2), QString::number(year - 2)},
+        {QString::number(year - 5), QString::number(year - 5)},
+        {QString::number(year - 6), years.first()},
+        {"", years.first()},
+        {" " + QString::number(year - 1), years.first()},   // exact text only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.job.toStdString());
+        BackupProgram p(c.job);
+        ASSERT_TRUE(p.form);
+        QComboBox* cb = p.frm().anneeCb();
+        QStringList shown;
+        for (int i = 0; i < cb->count(); ++i)
+            shown << cb->itemText(i);
+        EXPECT_EQ(shown, years);
+        EXPECT_EQ(cb->currentText(), c.selected);
+        EXPECT_EQ(p.frm().jobYear(), c.job);
+        p.form->close();
+    }
+}
+
+TEST(SauvnetFrm, TransferTypesFollowTheRemoteDossierIndex)
+{
+    BackupProgram p;
+    ASSERT_TRUE(p.form);
+    struct Case { int index; QStringList types; QString selected; };
+    const QStringList all{"Dossier complet", "Année comptable + Annexes", "Année comptable", "Eléments annexes"};
+    const Case cases[] = {{0, all, all[1]}, {3, {"Dossier complet"}, "Dossier complet"}, {0, all, all[1]}};
+    for (const Case& c : cases) {
+        p.state.RemoteDossierIndex = c.index;
+        p.frm().InitialiseCompta();
+        QComboBox* cb = p.frm().typeTrfCb();
+        QStringList shown;
+        for (int i = 0; i < cb->count(); ++i)
+            shown << cb->itemText(i);
+        EXPECT_EQ(shown, c.types) << c.index;
+        EXPECT_EQ(cb->currentText(), c.selected) << c.index;
+    }
+    p.form->close();
+}
+
+TEST(SauvnetFrm, TransferButtonsRunTheirWorkflowWhileBusy)
+{
+    const FtpFixture fx = FtpFixture::forTest("rw", "frmbuttons");
+    BackupProgram p(QString(), QString(), &fx);
+    ASSERT_TRUE(p.form);
+    SauvnetFrm& f = p.frm();
+    struct Case { int button; QString firstTitle; int boxes; QString status; };
+    const Case cases[] = {
+        {SauvnetFrm::Envoyer, "Envoyé :", 1, "Envoi terminé."},
+        {SauvnetFrm::Recevoir, "Reçu :", 3, "Réception terminé."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        p.prompter = ObservingPrompter();
+        int seen = 0;
+        p.prompter.onBox = [&] {
+            ++seen;
+            EXPECT_TRUE(f.isBusy());
+            EXPECT_TRUE(f.Busy);
+            EXPECT_TRUE(isYellow(f.cmd(c.button)));
+            EXPECT_TRUE(f.cmd(SauvnetFrm::Fermer)->isHidden());
+            EXPECT_EQ(f.progressFrame()->title(0)->text(), c.firstTitle);
+            EXPECT_NE(p.child<QProgressBar>("ProgressBar"), nullptr);
+        };
+        if (c.button == SauvnetFrm::Recevoir)
+            p.prompter.answer(true).answer(true);
+        p.prompter.expectInfo();
+        f.typeTrfCb()->setCurrentIndex(0);   // the dossier holds no year file
+        f.cmd(c.button)->click();
+        EXPECT_EQ(seen, c.boxes);
+        EXPECT_EQ(p.form->statusBar()->currentMessage(), c.status);
+        EXPECT_FALSE(f.isBusy());
+        EXPECT_FALSE(f.Busy);
+        EXPECT_FALSE(isYellow(f.cmd(c.button)));
+        EXPECT_EQ(p.form->windowTitle(), p.state.AppTitle);
+
+        // A click while an action runs is ignored: no box, nothing sent.
+        p.prompter = ObservingPrompter();
+        f.Busy = true;
+        f.cmd(c.button)->click();
+        EXPECT_TRUE(p.prompter.boxes().isEmpty());
+        f.Busy = false;
+    }
+    EXPECT_TRUE(QFile::exists(fx.agaFolder("AGA00") + "/P00123-DUPONT.zip"));
+    EXPECT_TRUE(p.form->close());
+}
