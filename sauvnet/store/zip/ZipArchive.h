@@ -17,6 +17,13 @@ enum class ZipStatus {
     WriteFailed,        // the file system refused a write; nothing written or replaced
 };
 
+// The component's own message for a status, for callers that do not give their own text;
+// empty for Ok.
+QString ZipStatusText(ZipStatus status);
+// Whether the status marks the operation as failed for the caller. A wrong password does
+// not: the caller reports it and stops without anything having been written.
+bool ZipStatusMarksFailure(ZipStatus status);
+
 // Percentage 0-100, never decreasing within one operation; ends with 100 on success.
 using ZipProgress = std::function<void(int percent)>;
 

@@ -13,7 +13,7 @@ QStringList DossierLayout::topFiles()
 {
     return {"Dossier.dat", "Intitule.dat", "Comp2024.dat", "Ecri2024.dat", "Comp2025.dat",
             "Ecri2025.dat", "Jour2025.idx", "Notes2025.txt", "Guide.dat", "Guide.idx",
-            "Immob.dat", "Banque.dat", "CptBloc1.dat"};
+            "Immob.dat", "Immob.idx", "Banque.dat", "CptBloc1.dat"};
 }
 
 // Semi-compressible bytes that differ per file, with one file large enough to give the
@@ -22,6 +22,8 @@ QByteArray DossierLayout::contentOf(const QString& name)
 {
     if (name == QLatin1String("Intitule.dat"))
         return "MARTIN SARL\r\n";
+    if (name == QLatin1String("Immob.idx"))
+        return {};
     const int size = name.startsWith(QLatin1String("Ecri2025")) ? 600 * 1024 : 3000 + 97 * int(name.size());
     QByteArray bytes(size, Qt::Uninitialized);
     quint32 state = qHash(name) | 1u;

@@ -8,7 +8,7 @@
 #include <utility>
 
 // A dossier folder as the accounting product leaves it: title and marker files, year
-// files of two years, annex files, one look-alike that is no year file, and a sub-folder
+// files of two years, annex files (one of them empty), one look-alike that is no year file, and a sub-folder
 // that no archive may take.
 struct DossierLayout {
     static QStringList topFiles();

@@ -51,7 +51,7 @@ TEST_P(ZipRoundTrip, EachTransferTypeTakesItsMembersAndReplacesOnlyThem)
     const QString annexes = QStringLiteral("Guide.* Immob.* Banque.dat CptBloc1.dat");
     struct Case { QString items; QStringList expected; };
     const QStringList year = {"Comp2025.dat", "Ecri2025.dat", "Jour2025.idx"};
-    const QStringList annexFiles = {"Banque.dat", "CptBloc1.dat", "Guide.dat", "Guide.idx", "Immob.dat"};
+    const QStringList annexFiles = {"Banque.dat", "CptBloc1.dat", "Guide.dat", "Guide.idx", "Immob.dat", "Immob.idx"};
     const Case cases[] = {
         {"*.*", DossierLayout::topFiles()},
         {"????2025.* " + annexes, year + annexFiles},
