@@ -1,0 +1,164 @@
+#include "ReceiveTampon.h"
+
+#include "ArchiveTransfer.h"
+#include "BackupPorts.h"
+#include "DossierNames.h"
+#include "FtpConnection.h"
+#include "Paths.h"
+#include "ReceptionSettings.h"
+#include "RemoteLayout.h"
+#include "RemoteLookup.h"
+#include "RunState.h"
+#include "ZipArchive.h"
+#include "ZipProgressDisplay.h"
+
+namespace {
+
+const QString kTamponName = QStringLiteral("Tampon.dat");
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+
+QString tamponPath(const RunState& state)
+{
+    return JoinPath(state.ProgramDir, kTamponName);
+}
+
+bool confirmed(const BackupPorts& ports, const QString& details)
+{
+    const QString& title = ports.state.AppTitle;
+    return ports.prompter.confirm(QStringLiteral("Confirmez-vous la réception du fichier Tampon.dat ?") + details,
+                                  title, false)
+           && ports.prompter.confirm(
+               QStringLiteral("Etes-vous bien sûr pour cette réception du fichier Tampon.dat ?") + details, title,
+               true);
+}
+
+// Only a reception that would have deleted the server copy needs to say it did not.
+QString keptNote(const TamponRequest& request)
+{
+    if (!request.confirm || !request.effaceAuto)
+        return QString();
+    return kCrLf2 + QStringLiteral("Le fichier Tampon.dat est conservé sur Internet.");
+}
+
+void tellFetchFailure(const BackupPorts& ports, const TamponRequest& request, FetchResult result)
+{
+    ports.view.setStatus(QStringLiteral("Erreur pendant la réception du fichier."));
+    ports.prompter.inform(FetchFailureText(result) + keptNote(request), ports.state.AppTitle,
+                          Prompter::Icon::Exclamation);
+}
+
+// The copy to the medium; then, and only then, the server copy may go.
+bool deliver(FtpSession& session, const BackupPorts& ports, const TamponRequest& request, const QString& remote)
+{
+    const RunState& state = ports.state;
+    const QString dest = ModeCopyItems().value(static_cast<int>(request.copyMode));
+    ports.view.setStatus(QStringLiteral("Copie en cours sur ") + dest + QStringLiteral(" ..."));
+    const bool copied = CopyTampon(tamponPath(state), TamponCopyTarget(request.copyMode, state));
+    DeleteIfExists(tamponPath(state));
+    if (!copied) {
+        ports.prompter.inform(QStringLiteral("Impossible de copier le fichier Tampon.dat sur le support !") + kCrLf2
+                                  + dest + keptNote(request),
+                              state.AppTitle, Prompter::Icon::Exclamation);
+        return false;
+    }
+    QString note;
+    if (request.effaceAuto && !session.remove(remote))
+        note = kCrLf2 + QStringLiteral("Impossible d'effacer le fichier Tampon.dat sur Internet.");
+    ports.view.setStatus(QStringLiteral("Réception terminé."));
+    ports.prompter.inform(QStringLiteral("Réception du fichier Tampon.dat terminé sans erreur.") + note,
+                          state.AppTitle, Prompter::Icon::Information);
+    return true;
+}
+
+bool receiveOver(FtpSession& session, const BackupPorts& ports, const TamponRequest& request, TamponOutcome& outcome)
+{
+    RunState& state = ports.state;
+    const QString remote = TamponArchivePath(GetFtpCurrentDir(session), state);
+    const qint64 size = GetRemoteFileSize(session, remote);
+    if (size < 0) {
+        ports.prompter.inform(QStringLiteral("Aucun fichier Tampon.dat présent sur Internet !"), state.AppTitle,
+                              Prompter::Icon::Exclamation);
+        ports.view.setStatus(QStringLiteral("Aucun fichier Tampon.dat sur Internet."));
+        return false;
+    }
+    QString sortText;
+    GetRemoteFileTimes(session, remote, state.UtcOffsetHours, ports.clock.now().date(), outcome.fileDate, sortText);
+    if (request.confirm
+        && !confirmed(ports, ReceptionDetails(state.DossierNum, state.DossierTitle, request.typeText,
+                                              outcome.fileDate))) {
+        ports.view.setStatus(QStringLiteral("Pas de réception."));
+        return false;
+    }
+    ports.view.setStatus(QStringLiteral("Réception du fichier en cours ..."));
+    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
+    const FetchResult fetched = DownloadTampon(session, ports, remote, size);
+    if (fetched != FetchResult::Ok) {
+        tellFetchFailure(ports, request, fetched);
+        return false;
+    }
+    return !request.confirm || deliver(session, ports, request, remote);
+}
+
+} // namespace
+
+TamponOutcome ReceiveTampon(const BackupPorts& ports, const TamponRequest& request)
+{
+    TamponOutcome outcome;
+    if (!CheckRemoteNames(ports.state, ports.prompter))
+        return outcome;
+    ports.view.setBusy(true);
+    DeleteIfExists(tamponPath(ports.state));
+    WithFtpConnection(
+        ports.state, ports.view, ports.prompter, ports.net,
+        [&](FtpSession& session) { outcome.done = receiveOver(session, ports, request, outcome); }, ports.timeouts);
+    ports.view.setBusy(false);
+    return outcome;
+}
+
+FetchResult DownloadTampon(FtpSession& session, const BackupPorts& ports, const QString& remotePath, qint64 total)
+{
+    if (!DownloadArchive(session, ports, remotePath, total, ports.state.TempZipPath))
+        return FetchResult::Interrupted;
+    return UnzipTampon(ports);
+}
+
+FetchResult UnzipTampon(const BackupPorts& ports)
+{
+    const RunState& state = ports.state;
+    StartZipStep(ports.view, QStringLiteral("Décompression du fichier en cours ..."));
+    ViewPort& view = ports.view;
+    const ZipStatus status =
+        ZipExtract(state.TempZipPath, state.zipPassword(), kTamponName, state.ProgramDir, [&view](int) { view.yield(); });
+    DeleteIfExists(state.TempZipPath);
+    switch (status) {
+    case ZipStatus::Ok: return FileExists(tamponPath(state)) ? FetchResult::Ok : FetchResult::NoTamponInside;
+    case ZipStatus::WrongPassword: return FetchResult::WrongPassword;
+    case ZipStatus::NoMatch: return FetchResult::NoTamponInside;
+    case ZipStatus::WriteFailed: return FetchResult::CannotWrite;
+    case ZipStatus::CannotDecompress: break;
+    }
+    return FetchResult::Damaged;
+}
+
+QString FetchFailureText(FetchResult result)
+{
+    switch (result) {
+    case FetchResult::Ok: return QString();
+    case FetchResult::Interrupted: return QStringLiteral("La réception du fichier Tampon.dat n'a pas abouti.");
+    case FetchResult::WrongPassword:
+        return QStringLiteral("Le fichier Tampon.dat reçu ne peut pas être décompressé : mot de passe incorrect.");
+    case FetchResult::Damaged:
+        return QStringLiteral("Le fichier Tampon.dat reçu ne peut pas être décompressé : archive endommagée ou "
+                              "incomplète.");
+    case FetchResult::NoTamponInside: return QStringLiteral("L'archive reçue ne contient pas de fichier Tampon.dat.");
+    case FetchResult::CannotWrite:
+        return QStringLiteral("Impossible d'écrire le fichier Tampon.dat dans le dossier du programme.");
+    }
+    return QString();
+}
+
+QString ReceptionDetails(const QString& num, const QString& title, const QString& typeText, const QString& fileDate)
+{
+    return kCrLf2 + num + QStringLiteral(" - ") + title + kCrLf2 + typeText + kCrLf2
+           + QStringLiteral("Date du fichier: ") + fileDate;
+}

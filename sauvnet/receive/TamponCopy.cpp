@@ -1,0 +1,89 @@
+#include "TamponCopy.h"
+
+#include "IniFile.h"
+#include "Paths.h"
+#include "ReceptionSettings.h"
+#include "RunState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kTamponName = QStringLiteral("Tampon.dat");
+constexpr qint64 kCopyBlock = 64 * 1024;
+
+QString driveFolder(CopyMode mode, const RunState& state)
+{
+    if (HostStyle() == PathStyle::Windows)
+        return DriveKey(mode).right(1) + QStringLiteral(":\\");
+    return ReadIni(state.IniPath, kTamponSection, DriveKey(mode)).trimmed();
+}
+
+QString targetFolder(CopyMode mode, const RunState& state)
+{
+    switch (mode) {
+    case CopyMode::DossierCompta: return state.DossierPath;
+    case CopyMode::DriveA:
+    case CopyMode::DriveB:
+    case CopyMode::DriveC: return driveFolder(mode, state);
+    case CopyMode::Documents: return GetSpecialFolder(kPersonalFolder);
+    }
+    return QString();
+}
+
+bool copyInto(QFile& in, QSaveFile& out)
+{
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(kCopyBlock);
+        if (block.isEmpty() || out.write(block) != block.size())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString GetSpecialFolder(int folder)
+{
+    if (folder != kPersonalFolder)
+        return QString();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The user's own documents folder always exists on the designed systems; a fresh
+    // account elsewhere may not have made it yet.
+    if (!documents.isEmpty())
+        QDir().mkpath(documents);
+    return QDir::toNativeSeparators(documents);
+}
+
+QString DriveKey(CopyMode mode)
+{
+    switch (mode) {
+    case CopyMode::DriveA: return QStringLiteral("LecteurA");
+    case CopyMode::DriveB: return QStringLiteral("LecteurB");
+    case CopyMode::DriveC: return QStringLiteral("LecteurC");
+    default: return QString();
+    }
+}
+
+QString TamponCopyTarget(CopyMode mode, const RunState& state)
+{
+    const QString folder = targetFolder(mode, state);
+    if (folder.isEmpty())
+        return QString();
+    // The dossier folder already ends with its separator: the name follows directly.
+    if (mode == CopyMode::DossierCompta)
+        return folder + kTamponName;
+    return JoinPath(folder, kTamponName);
+}
+
+bool CopyTampon(const QString& source, const QString& target)
+{
+    if (target.isEmpty())
+        return false;
+    QFile in(source);
+    QSaveFile out(target);   // an uncommitted copy is discarded with it
+    return in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) && copyInto(in, out) && out.commit();
+}

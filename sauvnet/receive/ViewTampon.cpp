@@ -1,0 +1,30 @@
+#include "ViewTampon.h"
+
+#include "BackupPorts.h"
+#include "ComptaVisuFrm.h"
+#include "Paths.h"
+#include "ReadTamponEntries.h"
+#include "RunState.h"
+
+TamponOutcome ViewTampon(const BackupPorts& ports, const ShowTampon& show)
+{
+    const TamponOutcome outcome = ReceiveTampon(ports, TamponRequest{});
+    const QString tampon = JoinPath(ports.state.ProgramDir, QStringLiteral("Tampon.dat"));
+    if (!outcome.done || !FileExists(tampon))
+        return outcome;   // the status bar and a box told why
+    ports.view.setTopmost(false);
+    if (show)
+        show(outcome.fileDate);
+    DeleteIfExists(tampon);
+    ports.view.setTopmost(true);
+    return outcome;
+}
+
+void ShowTamponViewer(QWidget* owner, const BackupPorts& ports, const QString& fileDate)
+{
+    const RunState& state = ports.state;
+    ComptaVisuFrm viewer(state.IniPath, owner);
+    viewer.setHeader(state.DossierNum, state.DossierTitle, fileDate);
+    ReadTamponEntries(state.ProgramDir, viewer, ports.view);
+    viewer.exec();
+}
