@@ -91,8 +91,9 @@ void Sauvnet1Frm::applyBusy(bool busy)
 {
     m_cadre0->setEnabled(!busy);
     destCb()->setEnabled(!busy);
-    m_cmd[Envoyer]->setEnabled(!busy);
-    m_cmd[Fermer]->setEnabled(!busy);
+    m_cmd[Envoyer]->setVisible(!busy);
+    m_cmd[Fermer]->setVisible(!busy);
+    // A modal box opened from inside the upload's event pump would hold the upload.
     m_cmd[About]->setEnabled(!busy);
     if (busy)
         m_gauge.createUnder(this, m_progress);

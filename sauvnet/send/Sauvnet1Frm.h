@@ -1,12 +1,15 @@
 #pragma once
 
+#include "Connectivity.h"
 #include "MainFormBase.h"
+#include "SystemClock.h"
 
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class ProgressFrame;
+struct BackupPorts;
 
 // The send mode's window: compresses the program folder's Tampon.dat and uploads it to
 // the destination's folder, then closes.
@@ -20,6 +23,10 @@ public:
     QPushButton* cmd(int index) const { return m_cmd[index]; }
     QComboBox* typeTrfCb() const { return m_typeTrfCb; }
     ProgressFrame* progressFrame() const { return m_progress; }
+    // What the send runs with: the run's state, this window, its prompter and the host's
+    // services.
+    BackupPorts ports();
+    // Set when the last send did not reach the server: the form then stays open.
     bool SendFailed = false;
 
 protected:
@@ -37,4 +44,6 @@ private:
     ProgressFrame* m_progress = nullptr;
     QLineEdit* m_txt[2] = {};
     QComboBox* m_typeTrfCb = nullptr;
+    PermanentConnectivity m_net;
+    SystemClock m_clock;
 };

@@ -1,4 +1,8 @@
 #include "Sauvnet1Frm.h"
 
-// The send itself; filled in with the Tampon send workflow.
-void Sauvnet1Frm::SendTampon() {}
+#include "BackupPorts.h"
+#include "TamponSend.h"
+
+BackupPorts Sauvnet1Frm::ports() { return BackupPorts{state(), *this, prompter(), m_net, m_clock}; }
+
+void Sauvnet1Frm::SendTampon() { SendFailed = KeepsFormOpen(::SendTampon(ports())); }

@@ -1,0 +1,95 @@
+#include "TamponSend.h"
+
+#include "ArchiveTransfer.h"
+#include "BackupPorts.h"
+#include "DossierNames.h"
+#include "FtpConnection.h"
+#include "Paths.h"
+#include "RemoteLayout.h"
+#include "RemoteLookup.h"
+#include "RunState.h"
+#include "ZipArchive.h"
+#include "ZipProgressDisplay.h"
+
+namespace {
+
+const QString kTamponName = QStringLiteral("Tampon.dat");
+const QString kSendFailed = QStringLiteral("Erreur pendant l'envoi du fichier.");
+
+void tell(const BackupPorts& ports, const QString& text, Prompter::Icon icon)
+{
+    ports.prompter.inform(text, ports.state.AppTitle, icon);
+}
+
+void sendOver(FtpSession& session, const BackupPorts& ports, TamponSendResult& result)
+{
+    ports.view.setStatus(QStringLiteral("Envoi du fichier Tampon.dat en cours ..."));
+    if (!UploadTampon(session, ports)) {
+        ports.view.setStatus(kSendFailed);
+        result = TamponSendResult::UploadFailed;
+        return;
+    }
+    ports.view.setStatus(QStringLiteral("Envoi terminé."));
+    tell(ports, QStringLiteral("Envoi du fichier Tampon.dat terminé sans erreur."), Prompter::Icon::Information);
+    result = TamponSendResult::Sent;
+}
+
+TamponSendResult archiveAndSend(const BackupPorts& ports)
+{
+    if (!ZipTampon(ports)) {
+        ports.view.setStatus(kSendFailed);
+        tell(ports, QStringLiteral("Le fichier Tampon.dat n'a pas pu être compressé : il n'a pas été envoyé."),
+             Prompter::Icon::Exclamation);
+        return TamponSendResult::NotArchived;
+    }
+    TamponSendResult result = TamponSendResult::NotConnected;
+    WithFtpConnection(
+        ports.state, ports.view, ports.prompter, ports.net,
+        [&](FtpSession& session) { sendOver(session, ports, result); }, ports.timeouts);
+    return result;
+}
+
+} // namespace
+
+bool KeepsFormOpen(TamponSendResult result)
+{
+    return result != TamponSendResult::Sent && result != TamponSendResult::Missing;
+}
+
+QString TamponFilePath(const QString& programDir) { return JoinPath(programDir, kTamponName); }
+
+TamponSendResult SendTampon(const BackupPorts& ports)
+{
+    if (!FileExists(TamponFilePath(ports.state.ProgramDir))) {
+        tell(ports, QStringLiteral("Le Fichier Tampon.dat est introuvable !"), Prompter::Icon::Information);
+        return TamponSendResult::Missing;
+    }
+    if (!CheckRemoteNames(ports.state, ports.prompter))
+        return TamponSendResult::Refused;
+    ports.view.setBusy(true);
+    const TamponSendResult result = archiveAndSend(ports);
+    DeleteIfExists(ports.state.TempZipPath);
+    ports.view.setBusy(false);
+    return result;
+}
+
+bool ZipTampon(const BackupPorts& ports)
+{
+    RunState& state = ports.state;
+    StartZipStep(ports.view, QStringLiteral("Compression du fichier Tampon.dat en cours ..."));
+    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
+    DeleteIfExists(state.TempZipPath);
+    const ZipStatus status = ZipAdd(state.TempZipPath, TamponFilePath(state.ProgramDir), state.zipPassword(),
+                                    ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view));
+    if (status != ZipStatus::Ok)
+        return false;
+    // Only an archive that really holds the Tampon file may replace the one on the server.
+    const ZipCountResult members = ZipCount(state.TempZipPath, kTamponName);
+    return members.status == ZipStatus::Ok && members.count == 1;
+}
+
+bool UploadTampon(FtpSession& session, const BackupPorts& ports)
+{
+    return UploadArchive(session, ports, ports.state.TempZipPath,
+                         TamponArchivePath(GetFtpCurrentDir(session), ports.state));
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+class FtpSession;
+struct BackupPorts;
+
+// How a send of Tampon.dat ended.
+enum class TamponSendResult {
+    Sent,
+    Missing,        // no Tampon.dat in the program folder
+    Refused,        // the dossier's number or title cannot name a remote file
+    NotArchived,    // the work archive could not be built; nothing was sent
+    NotConnected,   // no line, no session or no login; the status bar or a box said why
+    UploadFailed,   // the server kept its earlier archive, if any
+};
+
+// The send window closes after a send, except when the Tampon file was there but did not
+// reach the server: it then stays open with the reason in view, for another try.
+bool KeepsFormOpen(TamponSendResult result);
+
+QString TamponFilePath(const QString& programDir);
+
+// "&Envoyer": Tampon.dat of the program folder, packed into Temp.zip with the dossier's
+// password, becomes the dossier's Tampon archive in the destination's folder. The view is
+// busy from the compression to the end; Temp.zip is removed on every path.
+TamponSendResult SendTampon(const BackupPorts& ports);
+
+// Packs Tampon.dat alone into a fresh Temp.zip. True when the archive holds it.
+bool ZipTampon(const BackupPorts& ports);
+
+// Sends Temp.zip as the Tampon archive on the logged-in session; an earlier archive of
+// the same name is replaced only by a complete one.
+bool UploadTampon(FtpSession& session, const BackupPorts& ports);
