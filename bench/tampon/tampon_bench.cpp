@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -74,34 +75,37 @@ double TimeMs(const std::function<void()>& work)
     return t.nsecsElapsed() / 1e6;
 }
 
-// Reads the folder's Tampon.dat into a new viewer and shows it, painted.
-void ShowViewer(const QString& folder)
+// A new viewer on the folder's Tampon.dat, shown.
+std::unique_ptr<ComptaVisuFrm> OpenViewer(const QString& folder)
 {
     NullView reception;
-    ComptaVisuFrm viewer(folder + "/Sauvnet.ini");
-    ReadTamponEntries(folder, viewer, reception);
-    viewer.show();
+    auto viewer = std::make_unique<ComptaVisuFrm>(folder + "/Sauvnet.ini");
+    ReadTamponEntries(folder, *viewer, reception);
+    viewer->show();
     QCoreApplication::processEvents();
-    viewer.repaint();
-    viewer.close();
+    return viewer;
 }
 
-double ScrollToEndMs(const QString& folder)
+void ShowViewer(const QString& folder)
 {
-    NullView reception;
-    ComptaVisuFrm viewer(folder + "/Sauvnet.ini");
-    ReadTamponEntries(folder, viewer, reception);
-    viewer.show();
-    QCoreApplication::processEvents();
-    QScrollBar* bar = viewer.lView()->verticalScrollBar();
+    const auto viewer = OpenViewer(folder);
+    viewer->repaint();
+    viewer->close();
+}
+
+double ScrollStepMs(const QString& folder)
+{
+    const auto viewer = OpenViewer(folder);
+    QScrollBar* bar = viewer->lView()->verticalScrollBar();
+    constexpr int kSteps = 20;
     const double ms = TimeMs([&] {
-        for (int step = 0; step <= 20; ++step) {
-            bar->setValue(bar->maximum() * step / 20);
-            viewer.lView()->viewport()->repaint();
+        for (int step = 0; step <= kSteps; ++step) {
+            bar->setValue(bar->maximum() * step / kSteps);
+            viewer->lView()->viewport()->repaint();
         }
     });
-    viewer.close();
-    return ms / 21;
+    viewer->close();
+    return ms / (kSteps + 1);
 }
 
 } // namespace
@@ -137,6 +141,6 @@ int main(int argc, char** argv)
     std::printf("read full file's bytes   %8.2f ms\n", b);
     std::printf("read and show full file  %8.2f ms\n", f);
     std::printf("ratio full / (empty + read) = %.2f (target <= 3) %s\n", ratio, ratio <= 3 ? "ok" : "OVER");
-    std::printf("one scroll step and repaint %6.2f ms\n", ScrollToEndMs(fullDir.path()));
+    std::printf("one scroll step and repaint %6.2f ms\n", ScrollStepMs(fullDir.path()));
     return 0;
 }
