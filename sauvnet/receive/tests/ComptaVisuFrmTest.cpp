@@ -9,6 +9,7 @@
 #include "TempDir.h"
 #include "ViewerLayout.h"
 
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -135,6 +136,30 @@ TEST(ComptaVisuFrm, NoStoredPlacementKeepsTheDesign)
     ComptaVisuFrm viewer(dir.file("Sauvnet.ini"));
     EXPECT_EQ(FormTwipsFromClient(viewer.size()), kViewerDesignTwips);
     EXPECT_FALSE(viewer.isMaximized());
+}
+
+TEST(ComptaVisuFrm, DamagedPlacementKeepsAUsableWindow)
+{
+    struct Case { const char* name; QStringList keys; };
+    const Case cases[] = {
+        {"unknown state", {"WindowState", "7"}},
+        {"width not a number", {"Width", "abc", "Height", "6000", "Left", "15", "Top", "15"}},
+        {"off every screen", {"Width", "12000", "Height", "6000", "Left", "-9e15", "Top", "9e15"}},
+        {"absurd size", {"Width", "1e30", "Height", "-5", "Left", "0", "Top", "0"}},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        for (int i = 0; i + 1 < c.keys.size(); i += 2)
+            WriteIni(dir.file("Sauvnet.ini"), kTamponSection, c.keys[i], c.keys[i + 1]);
+        ComptaVisuFrm viewer(dir.file("Sauvnet.ini"));
+        viewer.show();
+        EXPECT_FALSE(viewer.isMaximized()) << c.name;
+        EXPECT_FALSE(viewer.isMinimized()) << c.name;
+        EXPECT_GE(FormTwipsFromClient(viewer.size()).width(), kViewerMinimumTwips.width()) << c.name;
+        EXPECT_GE(FormTwipsFromClient(viewer.size()).height(), kViewerMinimumTwips.height()) << c.name;
+        EXPECT_TRUE(QGuiApplication::screenAt(viewer.pos() + QPoint(20, 10))) << c.name;
+        viewer.close();
+    }
 }
 
 struct ReadCase {
