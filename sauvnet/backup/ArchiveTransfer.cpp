@@ -7,8 +7,11 @@
 #include "RunState.h"
 
 #include <QFile>
+#include <QTimer>
 
 namespace {
+
+constexpr int kRefreshMs = 250;
 
 // The caption shows the transfer's percentage until the transfer ends, however it ends.
 class CaptionGuard {
@@ -27,6 +30,12 @@ bool transfer(const BackupPorts& ports, TransferProgress::Direction direction, q
 {
     TransferProgress progress(ports.view, ports.clock, direction, total, ports.progress);
     progress.start();
+    // libcurl takes the data in large buffers: between two of them no chunk arrives, so
+    // the latest values and the rate are also painted while the window waits.
+    QTimer refresh;
+    refresh.setInterval(kRefreshMs);
+    QObject::connect(&refresh, &QTimer::timeout, [&progress] { progress.finish(); });
+    refresh.start();
     const bool ok = run([&progress](qint64 n) {
         progress.chunk(n);
         return true;

@@ -2,9 +2,10 @@
 #include "RemoteBackupActions.h"
 #include "RunState.h"
 
-void ShowLastBackupDate(const BackupActionContext& ctx, bool& busy)
+bool ShowLastBackupDate(const BackupActionContext& ctx, bool& busy)
 {
-    WithBackupLookup(ctx, busy, [&ctx](FtpSession&, const QString&, const QString& dateText) {
+    bool shown = false;
+    WithBackupLookup(ctx, busy, [&ctx, &shown](FtpSession&, const QString&, const QString& dateText) {
         if (dateText.isEmpty()) {
             TellNoBackup(ctx);
             return;
@@ -12,5 +13,7 @@ void ShowLastBackupDate(const BackupActionContext& ctx, bool& busy)
         ctx.prompter.inform(QStringLiteral("Dernière sauvegarde Internet:\n\nLe ") + dateText, ctx.state.AppTitle,
                             Prompter::Icon::Information);
         ctx.view.setStatus(QString());
+        shown = true;
     });
+    return shown;
 }

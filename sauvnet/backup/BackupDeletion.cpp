@@ -14,25 +14,29 @@ bool confirmDeletion(const BackupActionContext& ctx, const QString& dateText)
                QStringLiteral("Etes-vous bien sûr de vouloir supprimer la sauvegarde Internet ?") + date, title, true);
 }
 
-void deleteConfirmed(const BackupActionContext& ctx, FtpSession& session, const QString& path)
+bool deleteConfirmed(const BackupActionContext& ctx, FtpSession& session, const QString& path)
 {
-    if (session.remove(path))
+    const bool removed = session.remove(path);
+    if (removed)
         ctx.prompter.inform(QStringLiteral("Sauvegarde internet supprimé."), ctx.state.AppTitle,
                             Prompter::Icon::Information);
     else
         ctx.prompter.inform(QStringLiteral("Impossible de supprimer la sauvegarde internet !"), ctx.state.AppTitle,
                             Prompter::Icon::Exclamation);
+    return removed;
 }
 
 } // namespace
 
-void DeleteBackup(const BackupActionContext& ctx, bool& busy)
+bool DeleteBackup(const BackupActionContext& ctx, bool& busy)
 {
-    WithBackupLookup(ctx, busy, [&ctx](FtpSession& session, const QString& path, const QString& dateText) {
+    bool removed = false;
+    WithBackupLookup(ctx, busy, [&](FtpSession& session, const QString& path, const QString& dateText) {
         if (dateText.isEmpty())
             TellNoBackup(ctx);
         else if (confirmDeletion(ctx, dateText))
-            deleteConfirmed(ctx, session, path);
+            removed = deleteConfirmed(ctx, session, path);
         ctx.view.setStatus(QString());
     });
+    return removed;
 }

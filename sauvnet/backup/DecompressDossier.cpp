@@ -12,7 +12,6 @@
 namespace {
 
 const QString kTitleFile = QStringLiteral("Intitule.dat");
-const QString kCannotDecompress = QStringLiteral("Erreur de décompression du dossier.");
 
 // The decompressor's own message for a failed extraction, as its message event words it.
 QString decompressorText(ZipStatus status, const QString& year)
@@ -21,11 +20,11 @@ QString decompressorText(ZipStatus status, const QString& year)
     case ZipStatus::WrongPassword:
         return QStringLiteral("Ce dossier est crypté, vous n'avez pas fourni le bon mot de passe.");
     case ZipStatus::NoMatch: return QStringLiteral("Année comptable ") + year + QStringLiteral(" introuvable.");
-    case ZipStatus::WriteFailed: return QStringLiteral("Impossible d'écrire les fichiers décompressés.");
-    case ZipStatus::CannotDecompress:
+    case ZipStatus::CannotDecompress: return QStringLiteral("Erreur de décompression du dossier.");
+    case ZipStatus::WriteFailed:
     case ZipStatus::Ok: break;
     }
-    return kCannotDecompress;
+    return ZipStatusText(status);
 }
 
 void tellDecompressor(const BackupPorts& ports, ZipStatus status, const QString& year)

@@ -2,10 +2,13 @@
 
 #include "BackupPorts.h"
 #include "Connectivity.h"
+#include "ListeDFrm.h"
 #include "ProgressFrame.h"
 #include "ReceiveDossier.h"
+#include "RemoteBackupActions.h"
 #include "SendDossier.h"
 #include "SystemClock.h"
+#include "Topmost.h"
 
 #include <QComboBox>
 
@@ -29,6 +32,14 @@ void SauvnetFrm::runAction(int index)
     switch (index) {
     case Envoyer: runTransfer(BusyMode::Sending, [this] { SendDossier(ports()); }); break;
     case Recevoir: runTransfer(BusyMode::Receiving, [this] { ReceiveDossier(ports(), restoreChoice()); }); break;
+    case DateSauvegarde: ShowLastBackupDate({state(), *this, prompter(), hostConnectivity()}, Busy); break;
+    case SupprimerSauvegarde: DeleteBackup({state(), *this, prompter(), hostConnectivity()}, Busy); break;
+    case RechercheDossiers:
+        RunOutOfTop(this, [this] {
+            ListeDFrm list(state(), prompter(), hostConnectivity(), [this] { InitialiseCompta(); }, this);
+            list.exec();
+        });
+        break;
     default: break;
     }
 }

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 
 bool SendAsBackup(BackupStation& station)
 {
@@ -49,7 +48,8 @@ int EncryptedMethod(const QString& archive)
     const QByteArray header = f.read(10);
     if (header.size() < 10 || !header.startsWith("PK\x03\x04"))
         return -2;
-    const auto flags = qFromLittleEndian<quint16>(header.constData() + 6);
-    const auto method = qFromLittleEndian<quint16>(header.constData() + 8);
+    const auto le16 = [&header](int at) { return quint8(header[at]) | quint8(header[at + 1]) << 8; };
+    const int flags = le16(6);
+    const int method = le16(8);
     return (flags & 1) ? method : -1;
 }
