@@ -77,7 +77,7 @@ void SauvnetFrm::buildControls()
     for (int i = 0; i < ButtonCount; ++i)
         connect(m_cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
     // Buttons hidden while busy keep their place, so that nothing moves under the gauge.
-    for (int i : {int(Fermer), int(DateSauvegarde), int(SupprimerSauvegarde), int(RechercheDossiers)}) {
+    for (int i : {int(Fermer), int(DateSauvegarde), int(SupprimerSauvegarde)}) {
         QSizePolicy policy = m_cmd[i]->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         m_cmd[i]->setSizePolicy(policy);

@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# Backs up a dossier (200 MB of semi-compressible files by default) to the local test FTP
+# server through the backup workflows, and restores it, side by side with the public tools
+# on the same files and server: "zip -P" then "curl -T", and "curl" then "unzip".
+# Prints the times, the ratios (workflow / tools; target 1.2 at most) and peak memory.
+#   bench/backup/run.sh [BUILD_DIR] [SIZE_MB] [MEMORY_SIZE_MB]
+# MEMORY_SIZE_MB (e.g. 1024) adds a send and a restore of a dossier that large, run under
+# /usr/bin/time -v for their peak memory.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build=${1:-$root/build-bench}
+size_mb=${2:-200}
+memory_mb=${3:-0}
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSAUVNET_TESTS=OFF >/dev/null
+cmake --build "$build" --target backup-bench -j2 >/dev/null
+
+work=$(mktemp -d)
+trap '"$root/scripts/ftp-fixture" stop "$work/fx" || true; rm -rf "$work"' EXIT
+"$root/scripts/ftp-fixture" start "$work/fx"
+port=$(cat "$work/fx/port")
+user=rw-bench
+server=127.0.0.1:$port
+url="ftp://$user:secret@$server/BilvaronBAK/AGA10"
+password=KEYP00001
+
+# A dossier of MB megabytes in files of 10 MB: random bytes as base64 text, which deflate
+# shrinks to about three quarters, like the product's mixed data files.
+make_dossier() {
+  local dir=$1 mb=$2 i=0
+  mkdir -p "$dir"
+  echo marker >"$dir/Dossier.dat"
+  while [ $((i * 10)) -lt "$mb" ]; do
+    head -c $((10 * 1024 * 1024 * 3 / 4)) /dev/urandom | base64 -w 76 >"$dir/Comp20$(printf %02d "$i").dat"
+    i=$((i + 1))
+  done
+}
+
+now() { date +%s.%N; }
+elapsed() { echo "$(now) - $1" | bc -l; }
+min() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
+bench() { "$build/bin/backup-bench" "$1" "$server" "$user" secret "$work/prog" "$2"; }
+
+tools_send() {
+  local t0; t0=$(now)
+  rm -f "$work/tools.zip"
+  (cd "$work/dossier" && zip -q -P "$password" "$work/tools.zip" ./*)
+  curl -s -S -T "$work/tools.zip" "$url/tools.zip"
+  rm -f "$work/tools.zip"
+  elapsed "$t0"
+}
+tools_restore() {
+  local t0; t0=$(now)
+  rm -rf "$work/tools-back"
+  curl -s -S -o "$work/tools.zip" "$url/tools.zip"
+  unzip -q -o -P "$password" "$work/tools.zip" -d "$work/tools-back"
+  rm -f "$work/tools.zip"
+  elapsed "$t0"
+}
+
+mkdir -p "$work/prog"
+make_dossier "$work/dossier" "$size_mb"
+# Intitule.dat is written by the first send; make the tools pack it too.
+bench send "$work/dossier" >/dev/null
+
+svc_send=; svc_restore=; tools_up=; tools_down=; mem_send=0; mem_restore=0
+# Best of three, alternating, so that neither side pays for the other's disk write-back.
+for _ in 1 2 3; do
+  read -r t m < <(bench send "$work/dossier"); svc_send=$(min "$svc_send" "$t"); mem_send=$m
+  tools_up=$(min "$tools_up" "$(tools_send)")
+  rm -rf "$work/back"
+  read -r t m < <(bench restore "$work/back"); svc_restore=$(min "$svc_restore" "$t"); mem_restore=$m
+  diff -r "$work/dossier" "$work/back" >/dev/null || { echo "restored dossier differs" >&2; exit 1; }
+  tools_down=$(min "$tools_down" "$(tools_restore)")
+  diff -r "$work/dossier" "$work/tools-back" >/dev/null || { echo "unzip result differs" >&2; exit 1; }
+done
+
+printf 'dossier: %d MB (%d files), loopback, pyftpdlib server, best of 3\n' \
+  "$size_mb" "$(find "$work/dossier" -type f | wc -l)"
+printf 'backup archive: %d bytes (tools: zip -P %d bytes)\n' \
+  "$(stat -c %s "$work/fx/home/bench/BilvaronBAK/AGA10/P00001-BENCH.zip")" \
+  "$(stat -c %s "$work/fx/home/bench/BilvaronBAK/AGA10/tools.zip")"
+printf '%-8s %12s %12s %26s\n' action "workflow s" "tools s" "ratio (workflow/tools)"
+printf '%-8s %12.2f %12.2f %26.2f\n' backup "$svc_send" "$tools_up" "$(echo "$svc_send / $tools_up" | bc -l)"
+printf '%-8s %12.2f %12.2f %26.2f\n' restore "$svc_restore" "$tools_down" "$(echo "$svc_restore / $tools_down" | bc -l)"
+printf 'workflow peak memory: %d KB backup, %d KB restore\n' "$mem_send" "$mem_restore"
+
+if [ "$memory_mb" -gt 0 ]; then
+  rm -rf "$work/dossier" "$work/back" "$work/tools-back"
+  make_dossier "$work/big" "$memory_mb"
+  peak() { /usr/bin/time -v "$build/bin/backup-bench" "$1" "$server" "$user" secret "$work/prog" "$2" 2>&1 >/dev/null |
+           awk '/Maximum resident set size/ {print $6}'; }
+  printf 'dossier of %d MB: peak memory %d KB backup, ' "$memory_mb" "$(peak send "$work/big")"
+  printf '%d KB restore\n' "$(peak restore "$work/big-back")"
+fi
