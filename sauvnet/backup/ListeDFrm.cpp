@@ -1,189 +1,37 @@
 #include "ListeDFrm.h"
 
-#include "DossierList.h"
 #include "DossierListModel.h"
 #include "DossierSelection.h"
-#include "FormParts.h"
 #include "RunState.h"
-#include "Topmost.h"
-
-#include <QApplication>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QSortFilterProxyModel>
-#include <QStatusBar>
-#include <QTreeView>
-#include <QVBoxLayout>
 
 namespace {
-constexpr int kYieldEveryMs = 20;
-constexpr int kColumnWidths[DossierListModel::ColumnCount] = {100, 230, 230, 110, 90};
+const QString kCaption = QStringLiteral("Liste des Dossiers sur Internet");
 }
 
 ListeDFrm::ListeDFrm(RunState& state, Prompter& prompter, Connectivity& net, std::function<void()> initialiseCompta,
                      QWidget* parent)
-    : QDialog(parent), m_state(state), m_prompter(prompter), m_net(net),
+    : RemoteListDialog(state, prompter, net, new DossierListModel, parent),
       m_initialiseCompta(std::move(initialiseCompta))
 {
     setObjectName(QStringLiteral("ListeDFrm"));
-    setWindowTitle(QStringLiteral("Liste des Dossiers sur Internet"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    buildControls();
-    m_sinceYield.start();
+    setWindowTitle(kCaption);
 }
 
-ListeDFrm::~ListeDFrm()
+QString ListeDFrm::activatedCaption() const
 {
-    if (m_waitCursor)
-        QApplication::restoreOverrideCursor();
+    return state().AgaDest + QStringLiteral(" - ") + kCaption;
 }
 
-void ListeDFrm::buildControls()
+void ListeDFrm::readList(const ShowRows& show)
 {
-    m_model = new DossierListModel(this);
-    m_sorted = new QSortFilterProxyModel(this);
-    m_sorted->setSourceModel(m_model);
-    m_sorted->setSortRole(DossierListModel::SortRole);
-    m_sorted->setSortLocaleAware(true);
-
-    m_listFich = new QTreeView(this);
-    m_listFich->setObjectName(QStringLiteral("ListFich"));
-    m_listFich->setRootIsDecorated(false);
-    m_listFich->setUniformRowHeights(true);
-    m_listFich->setAllColumnsShowFocus(true);
-    m_listFich->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_listFich->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_listFich->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_listFich->setIconSize(QSize(16, 16));
-    m_listFich->setModel(m_sorted);
-    // No sort indicator at first: the rows keep the server's order until a header is clicked.
-    m_listFich->header()->setSortIndicator(-1, Qt::AscendingOrder);
-    m_listFich->setSortingEnabled(true);
-    m_listFich->header()->setSortIndicatorClearable(true);
-    for (int c = 0; c < DossierListModel::ColumnCount; ++c)
-        m_listFich->setColumnWidth(c, kColumnWidths[c]);
-    connect(m_listFich, &QTreeView::doubleClicked, this, [this] {
-        if (m_bouton[Ok]->isEnabled())
-            Bouton_Click(Ok);
-    });
-
-    m_bouton[Ok] = MakeButton(this, QStringLiteral("Bouton0"), QStringLiteral("&OK   "), QStyle::SP_DialogOkButton);
-    m_bouton[Annuler] = MakeButton(this, QStringLiteral("Bouton1"), QStringLiteral("&Annuler"),
-                                   QStyle::SP_DialogCancelButton);
-    for (int i : {int(Ok), int(Annuler)}) {
-        m_bouton[i]->setEnabled(false);
-        m_bouton[i]->setMinimumWidth(110);
-        connect(m_bouton[i], &QPushButton::clicked, this, [this, i] { Bouton_Click(i); });
-    }
-
-    m_statBar = new QStatusBar(this);
-    m_statBar->setObjectName(QStringLiteral("StatBar"));
-    m_statBar->setSizeGripEnabled(false);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(m_bouton[Ok]);
-    buttons->addWidget(m_bouton[Annuler]);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 0);
-    layout->addWidget(m_listFich);
-    layout->addLayout(buttons);
-    layout->addWidget(m_statBar);
-    resize(800, 420);
+    ConnectAndFill(state(), *this, prompter(), net(), show, timeouts());
 }
 
-void ListeDFrm::showEvent(QShowEvent* event)
+void ListeDFrm::choose(const DossierRow* row)
 {
-    QDialog::showEvent(event);
-    if (!m_activated)
-        QMetaObject::invokeMethod(this, &ListeDFrm::Form_Activate, Qt::QueuedConnection);
-}
-
-void ListeDFrm::Form_Activate()
-{
-    if (m_activated)
-        return;
-    m_activated = true;
-    setWindowTitle(m_state.AgaDest + QStringLiteral(" - ") + windowTitle());
-    QCoreApplication::processEvents();
-    m_reading = true;
-    ConnectAndFill(
-        m_state, *this, m_prompter, m_net,
-        [this](const QList<DossierRow>& rows) {
-            m_model->setRows(rows);
-            m_listFich->clearSelection();
-        },
-        m_timeouts);
-    m_reading = false;
-    m_bouton[Ok]->setEnabled(true);
-    m_bouton[Annuler]->setEnabled(true);
-}
-
-void ListeDFrm::Bouton_Click(int index)
-{
-    if (index == Ok)
-        ValidateSelection();
-    else
-        reject();
-}
-
-void ListeDFrm::ValidateSelection()
-{
-    if (!::ValidateSelection(selectedRow(), m_state, m_prompter, windowTitle()))
+    if (!ValidateSelection(row, state(), prompter(), windowTitle()))
         return;
     if (m_initialiseCompta)
         m_initialiseCompta();
     accept();
-}
-
-const DossierRow* ListeDFrm::selectedRow() const
-{
-    const QModelIndexList selected = m_listFich->selectionModel()->selectedRows();
-    if (selected.isEmpty())
-        return nullptr;
-    return &m_model->row(m_sorted->mapToSource(selected.first()).row());
-}
-
-void ListeDFrm::reject()
-{
-    // Closing while the list is read would leave the reading without its window.
-    if (!m_reading)
-        QDialog::reject();
-}
-
-void ListeDFrm::done(int result)
-{
-    QDialog::done(result);
-    SetTopmost(this, false);
-}
-
-void ListeDFrm::setStatus(const QString& text)
-{
-    m_statBar->showMessage(text);
-}
-
-void ListeDFrm::setBusy(bool busy)
-{
-    if (busy == m_waitCursor)
-        return;
-    m_waitCursor = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
-}
-
-void ListeDFrm::setTopmost(bool onTop)
-{
-    SetTopmost(this, onTop);
-}
-
-void ListeDFrm::yield()
-{
-    if (m_sinceYield.elapsed() < kYieldEveryMs)
-        return;
-    m_sinceYield.restart();
-    QCoreApplication::processEvents();
 }
