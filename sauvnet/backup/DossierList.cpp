@@ -1,25 +1,11 @@
 #include "DossierList.h"
 
 #include "FtpConnection.h"
+#include "MemberName.h"
 #include "Ports.h"
 #include "RemoteLayout.h"
 #include "RemoteLookup.h"
 #include "RunState.h"
-
-namespace {
-
-// A dossier number names a folder beside the current dossier and nothing else.
-bool namesOneFolder(const QString& number)
-{
-    static const QString kForbidden = QStringLiteral("\\/:*?\"<>|");
-    for (QChar c : number) {
-        if (kForbidden.contains(c) || c.unicode() < 0x20)
-            return false;
-    }
-    return !number.contains(QStringLiteral(".."));
-}
-
-} // namespace
 
 QList<DossierRow> DossierRows(const QList<RemoteEntry>& entries, const QString& localParent)
 {
@@ -27,7 +13,7 @@ QList<DossierRow> DossierRows(const QList<RemoteEntry>& entries, const QString& 
     rows.reserve(entries.size());
     for (const RemoteEntry& entry : entries) {
         const auto listed = BackupListEntry(entry);
-        if (!listed || !namesOneFolder(listed->number))
+        if (!listed || !IsPlainMemberName(listed->number))
             continue;
         const LocalDossier local = CheckLocalDossier(localParent, listed->number, listed->title);
         rows.append({listed->number, listed->title, local.title, listed->size, listed->lastWrite, local.state});

@@ -24,8 +24,8 @@ struct DossierRow {
 };
 
 // The rows of a listing, in its order: backup archives only, each looked for under
-// localParent. A number that could leave that folder ("P\..\.") is left out: it would
-// otherwise become the dossier folder that a restore writes into.
+// localParent. A number that is not a plain folder name ("P\..\.") is left out: it
+// would otherwise become the dossier folder that a restore writes into.
 QList<DossierRow> DossierRows(const QList<RemoteEntry>& entries, const QString& localParent);
 
 using ShowRows = std::function<void(const QList<DossierRow>& rows)>;
