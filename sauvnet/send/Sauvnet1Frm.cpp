@@ -55,6 +55,12 @@ void Sauvnet1Frm::buildControls()
     m_cmd[Envoyer] = MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("&Envoyer"), QStyle::SP_ArrowUp);
     m_cmd[Fermer] = MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("&Fermer"), QStyle::SP_DialogCloseButton);
     m_cmd[Dummy] = MakeFocusSink(central);
+    // Hidden while sending, the two buttons keep their room so that nothing moves.
+    for (int i : {int(Envoyer), int(Fermer)}) {
+        QSizePolicy policy = m_cmd[i]->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        m_cmd[i]->setSizePolicy(policy);
+    }
     for (int i : {int(Envoyer), int(Fermer), int(About)})
         connect(m_cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
 
