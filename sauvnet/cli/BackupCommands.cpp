@@ -1,0 +1,83 @@
+#include "CliCommands.h"
+
+#include "CliRun.h"
+#include "CliSyntax.h"
+#include "Paths.h"
+#include "ReceiveDossier.h"
+#include "RemoteBackupActions.h"
+#include "RunState.h"
+#include "SendDossier.h"
+#include "TitleFile.h"
+
+#include <QDate>
+
+namespace {
+
+TransferType transferType(const QString& option)
+{
+    if (option == QLatin1String("complet"))
+        return TransferType::Complete;
+    if (option == QLatin1String("annee"))
+        return TransferType::Year;
+    if (option == QLatin1String("annexes"))
+        return TransferType::Annexes;
+    return TransferType::YearAndAnnexes;   // the backup form's own default
+}
+
+// The backup form's defaults: "Année comptable + Annexes" of the current year.
+RestoreChoice restoreChoice(const ParsedCommand& command)
+{
+    const QString year = command.value(QStringLiteral("annee"));
+    return {transferType(command.value(QStringLiteral("type"))),
+            year.isEmpty() ? QString::number(QDate::currentDate().year()) : year};
+}
+
+BackupActionContext actionContext(const CliContext& c)
+{
+    return BackupActionContext{c.state, c.view, c.prompter, c.ports.net, c.ports.timeouts};
+}
+
+// The title file as the backup form writes it at its start, so that the archive carries
+// the title a restore will check. Only into a dossier: a mistyped folder is left alone
+// (the send then says the dossier cannot be found).
+bool writeTitle(const CliContext& c)
+{
+    if (!FileExists(JoinPath(c.state.DossierPath, QStringLiteral("Dossier.dat"))))
+        return true;
+    return WriteTitleFile(c.state.DossierPath, c.state.DossierTitle)
+        || Refuse(c, QStringLiteral("Impossible d'écrire Intitule.dat dans le dossier ") + c.state.DossierPath);
+}
+
+} // namespace
+
+int Sauvegarder(const ParsedCommand& command, const Console& console)
+{
+    return RunServerCommand(command, console, AppMode::Backup, [](CliContext& c) {
+        c.view.setFirstTitle(QStringLiteral("Envoyé :"));
+        return writeTitle(c) && SendDossier(c.ports);
+    });
+}
+
+int Restaurer(const ParsedCommand& command, const Console& console)
+{
+    return RunServerCommand(command, console, AppMode::Backup, [](CliContext& c) {
+        c.view.setFirstTitle(QStringLiteral("Reçu :"));
+        return ReceiveDossier(c.ports, restoreChoice(c.command));
+    });
+}
+
+int DateSauvegarde(const ParsedCommand& command, const Console& console)
+{
+    return RunServerCommand(command, console, AppMode::Backup, [](CliContext& c) {
+        bool busy = false;
+        return ShowLastBackupDate(actionContext(c), busy);
+    });
+}
+
+int Supprimer(const ParsedCommand& command, const Console& console)
+{
+    return RunServerCommand(command, console, AppMode::Backup, [](CliContext& c) {
+        bool busy = false;
+        return DeleteBackup(actionContext(c), busy);
+    });
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "Console.h"
+
+struct ParsedCommand;
+
+// One function per command; each returns the exit status.
+int Sauvegarder(const ParsedCommand& command, const Console& console);
+int Restaurer(const ParsedCommand& command, const Console& console);
+int DateSauvegarde(const ParsedCommand& command, const Console& console);
+int Supprimer(const ParsedCommand& command, const Console& console);
+int Liste(const ParsedCommand& command, const Console& console);
+int TamponEnvoyer(const ParsedCommand& command, const Console& console);
+int TamponRecevoir(const ParsedCommand& command, const Console& console);
+int TamponVoir(const ParsedCommand& command, const Console& console);

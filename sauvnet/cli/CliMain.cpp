@@ -1,0 +1,65 @@
+#include "CliMain.h"
+
+#include "CliCommands.h"
+#include "CliRun.h"
+#include "CliSyntax.h"
+
+namespace {
+
+using CommandFunction = int (*)(const ParsedCommand&, const Console&);
+
+struct CommandEntry {
+    const char* name;
+    CommandFunction run;
+};
+
+constexpr CommandEntry kCommands[] = {
+    {"sauvegarder", Sauvegarder},       {"restaurer", Restaurer},           {"date", DateSauvegarde},
+    {"supprimer", Supprimer},           {"liste", Liste},                   {"tampon-envoyer", TamponEnvoyer},
+    {"tampon-recevoir", TamponRecevoir}, {"tampon-voir", TamponVoir},
+};
+
+CommandFunction commandFunction(const CommandSpec& spec)
+{
+    for (const CommandEntry& entry : kCommands)
+        if (spec.name == QLatin1String(entry.name))
+            return entry.run;
+    return nullptr;
+}
+
+int usageError(const Console& console, const QString& problem, const ParsedCommand& parsed)
+{
+    const QString help = parsed.spec ? QStringLiteral("sauvnet-cli %1 --help").arg(parsed.spec->name)
+                                     : QStringLiteral("sauvnet-cli --help");
+    Write(console.err, QStringLiteral("sauvnet-cli : %1\nVoir `%2`.\n").arg(problem, help));
+    return kExitUsage;
+}
+
+// A question that nobody could answer would end as a silent No: refused before any work.
+bool needsAnswerer(const ParsedCommand& parsed, const Console& console)
+{
+    for (const OptionSpec& option : parsed.spec->options)
+        if (option.name == QLatin1String("oui"))
+            return !parsed.has(option.name) && !console.in;
+    return false;
+}
+
+} // namespace
+
+int CliMain(const QStringList& args, const Console& console)
+{
+    const ParsedCommand parsed = ParseCommandLine(args);
+    if (parsed.help) {
+        Write(console.out, parsed.spec ? CommandHelp(*parsed.spec) : GeneralHelp());
+        return kExitOk;
+    }
+    if (!parsed.error.isEmpty())
+        return usageError(console, parsed.error, parsed);
+    if (needsAnswerer(parsed, console))
+        return usageError(console,
+                          QStringLiteral("confirmation impossible sans terminal : ajoutez --oui pour confirmer "
+                                         "d'avance"),
+                          parsed);
+    const CommandFunction run = commandFunction(*parsed.spec);
+    return run ? run(parsed, console) : kExitUsage;
+}

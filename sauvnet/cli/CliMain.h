@@ -1,0 +1,9 @@
+#pragma once
+
+#include "Console.h"
+
+#include <QStringList>
+
+// sauvnet-cli: the command of args (the words after the program name) run on console.
+// Returns the exit status: 0 success, 1 the operation failed, 2 usage error.
+int CliMain(const QStringList& args, const Console& console);

@@ -1,0 +1,118 @@
+#include "CliRun.h"
+
+#include "AgaCodes.h"
+#include "CliSyntax.h"
+#include "Connectivity.h"
+#include "IniFile.h"
+#include "Paths.h"
+#include "RunState.h"
+#include "ServerSettings.h"
+#include "SingleInstance.h"
+#include "SystemClock.h"
+#include "TimeZone.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString settingsSection(AppMode mode)
+{
+    return mode == AppMode::Backup ? QStringLiteral("General") : QStringLiteral("TamponDat");
+}
+
+QString programFolder(const ParsedCommand& command)
+{
+    if (!command.has(QStringLiteral("programme")))
+        return QCoreApplication::applicationDirPath();
+    return QDir::cleanPath(QFileInfo(command.value(QStringLiteral("programme"))).absoluteFilePath());
+}
+
+int fail(const Console& console, const QString& text)
+{
+    Write(console.err, ConsoleLines(text));
+    return kExitFailed;
+}
+
+void takeDossier(const ParsedCommand& command, AppMode mode, RunState& state)
+{
+    state.DossierNum = command.value(QStringLiteral("numero"));
+    state.DossierTitle = command.value(QStringLiteral("intitule"));
+    const QString stored = ReadIni(state.IniPath, settingsSection(mode), QStringLiteral("DossierFTP"));
+    state.AgaDest = command.has(QStringLiteral("aga")) ? AgaCodeFromDisplay(command.value(QStringLiteral("aga")))
+                    : stored.isEmpty()                  ? kNoAga
+                                                        : stored;
+    // Without a dossier the lists look beside the program folder, as a window started
+    // without a job file does.
+    state.DossierPath = CommandLineFolder(command.value(QStringLiteral("dossier")), state.ProgramDir);
+}
+
+void applySettings(const ServerSettings& settings, RunState& state)
+{
+    state.FtpServer = settings.server;
+    state.FtpUser = settings.user;
+    state.FtpPassword = settings.password;
+    state.ZipKey = settings.zipKey;
+}
+
+int report(bool ok, const Console& console, const ConsoleView& view, const ConsolePrompter& prompter)
+{
+    const QStringList& messages = prompter.messages();
+    if (ok) {
+        Write(console.out, messages.join(QString()));
+        return kExitOk;
+    }
+    QString text = messages.join(QString());
+    // A step ("Connection au site ...") is no outcome; a failure status ends a step.
+    const QString status = view.lastStatus();
+    if (!view.statusShown() && !status.isEmpty() && !status.endsWith(QLatin1String("...")) && !text.contains(status))
+        text += ConsoleLines(status);
+    if (text.isEmpty() && !view.statusShown())
+        text = ConsoleLines(QStringLiteral("Opération non effectuée."));
+    Write(console.err, text);
+    return kExitFailed;
+}
+
+} // namespace
+
+bool Refuse(const CliContext& context, const QString& text)
+{
+    context.prompter.inform(text, context.state.AppTitle, Prompter::Icon::Exclamation);
+    return false;
+}
+
+QString CommandLineFolder(const QString& folder, const QString& programDir)
+{
+    const QString absolute = folder.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return NormaliseDossierPath(QDir::toNativeSeparators(absolute), programDir);
+}
+
+int RunServerCommand(const ParsedCommand& command, const Console& console, AppMode mode, const CliWorkflow& workflow)
+{
+    RunState state;
+    state.AppTitle = MakeAppTitle(mode);
+    state.ProgramDir = programFolder(command);   // as the windows hold it: same lock key
+    state.IniPath = JoinPath(state.ProgramDir, QStringLiteral("Sauvnet.ini"));
+    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
+    state.UtcOffsetHours = CTimeZone().OffsetT();
+
+    // The windows and this program share Temp.zip and the program folder's files.
+    SingleInstance instance(SingleInstance::keyFor(QStringLiteral("Sauvnet"), state.ProgramDir));
+    if (!instance.acquire())
+        return fail(console, QStringLiteral("Programme BilvaronBAK déjà lancé !"));
+    const auto settings = LoadServerSettings(ServerSettingsPath(state.ProgramDir));
+    if (!settings)
+        return fail(console, QStringLiteral("Fichier de configuration absent !"));
+    applySettings(*settings, state);
+    takeDossier(command, mode, state);
+
+    const SystemClock clock;
+    PermanentConnectivity net;
+    ConsoleView view(console, clock);
+    ConsolePrompter prompter(console, command.has(QStringLiteral("oui")));
+    const BackupPorts ports{state, view, prompter, net, clock};
+    CliContext context{command, console, state, view, prompter, ports};
+    const bool ok = workflow(context);
+    return report(ok, console, view, prompter);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "AppMode.h"
+#include "BackupPorts.h"
+#include "Console.h"
+#include "ConsolePrompter.h"
+#include "ConsoleView.h"
+
+#include <functional>
+
+struct ParsedCommand;
+
+enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+
+// What a server command's workflow runs with: the same ports as a window's.
+struct CliContext {
+    const ParsedCommand& command;
+    const Console& console;
+    RunState& state;
+    ConsoleView& view;
+    ConsolePrompter& prompter;
+    const BackupPorts& ports;
+};
+
+// A failure found by the command itself, told as the workflows tell theirs; false.
+bool Refuse(const CliContext& context, const QString& text);
+
+// True when the operation succeeded; its messages and failure texts go to the ports.
+using CliWorkflow = std::function<bool(CliContext& context)>;
+
+// The start-up of a window, for a command: program folder (--programme or the
+// executable's), one running program per folder, server settings, destination (--aga or
+// the mode's section of Sauvnet.ini), dossier (--numero, --intitule, --dossier). Then the
+// workflow, and the report: messages on standard output after a success; messages and
+// the last status on standard error after a failure.
+int RunServerCommand(const ParsedCommand& command, const Console& console, AppMode mode, const CliWorkflow& workflow);
+
+// A folder given on the command line: absolute from the working directory, ending with
+// a separator, as a dossier folder is held.
+QString CommandLineFolder(const QString& folder, const QString& programDir);

@@ -1,0 +1,265 @@
+#include "CliSyntax.h"
+
+#include "AgaCodes.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+QString checkAga(const QString& value)
+{
+    static const QRegularExpression code(QStringLiteral("^AGA[0-9]{2}$"));
+    if (value == kNoAgaText || code.match(value).hasMatch())
+        return {};
+    return QStringLiteral("destinataire inconnu : %1 (HorsAGA ou AGA suivi de deux chiffres)").arg(value);
+}
+
+QString checkType(const QString& value)
+{
+    static const QStringList types = {QStringLiteral("complet"), QStringLiteral("annee-annexes"),
+                                      QStringLiteral("annee"), QStringLiteral("annexes")};
+    if (types.contains(value))
+        return {};
+    return QStringLiteral("type de transfert inconnu : %1 (%2)").arg(value, types.join(QStringLiteral(", ")));
+}
+
+QString checkYear(const QString& value)
+{
+    static const QRegularExpression year(QStringLiteral("^[0-9]{4}$"));
+    if (year.match(value).hasMatch())
+        return {};
+    return QStringLiteral("année comptable invalide : %1 (quatre chiffres)").arg(value);
+}
+
+OptionSpec programme()
+{
+    return {QStringLiteral("programme"), QStringLiteral("DIR"), false,
+            QStringLiteral("dossier du programme (Sauvnet.cfg, Sauvnet.ini) ; par défaut celui de sauvnet-cli")};
+}
+
+OptionSpec aga()
+{
+    return {QStringLiteral("aga"), QStringLiteral("CODE"), false,
+            QStringLiteral("destinataire : HorsAGA ou un code AGA ; par défaut celui de Sauvnet.ini"), checkAga};
+}
+
+OptionSpec dossier(bool required, const QString& help)
+{
+    return {QStringLiteral("dossier"), QStringLiteral("DIR"), required, help};
+}
+
+OptionSpec numero()
+{
+    return {QStringLiteral("numero"), QStringLiteral("N"), true,
+            QStringLiteral("numéro du dossier, par exemple P00123")};
+}
+
+OptionSpec intitule()
+{
+    return {QStringLiteral("intitule"), QStringLiteral("T"), true, QStringLiteral("intitulé du dossier")};
+}
+
+OptionSpec oui()
+{
+    return {QStringLiteral("oui"), QString(), false,
+            QStringLiteral("confirme d'avance (obligatoire sans terminal)")};
+}
+
+const QString kDossierFolder = QStringLiteral("dossier Bilvaron (celui qui contient Dossier.dat)");
+const QString kListFolder =
+    QStringLiteral("un dossier Bilvaron du poste : les dossiers locaux comparés sont ceux qui l'entourent");
+
+QList<CommandSpec> buildCommands()
+{
+    return {
+        {QStringLiteral("sauvegarder"),
+         QStringLiteral("écrit Intitule.dat dans le dossier puis envoie sa sauvegarde sur Internet"),
+         {dossier(true, kDossierFolder), numero(), intitule(), aga(), programme()}},
+        {QStringLiteral("restaurer"),
+         QStringLiteral("reçoit la sauvegarde Internet du dossier et l'extrait dans le dossier"),
+         {dossier(true, kDossierFolder), numero(), intitule(), aga(),
+          {QStringLiteral("type"), QStringLiteral("TYPE"), false,
+           QStringLiteral("complet, annee-annexes (par défaut), annee ou annexes"), checkType},
+          {QStringLiteral("annee"), QStringLiteral("AAAA"), false,
+           QStringLiteral("année comptable ; par défaut l'année en cours"), checkYear},
+          oui(), programme()}},
+        {QStringLiteral("date"), QStringLiteral("affiche la date de la sauvegarde Internet du dossier"),
+         {numero(), intitule(), aga(), programme()}},
+        {QStringLiteral("supprimer"), QStringLiteral("supprime la sauvegarde Internet du dossier"),
+         {numero(), intitule(), aga(), oui(), programme()}},
+        {QStringLiteral("liste"),
+         QStringLiteral("liste les sauvegardes du destinataire, une par ligne, colonnes séparées par des "
+                        "tabulations"),
+         {aga(), dossier(false, kListFolder), programme()}},
+        {QStringLiteral("tampon-envoyer"), QStringLiteral("envoie un fichier Tampon.dat au destinataire"),
+         {{QStringLiteral("fichier"), QStringLiteral("CHEMIN"), true,
+           QStringLiteral("le fichier Tampon.dat à envoyer")},
+          numero(), intitule(), aga(), programme()}},
+        {QStringLiteral("tampon-recevoir"),
+         QStringLiteral("reçoit le fichier Tampon.dat du dossier et le copie dans DIR"),
+         {numero(), intitule(), aga(),
+          {QStringLiteral("vers"), QStringLiteral("DIR"), true, QStringLiteral("dossier où copier Tampon.dat")},
+          {QStringLiteral("effacer"), QString(), false,
+           QStringLiteral("efface ensuite le fichier sur Internet, seulement si la copie a réussi")},
+          oui(), programme()}},
+        {QStringLiteral("tampon-voir"), QStringLiteral("affiche les écritures et les totaux d'un fichier Tampon.dat"),
+         {}, QStringLiteral("FICHIER")},
+    };
+}
+
+const OptionSpec* findOption(const CommandSpec& spec, const QString& name)
+{
+    for (const OptionSpec& option : spec.options)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
+
+// One "--name[=value]" word, and the next word when it is the value. False on an error.
+bool takeOption(const QStringList& args, qsizetype& i, ParsedCommand& parsed)
+{
+    QString name = args[i].mid(2);
+    QString value;
+    const qsizetype equals = name.indexOf(u'=');
+    const bool inlineValue = equals >= 0;
+    if (inlineValue) {
+        value = name.mid(equals + 1);
+        name.truncate(equals);
+    }
+    if (name == QLatin1String("help")) {
+        parsed.help = true;
+        return true;
+    }
+    const OptionSpec* option = findOption(*parsed.spec, name);
+    if (!option) {
+        parsed.error = QStringLiteral("option inconnue pour %1 : --%2").arg(parsed.spec->name, name);
+        return false;
+    }
+    if (parsed.values.contains(name)) {
+        parsed.error = QStringLiteral("option répétée : --%1").arg(name);
+        return false;
+    }
+    if (option->valueName.isEmpty()) {
+        if (inlineValue) {
+            parsed.error = QStringLiteral("l'option --%1 ne prend pas de valeur").arg(name);
+            return false;
+        }
+    } else if (!inlineValue) {
+        if (i + 1 >= args.size()) {
+            parsed.error = QStringLiteral("valeur manquante après --%1").arg(name);
+            return false;
+        }
+        value = args[++i];
+    }
+    parsed.values.insert(name, value);
+    return true;
+}
+
+QString checkValues(const ParsedCommand& parsed)
+{
+    const CommandSpec& spec = *parsed.spec;
+    for (const OptionSpec& option : spec.options) {
+        if (!parsed.has(option.name)) {
+            if (option.required)
+                return QStringLiteral("option manquante : --%1 %2").arg(option.name, option.valueName);
+            continue;
+        }
+        const QString value = parsed.value(option.name);
+        if (option.valueName.isEmpty())
+            continue;
+        if (value.trimmed().isEmpty())
+            return QStringLiteral("valeur vide pour --%1").arg(option.name);
+        if (option.check) {
+            const QString problem = option.check(value);
+            if (!problem.isEmpty())
+                return problem;
+        }
+    }
+    if (!spec.argument.isEmpty() && parsed.argument.isEmpty())
+        return QStringLiteral("%1 manquant").arg(spec.argument);
+    return {};
+}
+
+void parseWords(const QStringList& args, ParsedCommand& parsed)
+{
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& word = args[i];
+        if (word.startsWith(QLatin1String("--"))) {
+            if (!takeOption(args, i, parsed))
+                return;
+        } else if (!parsed.spec->argument.isEmpty() && parsed.argument.isEmpty()) {
+            parsed.argument = word;
+        } else {
+            parsed.error = QStringLiteral("argument inattendu : %1").arg(word);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+const QList<CommandSpec>& CliCommands()
+{
+    static const QList<CommandSpec> commands = buildCommands();
+    return commands;
+}
+
+const CommandSpec* FindCliCommand(const QString& name)
+{
+    for (const CommandSpec& spec : CliCommands())
+        if (spec.name == name)
+            return &spec;
+    return nullptr;
+}
+
+ParsedCommand ParseCommandLine(const QStringList& args)
+{
+    ParsedCommand parsed;
+    if (args.isEmpty()) {
+        parsed.error = QStringLiteral("commande manquante");
+        return parsed;
+    }
+    if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("aide")) {
+        parsed.help = true;
+        return parsed;
+    }
+    parsed.spec = FindCliCommand(args.first());
+    if (!parsed.spec) {
+        parsed.error = QStringLiteral("commande inconnue : %1").arg(args.first());
+        return parsed;
+    }
+    parseWords(args, parsed);
+    if (parsed.error.isEmpty() && !parsed.help)
+        parsed.error = checkValues(parsed);
+    return parsed;
+}
+
+QString GeneralHelp()
+{
+    QString text = QStringLiteral("Usage : sauvnet-cli COMMANDE [OPTIONS]\n\nCommandes :\n");
+    for (const CommandSpec& spec : CliCommands())
+        text += QStringLiteral("  %1%2\n").arg(spec.name, -17).arg(spec.summary);
+    text += QStringLiteral("\n`sauvnet-cli COMMANDE --help` décrit les options d'une commande.\n"
+                           "Code de sortie : 0 réussite, 1 échec de l'opération, 2 erreur d'utilisation.\n");
+    return text;
+}
+
+QString CommandHelp(const CommandSpec& spec)
+{
+    QString synopsis = QStringLiteral("Usage : sauvnet-cli ") + spec.name;
+    QString lines;
+    for (const OptionSpec& option : spec.options) {
+        QString word = QStringLiteral("--") + option.name;
+        if (!option.valueName.isEmpty())
+            word += u' ' + option.valueName;
+        synopsis += option.required ? u' ' + word : QStringLiteral(" [%1]").arg(word);
+        lines += QStringLiteral("  %1%2\n").arg(word, -20).arg(option.help);
+    }
+    if (!spec.argument.isEmpty())
+        synopsis += u' ' + spec.argument;
+    QString text = synopsis + QStringLiteral("\n\n") + spec.summary.left(1).toUpper() + spec.summary.mid(1)
+                 + QStringLiteral(".\n");
+    if (!lines.isEmpty())
+        text += QStringLiteral("\nOptions :\n") + lines;
+    return text;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <utility>
+
+// The command line of sauvnet-cli: one command, then its options ("--name value",
+// "--name=value" or a bare flag) and, for tampon-voir, one file.
+
+// Why a value is not acceptable, or "" when it is.
+using ValueCheck = QString (*)(const QString& value);
+
+struct OptionSpec {
+    OptionSpec(QString n, QString v, bool r, QString h, ValueCheck c = nullptr)
+        : name(std::move(n)), valueName(std::move(v)), required(r), help(std::move(h)), check(c) {}
+    QString name;        // without "--"
+    QString valueName;   // "" for a flag
+    bool required;
+    QString help;
+    ValueCheck check;
+};
+
+struct CommandSpec {
+    CommandSpec(QString n, QString s, QList<OptionSpec> o, QString a = {})
+        : name(std::move(n)), summary(std::move(s)), options(std::move(o)), argument(std::move(a)) {}
+    QString name;
+    QString summary;
+    QList<OptionSpec> options;
+    QString argument;   // the name of the one positional argument, "" when none
+};
+
+const QList<CommandSpec>& CliCommands();
+const CommandSpec* FindCliCommand(const QString& name);
+
+struct ParsedCommand {
+    const CommandSpec* spec = nullptr;   // null: no command (general help or error)
+    QMap<QString, QString> values;       // given options; "" for flags
+    QString argument;
+    bool help = false;
+    QString error;                       // a usage error, in French
+
+    bool has(const QString& option) const { return values.contains(option); }
+    QString value(const QString& option) const { return values.value(option); }
+};
+
+// args: the words after the program name.
+ParsedCommand ParseCommandLine(const QStringList& args);
+
+QString GeneralHelp();
+QString CommandHelp(const CommandSpec& spec);

@@ -1,0 +1,31 @@
+#include "CliCommands.h"
+
+#include "CliRun.h"
+#include "DossierList.h"
+#include "DossierListModel.h"
+#include "RunState.h"
+#include "TableText.h"
+
+namespace {
+
+// ConnectAndFill: the connection sequence around the list.
+using ListReader = bool (*)(RunState&, ViewPort&, Prompter&, Connectivity&, const ShowRows&, const FtpTimeouts&);
+
+// The rows as the list window shows them, one line each.
+int PrintList(const ParsedCommand& command, const Console& console, AppMode mode, ListReader read)
+{
+    return RunServerCommand(command, console, mode, [read](CliContext& c) {
+        DossierListModel model;
+        const bool listed = read(c.state, c.view, c.prompter, c.ports.net,
+                                 [&model](const QList<DossierRow>& rows) { model.setRows(rows); }, c.ports.timeouts);
+        Write(c.console.out, TabSeparatedRows(model));
+        return listed;
+    });
+}
+
+} // namespace
+
+int Liste(const ParsedCommand& command, const Console& console)
+{
+    return PrintList(command, console, AppMode::Backup, ConnectAndFill);
+}

@@ -1,0 +1,39 @@
+#include "CliCommands.h"
+
+#include "CliRun.h"
+#include "CliSyntax.h"
+#include "TableText.h"
+#include "TamponFile.h"
+#include "TamponModel.h"
+
+#include <QFile>
+
+namespace {
+
+// The viewer's status bar and its three total boxes, with the balance's warning.
+QString totalsText(const TamponData& data)
+{
+    const TamponTotals& totals = data.totals;
+    QString text = QString::number(data.count) + QStringLiteral(" écritures dans le fichier Tampon.dat\n\n")
+                 + QStringLiteral("Total Entrées : ") + FormatAmount(totals.inflows) + u'\n'
+                 + QStringLiteral("Total Sorties : ") + FormatAmount(totals.outflows) + u'\n'
+                 + QStringLiteral("Solde : ") + FormatAmount(totals.balance());
+    if (IsNegativeAmount(totals.balance()))
+        text += QStringLiteral("  (Le solde est négatif)");
+    return text + u'\n';
+}
+
+} // namespace
+
+int TamponVoir(const ParsedCommand& command, const Console& console)
+{
+    QFile file(command.argument);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Write(console.err, QStringLiteral("Impossible de lire le fichier ") + command.argument + u'\n');
+        return kExitFailed;
+    }
+    TamponModel model;
+    model.setTampon(ParseTampon(file.readAll()));
+    Write(console.out, AlignedTable(model) + u'\n' + totalsText(model.tampon()));
+    return kExitOk;
+}

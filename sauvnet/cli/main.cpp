@@ -1,0 +1,29 @@
+// sauvnet-cli: the backup, Tampon send and reception operations of Sauvnet, run from a
+// command line or a scheduler, through the same workflows as the windows.
+#include "CliMain.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define STDIN_FILENO 0
+#define STDERR_FILENO 2
+#else
+#include <unistd.h>
+#endif
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QFile out;
+    QFile err;
+    QFile in;
+    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const bool interactive = isatty(STDIN_FILENO) && in.open(stdin, QIODevice::ReadOnly);
+    const Console console{out, err, interactive ? &in : nullptr, isatty(STDERR_FILENO) != 0};
+    return CliMain(app.arguments().mid(1), console);
+}

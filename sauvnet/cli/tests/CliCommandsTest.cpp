@@ -1,0 +1,288 @@
+// sauvnet-cli run as a scheduler would run it (no terminal) against the FTP fixture.
+#include "CliStation.h"
+#include "SingleInstance.h"
+#include "TamponRecords.h"
+
+#include <QDir>
+#include <QFile>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kSent = QStringLiteral("Envoi du dossier Bilvaron 'P00123-DUPONT' terminé sans erreur.\n");
+const QString kRestored = QStringLiteral("Réception du dossier Bilvaron 'P00123-DUPONT' terminé sans erreur.\n");
+const QString kNoBackup = QStringLiteral("Aucune sauvegarde présente sur Internet !");
+
+QStringList dossierArgs(const CliStation& s, const QString& title = QStringLiteral("DUPONT"))
+{
+    return {QStringLiteral("--dossier"), s.dossierFolder(), QStringLiteral("--numero"), QStringLiteral("P00123"),
+            QStringLiteral("--intitule"), title, QStringLiteral("--aga"), QStringLiteral("AGA28")};
+}
+
+QStringList backupArgs(const CliStation& s) { return QStringList{QStringLiteral("sauvegarder")} + dossierArgs(s); }
+
+QStringList restoreArgs(const CliStation& s, const QStringList& more, const QString& title = QStringLiteral("DUPONT"))
+{
+    return QStringList{QStringLiteral("restaurer")} + dossierArgs(s, title) + more
+           + QStringList{QStringLiteral("--oui")};
+}
+
+QStringList dossierOnServer()
+{
+    return {"--numero", "P00123", "--intitule", "DUPONT", "--aga", "AGA28"};
+}
+
+QByteArray sampleTampon()
+{
+    return TamponHeader() + TamponRecord({.label = "VENTE", .amount = "100.00", .account = "706000"})
+           + TamponRecord({.label = "APPORT", .amount = "50.00", .account = "108000"})
+           + TamponRecord({.label = "LOYER", .amount = "-250.00", .account = "613000"});
+}
+
+QStringList sortedLines(const QString& text)
+{
+    QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
+// The first four columns of a list row; the fifth, the date, must be there.
+QStringList rowStart(const QString& line)
+{
+    const QStringList cells = line.split(u'\t');
+    EXPECT_EQ(cells.size(), 5) << line.toStdString();
+    EXPECT_FALSE(cells.value(4).isEmpty()) << line.toStdString();
+    return cells.mid(0, 4);
+}
+
+void expectSuccess(const CliResult& r, const QString& out)
+{
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, out);
+    EXPECT_EQ(r.err, QString());
+}
+
+} // namespace
+
+TEST(CliBackup, BackupRewritesTheTitleThenRestoreBringsTheDossierBack)
+{
+    const CliStation s;
+    s.program.write(QStringLiteral("compta/P00123/Intitule.dat"), "ANCIEN TITRE\r\n");
+    expectSuccess(s.run(backupArgs(s)), kSent);
+    EXPECT_EQ(s.program.read(QStringLiteral("compta/P00123/Intitule.dat")), QByteArray("DUPONT\r\n"));
+    EXPECT_EQ(s.remoteNames(QStringLiteral("AGA28")), QStringList{QStringLiteral("P00123-DUPONT.zip")});
+    EXPECT_FALSE(QFile::exists(s.program.file(QStringLiteral("Temp.zip"))));
+
+    s.program.write(QStringLiteral("compta/P00123/Comp2024.dat"), "changed");
+    QFile::remove(s.program.file(QStringLiteral("compta/P00123/Guide.dat")));
+    expectSuccess(s.run(restoreArgs(s, {QStringLiteral("--type"), QStringLiteral("complet")})), kRestored);
+    EXPECT_EQ(s.dossierFiles(), CliStation::sampleDossier());
+
+    // A year alone: only that year's files come back.
+    s.program.write(QStringLiteral("compta/P00123/Comp2024.dat"), "changed");
+    s.program.write(QStringLiteral("compta/P00123/Guide.dat"), "changed");
+    expectSuccess(s.run(restoreArgs(s, {QStringLiteral("--type"), QStringLiteral("annee"), QStringLiteral("--annee"),
+                                        QStringLiteral("2024")})),
+                  kRestored);
+    EXPECT_EQ(s.program.read(QStringLiteral("compta/P00123/Comp2024.dat")),
+              CliStation::sampleDossier()["Comp2024.dat"]);
+    EXPECT_EQ(s.program.read(QStringLiteral("compta/P00123/Guide.dat")), QByteArray("changed"));
+}
+
+TEST(CliBackup, DateAndDeletionFollowTheBackupOfTheDestination)
+{
+    const CliStation s;
+    const QStringList date = QStringList{QStringLiteral("date")} + dossierOnServer();
+    const QStringList remove = QStringList{QStringLiteral("supprimer")} + dossierOnServer() + QStringList{"--oui"};
+    struct Step {
+        const char* what;
+        QStringList args;
+        int exitCode;
+        QString text;   // the start of standard output on success, a part of standard error on failure
+    };
+    const Step steps[] = {
+        {"date before any backup", date, 1, kNoBackup},
+        {"backup", backupArgs(s), 0, kSent},
+        {"date of the backup", date, 0, QStringLiteral("Dernière sauvegarde Internet:\n\nLe ")},
+        {"date in another destination",
+         QStringList{"date", "--numero", "P00123", "--intitule", "DUPONT", "--aga", "AGA44"}, 1, kNoBackup},
+        {"deletion", remove, 0, QStringLiteral("Sauvegarde internet supprimé.\n")},
+        {"date after the deletion", date, 1, kNoBackup},
+        {"deletion of nothing", remove, 1, kNoBackup},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const CliResult r = s.run(step.args);
+        EXPECT_EQ(r.exitCode, step.exitCode) << r.err.toStdString();
+        if (step.exitCode == 0)
+            EXPECT_TRUE(r.out.startsWith(step.text)) << r.out.toStdString();
+        else
+            EXPECT_TRUE(r.err.contains(step.text)) << r.err.toStdString();
+    }
+}
+
+TEST(CliLists, BothListsShowTheirDestinationsRowsComparedWithTheLocalDossiers)
+{
+    const CliStation s;
+    s.writeIni("[General]\r\nDossierFTP=AGA28\r\n[TamponDat]\r\nDossierFTP=AGA44\r\n");
+    s.putRemote(QStringLiteral("AGA28"), QStringLiteral("P00123-DUPONT.zip"), 100);
+    s.putRemote(QStringLiteral("AGA28"), QStringLiteral("P00200-MARTIN.zip"), 5000);
+    s.putRemote(QStringLiteral("AGA28"), QStringLiteral("P00300-X-tp.zip"), 10);
+    s.putRemote(QStringLiteral("AGA44"), QStringLiteral("P00123-DURAND-tp.zip"), 1500);
+    s.putRemote(QStringLiteral("AGA44"), QStringLiteral("P00400-Y-tp.zip"), 0);
+    const QStringList beside = {QStringLiteral("--dossier"), s.dossierFolder()};
+    struct Case {
+        const char* command;
+        QList<QStringList> rows;
+    };
+    const Case cases[] = {
+        {"liste", {{"P00123", "DUPONT", "DUPONT", "1 Ko"}, {"P00200", "MARTIN", "Pas de dossier", "4 Ko"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CliResult r = s.run(QStringList{QString::fromLatin1(c.command)} + beside);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList lines = sortedLines(r.out);
+        ASSERT_EQ(lines.size(), c.rows.size()) << r.out.toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(rowStart(lines[i]), c.rows[i]);
+    }
+}
+
+TEST(CliTampon, SendReceiveWithAndWithoutErasingThenView)
+{
+    const CliStation s;
+    const QByteArray tampon = sampleTampon();
+    const QString exported = s.program.write(QStringLiteral("export/tampon-export.dat"), tampon);
+    const QStringList dossier = {QStringLiteral("--numero"), QStringLiteral("P00123"), QStringLiteral("--intitule"),
+                                 QStringLiteral("DUPONT"), QStringLiteral("--aga"), QStringLiteral("AGA10")};
+    const QStringList remote = {QStringLiteral("P00123-DUPONT-tp.zip")};
+
+    expectSuccess(s.run(QStringList{"tampon-envoyer", "--fichier", exported} + dossier),
+                  QStringLiteral("Envoi du fichier Tampon.dat terminé sans erreur.\n"));
+    EXPECT_EQ(s.remoteNames(QStringLiteral("AGA10")), remote);
+    EXPECT_FALSE(QFile::exists(s.program.file(QStringLiteral("Tampon.dat"))));
+
+    const QString received = QStringLiteral("Réception du fichier Tampon.dat terminé sans erreur.\n");
+    QDir().mkpath(s.program.file(QStringLiteral("recu")));
+    expectSuccess(s.run(QStringList{"tampon-recevoir", "--vers", s.program.file("recu"), "--oui"} + dossier), received);
+    EXPECT_EQ(s.program.read(QStringLiteral("recu/Tampon.dat")), tampon);
+    EXPECT_EQ(s.remoteNames(QStringLiteral("AGA10")), remote);
+
+    QDir().mkpath(s.program.file(QStringLiteral("recu2")));
+    expectSuccess(
+        s.run(QStringList{"tampon-recevoir", "--vers", s.program.file("recu2"), "--effacer", "--oui"} + dossier),
+        received);
+    EXPECT_EQ(s.program.read(QStringLiteral("recu2/Tampon.dat")), tampon);
+    EXPECT_EQ(s.remoteNames(QStringLiteral("AGA10")), QStringList());
+
+    const CliResult view = CliStation::runBare({QStringLiteral("tampon-voir"), s.program.file("recu/Tampon.dat")});
+    EXPECT_EQ(view.exitCode, 0) << view.err.toStdString();
+    const QStringList lines = view.out.split(u'\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Date        Libellé"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("15/03/2005  LOYER"))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("250,00     613000"))) << lines[3].toStdString();
+    EXPECT_TRUE(view.out.endsWith(QStringLiteral("3 écritures dans le fichier Tampon.dat\n\n"
+                                                 "Total Entrées : 150,00\nTotal Sorties : 250,00\n"
+                                                 "Solde : -100,00  (Le solde est négatif)\n")))
+        << view.out.toStdString();
+}
+
+TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
+{
+    struct Case {
+        const char* what;
+        QString kind;
+        QString password;
+        std::function<void(const CliStation&)> prepare;
+        std::function<QStringList(const CliStation&)> args;
+        QStringList texts;
+    };
+    const auto nothing = [](const CliStation&) {};
+    const auto backedUp = [](const CliStation& s) { ASSERT_EQ(s.run(backupArgs(s)).exitCode, 0); };
+    const QString rw = QStringLiteral("rw");
+    const Case cases[] = {
+        {"no dossier in the folder", rw, {},
+         [](const CliStation& s) { QFile::remove(s.program.file(QStringLiteral("compta/P00123/Dossier.dat"))); },
+         backupArgs, {"Le Dossier Bilvaron 'P00123-DUPONT' est introuvable !"}},
+        {"login refused", rw, QStringLiteral("wrong"), nothing, backupArgs, {"Connection au site impossible."}},
+        {"read-only server", QStringLiteral("ro"), {}, nothing, backupArgs, {"Erreur pendant l'envoi du fichier."}},
+        {"no server settings", rw, {},
+         [](const CliStation& s) { QFile::remove(s.program.file(QStringLiteral("Sauvnet.cfg"))); }, backupArgs,
+         {"Fichier de configuration absent !"}},
+        {"year not in the backup", rw, {}, backedUp,
+         [](const CliStation& s) { return restoreArgs(s, {"--type", "annee", "--annee", "2019"}); },
+         {"Aucune année 2019 à réceptionner !", "Erreur pendant la réception du fichier."}},
+        {"backup of another dossier under this name", rw, {},
+         [backedUp](const CliStation& s) {
+             backedUp(s);
+             const QString folder = s.fx.agaFolder(QStringLiteral("AGA28"));
+             QFile::rename(folder + "/P00123-DUPONT.zip", folder + "/P00123-DURAND.zip");
+         },
+         [](const CliStation& s) { return restoreArgs(s, {"--type", "complet"}, QStringLiteral("DURAND")); },
+         {"L'intitulé du dossier reçu ne correspond pas à celui attendu !\n\nIntitulé : DUPONT"}},
+        {"no Tampon archive", rw, {}, nothing,
+         [](const CliStation& s) {
+             return QStringList{"tampon-recevoir", "--vers", s.program.path(), "--oui"} + dossierOnServer();
+         },
+         {"Aucun fichier Tampon.dat présent sur Internet !", "Aucun fichier Tampon.dat sur Internet."}},
+        {"no Tampon file to send", rw, {}, nothing,
+         [](const CliStation& s) {
+             return QStringList{"tampon-envoyer", "--fichier", s.program.file("absent.dat")} + dossierOnServer();
+         },
+         {"Le Fichier Tampon.dat est introuvable !"}},
+        {"reception into a missing folder", rw, {}, nothing,
+         [](const CliStation& s) {
+             return QStringList{"tampon-recevoir", "--vers", s.program.file("absent"), "--oui"} + dossierOnServer();
+         },
+         {"Dossier introuvable : "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliStation s(c.kind, c.password);
+        c.prepare(s);
+        const QMap<QString, QByteArray> before = s.dossierFiles();
+        const CliResult r = s.run(c.args(s));
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString();
+        EXPECT_EQ(r.out, QString());
+        for (const QString& text : c.texts)
+            EXPECT_TRUE(r.err.contains(text)) << r.err.toStdString();
+        EXPECT_EQ(s.dossierFiles(), before);
+    }
+}
+
+TEST(CliFailures, AnotherRunningProgramInTheFolderIsRefused)
+{
+    const CliStation s;
+    SingleInstance running(SingleInstance::keyFor(QStringLiteral("Sauvnet"), s.program.path()));
+    ASSERT_TRUE(running.acquire());
+    const CliResult r = s.run(backupArgs(s));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, QStringLiteral("Programme BilvaronBAK déjà lancé !\n"));
+    EXPECT_TRUE(s.remoteNames(QStringLiteral("AGA28")).isEmpty());
+}
+
+TEST(CliUsage, TheBinaryExitsWithTwoOnUsageErrorsAndZeroOnHelp)
+{
+    struct Case {
+        QStringList args;
+        int exitCode;
+        QString text;   // in standard error for 2, in standard output for 0
+    };
+    const Case cases[] = {
+        {{}, 2, "sauvnet-cli : commande manquante"},
+        {{"restaurer", "--dossier", "d", "--numero", "P00123", "--intitule", "T"}, 2,
+         "confirmation impossible sans terminal : ajoutez --oui"},
+        {{"tampon-voir", "a", "b"}, 2, "argument inattendu : b"},
+        {{"--help"}, 0, "Usage : sauvnet-cli COMMANDE [OPTIONS]"},
+        {{"supprimer", "--help"}, 0, "Usage : sauvnet-cli supprimer --numero N --intitule T [--aga CODE] [--oui]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliResult r = CliStation::runBare(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_TRUE((c.exitCode == 0 ? r.out : r.err).contains(c.text)) << r.out.toStdString() << r.err.toStdString();
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "FtpFixture.h"
+#include "TempDir.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+struct CliResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// A program folder for sauvnet-cli (Sauvnet.cfg for an FTP fixture account, optional
+// Sauvnet.ini) beside a dossier folder compta/P00123 "DUPONT", and the binary run on it.
+struct CliStation {
+    explicit CliStation(const QString& kind = QStringLiteral("rw"), const QString& password = QString());
+
+    // The words given, then --programme and the program folder.
+    CliResult run(const QStringList& args) const;
+    // The words alone.
+    static CliResult runBare(const QStringList& args);
+
+    void writeIni(const QByteArray& text) const;
+    // Dossier.dat, title, two years, annexes, one other file.
+    static QMap<QString, QByteArray> sampleDossier();
+    void writeDossier(const QMap<QString, QByteArray>& files) const;
+    QMap<QString, QByteArray> dossierFiles() const;
+    QString dossierFolder() const { return program.file(QStringLiteral("compta/P00123")); }
+    QStringList remoteNames(const QString& aga) const;
+    // A file of `size` bytes named `name` in the fixture's AGA folder.
+    void putRemote(const QString& aga, const QString& name, qsizetype size) const;
+
+    FtpFixture fx;
+    TempDir program;
+};
