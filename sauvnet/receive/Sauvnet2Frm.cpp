@@ -7,6 +7,7 @@
 #include "Paths.h"
 #include "ProgressFrame.h"
 #include "ReceiveIcons.h"
+#include "ReceptionWork.h"
 #include "Topmost.h"
 
 #include <QCheckBox>
@@ -23,6 +24,7 @@ Sauvnet2Frm::Sauvnet2Frm(RunState& state, Prompter& prompter, QWidget* parent)
 {
     setObjectName(QStringLiteral("Sauvnet2Frm"));
     buildControls();
+    m_actions = (new ReceptionWork(*this))->actions();
 }
 
 QGroupBox* Sauvnet2Frm::buildDossierFrame(QWidget* parent)

@@ -1,0 +1,56 @@
+#include "ReceptionWork.h"
+
+#include "ListeTpFrm.h"
+#include "ProgressFrame.h"
+#include "Sauvnet2Frm.h"
+#include "ViewTampon.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+ReceptionWork::ReceptionWork(Sauvnet2Frm& form) : QObject(&form), m_form(form)
+{
+    setObjectName(QStringLiteral("ReceptionWork"));
+}
+
+ReceptionActions ReceptionWork::actions()
+{
+    return {[this] { receive(); }, [this] { view(); }, [this] { search(); }};
+}
+
+BackupPorts ReceptionWork::ports()
+{
+    return BackupPorts{m_form.state(), m_form, m_form.prompter(), m_net, m_clock, m_timeouts};
+}
+
+TamponRequest ReceptionWork::request(bool confirm) const
+{
+    return {confirm, m_form.EffaceAuto(), static_cast<CopyMode>(m_form.ModeCopy()),
+            m_form.typeTrfCb()->currentText()};
+}
+
+void ReceptionWork::receive()
+{
+    m_form.progressFrame()->setFirstTitle(QStringLiteral("Reçu :"));
+    m_form.FileDate = ReceiveTampon(ports(), request(true)).fileDate;
+}
+
+void ReceptionWork::view()
+{
+    m_form.progressFrame()->setFirstTitle(QStringLiteral("Reçu :"));
+    const BackupPorts p = ports();
+    m_form.FileDate = ViewTampon(p, [&](const QString& fileDate) { ShowTamponViewer(&m_form, p, fileDate); }).fileDate;
+}
+
+void ReceptionWork::search()
+{
+    RunState& state = m_form.state();
+    ListeTpFrm list(state, m_form.prompter(), m_net,
+                    [&] {
+                        m_form.txt(0)->setText(state.DossierNum);
+                        m_form.txt(1)->setText(state.DossierTitle);
+                    },
+                    &m_form);
+    list.setTimeouts(m_timeouts);
+    list.exec();
+}
