@@ -11,5 +11,6 @@ int DateSauvegarde(const ParsedCommand& command, const Console& console);
 int Supprimer(const ParsedCommand& command, const Console& console);
 int Liste(const ParsedCommand& command, const Console& console);
 int TamponEnvoyer(const ParsedCommand& command, const Console& console);
+int TamponListe(const ParsedCommand& command, const Console& console);
 int TamponRecevoir(const ParsedCommand& command, const Console& console);
 int TamponVoir(const ParsedCommand& command, const Console& console);

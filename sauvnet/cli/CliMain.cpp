@@ -16,7 +16,7 @@ struct CommandEntry {
 constexpr CommandEntry kCommands[] = {
     {"sauvegarder", Sauvegarder},       {"restaurer", Restaurer},           {"date", DateSauvegarde},
     {"supprimer", Supprimer},           {"liste", Liste},                   {"tampon-envoyer", TamponEnvoyer},
-    {"tampon-recevoir", TamponRecevoir}, {"tampon-voir", TamponVoir},
+    {"tampon-liste", TamponListe},      {"tampon-recevoir", TamponRecevoir}, {"tampon-voir", TamponVoir},
 };
 
 CommandFunction commandFunction(const CommandSpec& spec)

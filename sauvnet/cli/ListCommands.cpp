@@ -5,10 +5,11 @@
 #include "DossierListModel.h"
 #include "RunState.h"
 #include "TableText.h"
+#include "TamponList.h"
 
 namespace {
 
-// ConnectAndFill: the connection sequence around the list.
+// ConnectAndFill or ConnectAndList: the connection sequence around one of the lists.
 using ListReader = bool (*)(RunState&, ViewPort&, Prompter&, Connectivity&, const ShowRows&, const FtpTimeouts&);
 
 // The rows as the list window shows them, one line each.
@@ -28,4 +29,9 @@ int PrintList(const ParsedCommand& command, const Console& console, AppMode mode
 int Liste(const ParsedCommand& command, const Console& console)
 {
     return PrintList(command, console, AppMode::Backup, ConnectAndFill);
+}
+
+int TamponListe(const ParsedCommand& command, const Console& console)
+{
+    return PrintList(command, console, AppMode::Receive, ConnectAndList);
 }

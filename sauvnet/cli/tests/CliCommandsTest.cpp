@@ -138,6 +138,7 @@ TEST(CliLists, BothListsShowTheirDestinationsRowsComparedWithTheLocalDossiers)
     };
     const Case cases[] = {
         {"liste", {{"P00123", "DUPONT", "DUPONT", "1 Ko"}, {"P00200", "MARTIN", "Pas de dossier", "4 Ko"}}},
+        {"tampon-liste", {{"P00123", "DURAND", "DUPONT", "1 Ko"}, {"P00400", "Y", "Pas de dossier", "0 Ko"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
