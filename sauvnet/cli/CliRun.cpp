@@ -48,14 +48,6 @@ void takeDossier(const ParsedCommand& command, AppMode mode, RunState& state)
     state.DossierPath = CommandLineFolder(command.value(QStringLiteral("dossier")), state.ProgramDir);
 }
 
-void applySettings(const ServerSettings& settings, RunState& state)
-{
-    state.FtpServer = settings.server;
-    state.FtpUser = settings.user;
-    state.FtpPassword = settings.password;
-    state.ZipKey = settings.zipKey;
-}
-
 int report(bool ok, const Console& console, const ConsoleView& view, const ConsolePrompter& prompter)
 {
     const QStringList& messages = prompter.messages();
@@ -101,10 +93,8 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
     SingleInstance instance(SingleInstance::keyFor(QStringLiteral("Sauvnet"), state.ProgramDir));
     if (!instance.acquire())
         return fail(console, QStringLiteral("Programme BilvaronBAK déjà lancé !"));
-    const auto settings = LoadServerSettings(ServerSettingsPath(state.ProgramDir));
-    if (!settings)
-        return fail(console, QStringLiteral("Fichier de configuration absent !"));
-    applySettings(*settings, state);
+    if (!ReadServerSettings(state))
+        return fail(console, NoServerSettingsText);
     takeDossier(command, mode, state);
 
     const SystemClock clock;

@@ -45,17 +45,11 @@ bool MainFormBase::load()
         unload();
         return false;
     }
-    const auto settings = LoadServerSettings(ServerSettingsPath(m_state.ProgramDir));
-    if (!settings) {
-        m_prompter.inform(QStringLiteral("Fichier de configuration absent !"), m_state.AppTitle,
-                          Prompter::Icon::Information);
+    if (!ReadServerSettings(m_state)) {
+        m_prompter.inform(NoServerSettingsText, m_state.AppTitle, Prompter::Icon::Information);
         unload();
         return false;
     }
-    m_state.FtpServer = settings->server;
-    m_state.FtpUser = settings->user;
-    m_state.FtpPassword = settings->password;
-    m_state.ZipKey = settings->zipKey;
 
     fillDestinationList();
     m_state.IniPath = JoinPath(m_state.ProgramDir, QStringLiteral("Sauvnet.ini"));

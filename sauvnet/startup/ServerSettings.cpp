@@ -3,6 +3,7 @@
 #include "Cipher.h"
 #include "Codec.h"
 #include "Paths.h"
+#include "RunState.h"
 #include "TextRules.h"
 
 #include <QFile>
@@ -73,4 +74,16 @@ std::optional<ServerSettings> LoadServerSettings(const QString& path)
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     return DecodeServerSettings(bytes);
+}
+
+bool ReadServerSettings(RunState& state)
+{
+    const auto settings = LoadServerSettings(ServerSettingsPath(state.ProgramDir));
+    if (!settings)
+        return false;
+    state.FtpServer = settings->server;
+    state.FtpUser = settings->user;
+    state.FtpPassword = settings->password;
+    state.ZipKey = settings->zipKey;
+    return true;
 }

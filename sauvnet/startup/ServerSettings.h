@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+struct RunState;
+
 struct ServerSettings {
     QString server;     // host or host:port
     QString user;
@@ -22,3 +24,7 @@ ServerSettings DecodeServerSettings(const QByteArray& enciphered);
 std::optional<QByteArray> EncodeServerSettings(const ServerSettings& settings);
 // nullopt when the file is missing or unreadable.
 std::optional<ServerSettings> LoadServerSettings(const QString& path);
+// Reads the program folder's settings file into the run (server, account, archive key);
+// false when there is none, which every program reports as NoServerSettingsText.
+bool ReadServerSettings(RunState& state);
+inline const QString NoServerSettingsText = QStringLiteral("Fichier de configuration absent !");
