@@ -28,19 +28,20 @@ namespace {
 const QString kOther = QStringLiteral("P00125");
 const QString kOtherTitle = QStringLiteral("MARTIN");
 
-// Runs `act` on the first visible window of type T once it is there, from the event
-// loop of the modal display that shows it.
+// Runs `act` on the first visible window of type T once `ready` holds for it, from the
+// event loop of the modal display that shows it. Polling from a timer, never waiting
+// inside it: the timer may fire while the window is still reading its list.
 template <typename T>
-void WhenShown(std::function<void(T&)> act)
+void WhenReady(std::function<bool(T&)> ready, std::function<void(T&)> act)
 {
-    QTimer::singleShot(20, [act] {
+    QTimer::singleShot(20, [ready, act] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<T*>(w); found && found->isVisible()) {
+            if (auto* found = qobject_cast<T*>(w); found && found->isVisible() && ready(*found)) {
                 act(*found);
                 return;
             }
         }
-        WhenShown<T>(act);
+        WhenReady<T>(ready, act);
     });
 }
 
@@ -76,8 +77,8 @@ TEST(ReceptionForm, SearchViewAndReceiveTheChosenDossier)
     form.show();
 
     // The list: P00125 chosen.
-    WhenShown<ListeTpFrm>([](ListeTpFrm& list) {
-        ASSERT_TRUE(waitUntil([&list] { return list.bouton(ListeTpFrm::Ok)->isEnabled(); }));
+    const auto listRead = [](ListeTpFrm& list) { return list.bouton(ListeTpFrm::Ok)->isEnabled(); };
+    WhenReady<ListeTpFrm>(listRead, [](ListeTpFrm& list) {
         QTreeView* view = list.listFich();
         for (int r = 0; r < view->model()->rowCount(); ++r) {
             if (view->model()->index(r, 0).data().toString() == kOther)
@@ -94,7 +95,7 @@ TEST(ReceptionForm, SearchViewAndReceiveTheChosenDossier)
     // The viewer: the chosen dossier, the file's date, its entries; the server copy stays.
     QStringList header;
     int entries = -1;
-    WhenShown<ComptaVisuFrm>([&](ComptaVisuFrm& viewer) {
+    WhenReady<ComptaVisuFrm>([](ComptaVisuFrm&) { return true; }, [&](ComptaVisuFrm& viewer) {
         header << viewer.txt(0)->text() << viewer.txt(1)->text() << viewer.txt(2)->text();
         entries = viewer.lView()->model()->rowCount();
         QTest::mouseClick(viewer.bouton(ComptaVisuFrm::Fermer), Qt::LeftButton);
