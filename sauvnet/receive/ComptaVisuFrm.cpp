@@ -73,7 +73,7 @@ QGroupBox* ComptaVisuFrm::buildHeaderFrame()
     grid->setVerticalSpacing(3);
     const QString labels[3] = {QStringLiteral("N° du dossier :"), QStringLiteral("Intitulé du dossier :"),
                                QStringLiteral("Date du fichier :")};
-    const int widths[3] = {90, 330, 150};
+    const int widths[3] = {90, 330, 240};   // the date box holds a long date and its time
     for (int i = 0; i < 3; ++i) {
         QLabel* label = MakeLabel(frame, QStringLiteral("Lbl%1").arg(i), labels[i]);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
