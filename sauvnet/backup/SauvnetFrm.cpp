@@ -33,32 +33,15 @@ void SauvnetFrm::buildControls()
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(MakeLabel(central, QStringLiteral("Lbl0"), QStringLiteral("Choix du site de transfert :")));
-    top->addStretch();
-    top->addWidget(MakeLabel(central, QStringLiteral("Lbl5"), QStringLiteral("Destinataire :")));
-    destCb()->setParent(central);
-    destCb()->setMinimumWidth(110);
-    top->addWidget(destCb());
+    QHBoxLayout* top = MakeDestinationRow(central, destCb());
 
-    m_cadre0 = new QGroupBox(central);
-    m_cadre0->setObjectName(QStringLiteral("Cadre0"));
-    auto* form = new QFormLayout(m_cadre0);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_txt[0] = MakeDisplayBox(m_cadre0, QStringLiteral("Txt0"));
-    m_txt[1] = MakeDisplayBox(m_cadre0, QStringLiteral("Txt1"));
-    m_typeTrfCb = new QComboBox(m_cadre0);
-    m_typeTrfCb->setObjectName(QStringLiteral("TypeTrfCb"));
-    m_anneeCb = new QComboBox(m_cadre0);
+    m_dossier = DossierPanel::build(central);
+    m_anneeCb = new QComboBox(m_dossier.cadre0);
     m_anneeCb->setObjectName(QStringLiteral("AnneeCb"));
-    form->addRow(MakeLabel(m_cadre0, QStringLiteral("Lbl1"), QStringLiteral("N° du dossier :")), m_txt[0]);
-    form->addRow(MakeLabel(m_cadre0, QStringLiteral("Lbl2"), QStringLiteral("Intitulé du dossier :")), m_txt[1]);
-    form->addRow(MakeLabel(m_cadre0, QStringLiteral("Lbl3"), QStringLiteral("Type de transfert :")), m_typeTrfCb);
-    form->addRow(MakeLabel(m_cadre0, QStringLiteral("Lbl4"), QStringLiteral("Année comptable :")), m_anneeCb);
+    m_dossier.form->addRow(MakeLabel(m_dossier.cadre0, QStringLiteral("Lbl4"), QStringLiteral("Année comptable :")),
+                           m_anneeCb);
 
-    m_progress = new ProgressFrame(central);
-    for (int i = 0; i < 3; ++i)
-        m_progressLbl[i] = m_progress->value(i);
+    m_progress = buildProgressFrame(central);
 
     m_cmd[Fermer] = MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("Fermer     "), QStyle::SP_DialogCloseButton);
     m_cmd[Envoyer] = MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("ENVOYER"), QStyle::SP_ArrowUp);
@@ -106,7 +89,7 @@ void SauvnetFrm::buildControls()
 
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
-    layout->addWidget(m_cadre0);
+    layout->addWidget(m_dossier.cadre0);
     layout->addLayout(transfer);
     layout->addWidget(m_progress);
     layout->addSpacing(30);   // room for the gauge, placed under the progress frame
@@ -147,20 +130,20 @@ void SauvnetFrm::ReadBackupJob()
 void SauvnetFrm::InitialiseCompta()
 {
     RunState& s = state();
-    m_txt[0]->setText(s.DossierNum);
-    m_txt[1]->setText(s.DossierTitle);
+    m_dossier.txt[0]->setText(s.DossierNum);
+    m_dossier.txt[1]->setText(s.DossierTitle);
     const int year = m_anneeCb->findText(m_jobYear, Qt::MatchExactly);
     if (year >= 0)
         m_anneeCb->setCurrentIndex(year);
     s.DossierPath = NormaliseDossierPath(s.DossierPath, s.ProgramDir);
     m_dossierFile = JoinPath(s.DossierPath, QStringLiteral("Dossier.dat"));
-    m_typeTrfCb->clear();
+    m_dossier.typeTrfCb->clear();
     if (s.RemoteDossierIndex != 0) {
-        m_typeTrfCb->addItem(TransferTypeText(TransferType::Complete));
-        m_typeTrfCb->setCurrentIndex(0);
+        m_dossier.typeTrfCb->addItem(TransferTypeText(TransferType::Complete));
+        m_dossier.typeTrfCb->setCurrentIndex(0);
     } else {
-        m_typeTrfCb->addItems(TransferTypeTexts());
-        m_typeTrfCb->setCurrentIndex(int(TransferType::YearAndAnnexes));
+        m_dossier.typeTrfCb->addItems(TransferTypeTexts());
+        m_dossier.typeTrfCb->setCurrentIndex(int(TransferType::YearAndAnnexes));
     }
 }
 
@@ -188,7 +171,7 @@ void SauvnetFrm::applyBusy(bool busy)
         // Yellow marks the running action.
         m_cmd[i]->setStyleSheet(i == int(m_busyMode) ? QStringLiteral("background-color: #ffff00;") : QString());
     }
-    m_cadre0->setEnabled(enabled);
+    m_dossier.cadre0->setEnabled(enabled);
     destCb()->setEnabled(enabled);
     for (int i : {int(Fermer), int(DateSauvegarde), int(SupprimerSauvegarde)})
         m_cmd[i]->setVisible(enabled);

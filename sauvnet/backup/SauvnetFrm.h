@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DossierPanel.h"
 #include "MainFormBase.h"
 
 #include <QString>
@@ -31,7 +32,7 @@ public:
     void SetBusy(bool enabled, BusyMode mode);
 
     QPushButton* cmd(int index) const { return m_cmd[index]; }
-    QComboBox* typeTrfCb() const { return m_typeTrfCb; }
+    QComboBox* typeTrfCb() const { return m_dossier.typeTrfCb; }
     QComboBox* anneeCb() const { return m_anneeCb; }
     QString jobYear() const { return m_jobYear; }
     QString dossierFile() const { return m_dossierFile; }
@@ -58,10 +59,8 @@ private:
     RestoreChoice restoreChoice() const;
 
     QPushButton* m_cmd[ButtonCount] = {};
-    QGroupBox* m_cadre0 = nullptr;
     ProgressFrame* m_progress = nullptr;
-    QLineEdit* m_txt[2] = {};
-    QComboBox* m_typeTrfCb = nullptr;
+    DossierPanel m_dossier;
     QComboBox* m_anneeCb = nullptr;
     BusyMode m_busyMode = BusyMode::Idle;
     QString m_jobYear;

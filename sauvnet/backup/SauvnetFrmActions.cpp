@@ -58,5 +58,5 @@ void SauvnetFrm::runTransfer(BusyMode mode, const std::function<void()>& workflo
 
 RestoreChoice SauvnetFrm::restoreChoice() const
 {
-    return RestoreChoice{TransferType(qMax(0, m_typeTrfCb->currentIndex())), m_anneeCb->currentText()};
+    return RestoreChoice{TransferType(qMax(0, m_dossier.typeTrfCb->currentIndex())), m_anneeCb->currentText()};
 }

@@ -27,30 +27,21 @@ Sauvnet2Frm::Sauvnet2Frm(RunState& state, Prompter& prompter, QWidget* parent)
     m_actions = (new ReceptionWork(*this))->actions();
 }
 
-QGroupBox* Sauvnet2Frm::buildDossierFrame(QWidget* parent)
+void Sauvnet2Frm::buildDossierFrame(QWidget* parent)
 {
-    auto* frame = new QGroupBox(parent);
-    frame->setObjectName(QStringLiteral("Cadre0"));
-    auto* form = new QFormLayout(frame);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_txt[0] = MakeDisplayBox(frame, QStringLiteral("Txt0"));
-    m_txt[1] = MakeDisplayBox(frame, QStringLiteral("Txt1"));
-    m_typeTrfCb = new QComboBox(frame);
-    m_typeTrfCb->setObjectName(QStringLiteral("TypeTrfCb"));
+    m_dossier = DossierPanel::build(parent);
+    QGroupBox* frame = m_dossier.cadre0;
+    QFormLayout* form = m_dossier.form;
     m_modeCopyCb = new QComboBox(frame);
     m_modeCopyCb->setObjectName(QStringLiteral("ModeCopyCb"));
     m_effaceAutoChk = new QCheckBox(
         QStringLiteral("&Effacement automatique du Tampon.dat sur le site après la réception"), frame);
     m_effaceAutoChk->setObjectName(QStringLiteral("EffaceAutoChk"));
-    form->addRow(MakeLabel(frame, QStringLiteral("Lbl1"), QStringLiteral("N° du dossier :")), m_txt[0]);
-    form->addRow(MakeLabel(frame, QStringLiteral("Lbl2"), QStringLiteral("Intitulé du dossier :")), m_txt[1]);
-    form->addRow(MakeLabel(frame, QStringLiteral("Lbl3"), QStringLiteral("Type de transfert :")), m_typeTrfCb);
     form->addRow(MakeLabel(frame, QStringLiteral("Lbl4"), QStringLiteral("Transférer sur :")), m_modeCopyCb);
     form->addRow(m_effaceAutoChk);
 
     connect(m_effaceAutoChk, &QCheckBox::toggled, this, [this](bool on) { m_settings.effaceAuto = on; });
     connect(m_modeCopyCb, &QComboBox::activated, this, [this](int index) { m_settings.modeCopy = index; });
-    return frame;
 }
 
 void Sauvnet2Frm::buildControls()
@@ -60,19 +51,10 @@ void Sauvnet2Frm::buildControls()
 
     m_cmd[About] = MakeButton(central, QStringLiteral("Cmd3"), QString(), QStyle::SP_MessageBoxInformation,
                               QStringLiteral("A propos de BilvaronBAK"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(MakeLabel(central, QStringLiteral("Lbl0"), QStringLiteral("Choix du site de transfert :")));
-    top->addStretch();
-    top->addWidget(MakeLabel(central, QStringLiteral("Lbl5"), QStringLiteral("Destinataire :")));
-    destCb()->setParent(central);
-    destCb()->setMinimumWidth(110);
-    top->addWidget(destCb());
-    top->addWidget(m_cmd[About]);
+    QHBoxLayout* top = MakeDestinationRow(central, destCb(), m_cmd[About]);
 
-    m_cadre0 = buildDossierFrame(central);
-    m_progress = new ProgressFrame(central);
-    for (int i = 0; i < 3; ++i)
-        m_progressLbl[i] = m_progress->value(i);
+    buildDossierFrame(central);
+    m_progress = buildProgressFrame(central);
 
     m_cmd[Recevoir] = MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("&Recevoir"), QStyle::SP_ArrowDown);
     m_cmd[Fermer] = MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("&Fermer"), QStyle::SP_DialogCloseButton);
@@ -93,7 +75,7 @@ void Sauvnet2Frm::buildControls()
 
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
-    layout->addWidget(m_cadre0);
+    layout->addWidget(m_dossier.cadre0);
     layout->addWidget(m_progress);
     layout->addSpacing(30);   // room for the gauge
     layout->addLayout(buttons);
@@ -113,11 +95,11 @@ void Sauvnet2Frm::InitialiseReception()
     state().DossierPath = NormaliseDossierPath(lines.at(1), state().ProgramDir);
     state().DossierNum = lines.at(2);
     state().DossierTitle = lines.at(3);
-    m_txt[0]->setText(state().DossierNum);
-    m_txt[1]->setText(state().DossierTitle);
-    m_typeTrfCb->clear();
-    m_typeTrfCb->addItem(QStringLiteral("Fichier Tampon.dat"));
-    m_typeTrfCb->setCurrentIndex(0);
+    m_dossier.txt[0]->setText(state().DossierNum);
+    m_dossier.txt[1]->setText(state().DossierTitle);
+    m_dossier.typeTrfCb->clear();
+    m_dossier.typeTrfCb->addItem(QStringLiteral("Fichier Tampon.dat"));
+    m_dossier.typeTrfCb->setCurrentIndex(0);
     m_modeCopyCb->clear();
     m_modeCopyCb->addItems(ModeCopyItems());
     m_modeCopyCb->setCurrentIndex(m_settings.modeCopy);
@@ -132,7 +114,7 @@ void Sauvnet2Frm::UpdateSearchButton()
 
 void Sauvnet2Frm::applyBusy(bool busy)
 {
-    m_cadre0->setEnabled(!busy);
+    m_dossier.cadre0->setEnabled(!busy);
     destCb()->setEnabled(!busy);
     for (int i : {int(Recevoir), int(Fermer), int(Visualiser)})
         m_cmd[i]->setVisible(!busy);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DossierPanel.h"
 #include "MainFormBase.h"
 #include "ReceptionSettings.h"
 
@@ -32,8 +33,8 @@ public:
     void setActions(ReceptionActions actions) { m_actions = std::move(actions); }
 
     QPushButton* cmd(int index) const { return m_cmd[index]; }
-    QLineEdit* txt(int index) const { return m_txt[index]; }
-    QComboBox* typeTrfCb() const { return m_typeTrfCb; }
+    QLineEdit* txt(int index) const { return m_dossier.txt[index]; }
+    QComboBox* typeTrfCb() const { return m_dossier.typeTrfCb; }
     QComboBox* modeCopyCb() const { return m_modeCopyCb; }
     QCheckBox* effaceAutoChk() const { return m_effaceAutoChk; }
     ProgressFrame* progressFrame() const { return m_progress; }
@@ -52,17 +53,15 @@ protected:
 
 private:
     void buildControls();
-    QGroupBox* buildDossierFrame(QWidget* parent);
+    void buildDossierFrame(QWidget* parent);
     void InitialiseReception();
     void Cmd_Click(int index);
 
     ReceptionActions m_actions;
     ReceptionSettings m_settings;
     QPushButton* m_cmd[ButtonCount] = {};
-    QGroupBox* m_cadre0 = nullptr;
     ProgressFrame* m_progress = nullptr;
-    QLineEdit* m_txt[2] = {};
-    QComboBox* m_typeTrfCb = nullptr;
+    DossierPanel m_dossier;
     QComboBox* m_modeCopyCb = nullptr;
     QCheckBox* m_effaceAutoChk = nullptr;
 };

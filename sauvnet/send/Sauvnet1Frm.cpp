@@ -27,30 +27,10 @@ void Sauvnet1Frm::buildControls()
 
     m_cmd[About] = MakeButton(central, QStringLiteral("Cmd3"), QString(), QStyle::SP_MessageBoxInformation,
                               QStringLiteral("A propos de BilvaronBAK"));
-    auto* top = new QHBoxLayout;
-    top->addWidget(MakeLabel(central, QStringLiteral("Lbl0"), QStringLiteral("Choix du site de transfert :")));
-    top->addStretch();
-    top->addWidget(MakeLabel(central, QStringLiteral("Lbl5"), QStringLiteral("Destinataire :")));
-    destCb()->setParent(central);
-    destCb()->setMinimumWidth(110);
-    top->addWidget(destCb());
-    top->addWidget(m_cmd[About]);
+    QHBoxLayout* top = MakeDestinationRow(central, destCb(), m_cmd[About]);
+    m_dossier = DossierPanel::build(central);
 
-    m_cadre0 = new QGroupBox(central);
-    m_cadre0->setObjectName(QStringLiteral("Cadre0"));
-    auto* form = new QFormLayout(m_cadre0);
-    form->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_txt[0] = MakeDisplayBox(m_cadre0, QStringLiteral("Txt0"));
-    m_txt[1] = MakeDisplayBox(m_cadre0, QStringLiteral("Txt1"));
-    m_typeTrfCb = new QComboBox(m_cadre0);
-    m_typeTrfCb->setObjectName(QStringLiteral("TypeTrfCb"));
-    form->addRow(MakeLabel(m_cadre0, QStringLiteral("Lbl1"), QStringLiteral("N° du dossier :")), m_txt[0]);
-    form->addRow(MakeLabel(m_cadre0, QStringLiteral("Lbl2"), QStringLiteral("Intitulé du dossier :")), m_txt[1]);
-    form->addRow(MakeLabel(m_cadre0, QStringLiteral("Lbl3"), QStringLiteral("Type de transfert :")), m_typeTrfCb);
-
-    m_progress = new ProgressFrame(central);
-    for (int i = 0; i < 3; ++i)
-        m_progressLbl[i] = m_progress->value(i);
+    m_progress = buildProgressFrame(central);
 
     m_cmd[Envoyer] = MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("&Envoyer"), QStyle::SP_ArrowUp);
     m_cmd[Fermer] = MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("&Fermer"), QStyle::SP_DialogCloseButton);
@@ -71,7 +51,7 @@ void Sauvnet1Frm::buildControls()
 
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
-    layout->addWidget(m_cadre0);
+    layout->addWidget(m_dossier.cadre0);
     layout->addWidget(m_progress);
     layout->addSpacing(30);   // room for the gauge
     layout->addLayout(buttons);
@@ -86,16 +66,16 @@ void Sauvnet1Frm::InitialiseSending()
     state().DossierPath = lines.at(1);
     state().DossierNum = lines.at(2);
     state().DossierTitle = lines.at(3);
-    m_txt[0]->setText(state().DossierNum);
-    m_txt[1]->setText(state().DossierTitle);
-    m_typeTrfCb->clear();
-    m_typeTrfCb->addItem(QStringLiteral("Fichier Tampon.dat"));
-    m_typeTrfCb->setCurrentIndex(0);
+    m_dossier.txt[0]->setText(state().DossierNum);
+    m_dossier.txt[1]->setText(state().DossierTitle);
+    m_dossier.typeTrfCb->clear();
+    m_dossier.typeTrfCb->addItem(QStringLiteral("Fichier Tampon.dat"));
+    m_dossier.typeTrfCb->setCurrentIndex(0);
 }
 
 void Sauvnet1Frm::applyBusy(bool busy)
 {
-    m_cadre0->setEnabled(!busy);
+    m_dossier.cadre0->setEnabled(!busy);
     destCb()->setEnabled(!busy);
     m_cmd[Envoyer]->setVisible(!busy);
     m_cmd[Fermer]->setVisible(!busy);

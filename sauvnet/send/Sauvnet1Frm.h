@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Connectivity.h"
+#include "DossierPanel.h"
 #include "MainFormBase.h"
 #include "SystemClock.h"
 
@@ -21,7 +22,7 @@ public:
     Sauvnet1Frm(RunState& state, Prompter& prompter, QWidget* parent = nullptr);
 
     QPushButton* cmd(int index) const { return m_cmd[index]; }
-    QComboBox* typeTrfCb() const { return m_typeTrfCb; }
+    QComboBox* typeTrfCb() const { return m_dossier.typeTrfCb; }
     ProgressFrame* progressFrame() const { return m_progress; }
     // What the send runs with: the run's state, this window, its prompter and the host's
     // services.
@@ -40,10 +41,8 @@ private:
     void SendTampon();
 
     QPushButton* m_cmd[ButtonCount] = {};
-    QGroupBox* m_cadre0 = nullptr;
     ProgressFrame* m_progress = nullptr;
-    QLineEdit* m_txt[2] = {};
-    QComboBox* m_typeTrfCb = nullptr;
+    DossierPanel m_dossier;
     PermanentConnectivity m_net;
     SystemClock m_clock;
 };

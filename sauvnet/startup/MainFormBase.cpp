@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "JobFile.h"
 #include "Paths.h"
+#include "ProgressFrame.h"
 #include "ServerSettings.h"
 #include "SingleInstance.h"
 #include "TitleFile.h"
@@ -123,6 +124,14 @@ void MainFormBase::unload()
         WriteIni(m_state.IniPath, m_section, kDestKey, m_state.AgaDest);
     }
     DeleteJobFile(m_state.ProgramDir);
+}
+
+ProgressFrame* MainFormBase::buildProgressFrame(QWidget* parent)
+{
+    auto* frame = new ProgressFrame(parent);
+    for (int i = 0; i < 3; ++i)
+        m_progressLbl[i] = frame->value(i);
+    return frame;
 }
 
 void MainFormBase::setStatus(const QString& text) { statusBar()->showMessage(text); }

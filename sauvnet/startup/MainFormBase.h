@@ -10,6 +10,7 @@
 
 class QComboBox;
 class QLabel;
+class ProgressFrame;
 class SingleInstance;
 
 // The start-up and unload steps shared by the three main forms (backup, send, receive),
@@ -53,6 +54,8 @@ protected:
     virtual void saveSettings() {}
     // The labels that setProgressLabel() writes; the form fills them at construction.
     QLabel* m_progressLbl[3] = {nullptr, nullptr, nullptr};
+    // The progress frame, its values being the labels above.
+    ProgressFrame* buildProgressFrame(QWidget* parent);
     ProgressGauge m_gauge;
 
     void closeEvent(QCloseEvent* event) override;

@@ -1,0 +1,22 @@
+#pragma once
+
+class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
+class QLineEdit;
+class QWidget;
+
+// What the three main forms show alike: the destination row at the top and the dossier
+// frame (number, title, transfer type; a form adds its own rows below them).
+struct DossierPanel {
+    QGroupBox* cadre0 = nullptr;
+    QLineEdit* txt[2] = {nullptr, nullptr};
+    QComboBox* typeTrfCb = nullptr;
+    QFormLayout* form = nullptr;
+
+    static DossierPanel build(QWidget* parent);
+};
+
+// "Choix du site de transfert :" ... "Destinataire :" [DestCb] [trailing]
+QHBoxLayout* MakeDestinationRow(QWidget* parent, QComboBox* destCb, QWidget* trailing = nullptr);
