@@ -19,17 +19,17 @@ constexpr CommandEntry kCommands[] = {
     {"tampon-liste", TamponListe},      {"tampon-recevoir", TamponRecevoir}, {"tampon-voir", TamponVoir},
 };
 
-CommandFunction commandFunction(const CommandSpec& spec)
+CommandFunction commandFunction(const CommandDef& def)
 {
     for (const CommandEntry& entry : kCommands)
-        if (spec.name == QLatin1String(entry.name))
+        if (def.name == QLatin1String(entry.name))
             return entry.run;
     return nullptr;
 }
 
 int usageError(const Console& console, const QString& problem, const ParsedCommand& parsed)
 {
-    const QString help = parsed.spec ? QStringLiteral("sauvnet-cli %1 --help").arg(parsed.spec->name)
+    const QString help = parsed.def ? QStringLiteral("sauvnet-cli %1 --help").arg(parsed.def->name)
                                      : QStringLiteral("sauvnet-cli --help");
     Write(console.err, QStringLiteral("sauvnet-cli : %1\nVoir `%2`.\n").arg(problem, help));
     return kExitUsage;
@@ -38,7 +38,7 @@ int usageError(const Console& console, const QString& problem, const ParsedComma
 // A question that nobody could answer would end as a silent No: refused before any work.
 bool needsAnswerer(const ParsedCommand& parsed, const Console& console)
 {
-    for (const OptionSpec& option : parsed.spec->options)
+    for (const OptionDef& option : parsed.def->options)
         if (option.name == QLatin1String("oui"))
             return !parsed.has(option.name) && !console.in;
     return false;
@@ -50,7 +50,7 @@ int CliMain(const QStringList& args, const Console& console)
 {
     const ParsedCommand parsed = ParseCommandLine(args);
     if (parsed.help) {
-        Write(console.out, parsed.spec ? CommandHelp(*parsed.spec) : GeneralHelp());
+        Write(console.out, parsed.def ? CommandHelp(*parsed.def) : GeneralHelp());
         return kExitOk;
     }
     if (!parsed.error.isEmpty())
@@ -60,6 +60,6 @@ int CliMain(const QStringList& args, const Console& console)
                           QStringLiteral("confirmation impossible sans terminal : ajoutez --oui pour confirmer "
                                          "d'avance"),
                           parsed);
-    const CommandFunction run = commandFunction(*parsed.spec);
+    const CommandFunction run = commandFunction(*parsed.def);
     return run ? run(parsed, console) : kExitUsage;
 }

@@ -31,35 +31,35 @@ QString checkYear(const QString& value)
     return QStringLiteral("année comptable invalide : %1 (quatre chiffres)").arg(value);
 }
 
-OptionSpec programme()
+OptionDef programme()
 {
     return {QStringLiteral("programme"), QStringLiteral("DIR"), false,
             QStringLiteral("dossier du programme (Sauvnet.cfg, Sauvnet.ini) ; par défaut celui de sauvnet-cli")};
 }
 
-OptionSpec aga()
+OptionDef aga()
 {
     return {QStringLiteral("aga"), QStringLiteral("CODE"), false,
             QStringLiteral("destinataire : HorsAGA ou un code AGA ; par défaut celui de Sauvnet.ini"), checkAga};
 }
 
-OptionSpec dossier(bool required, const QString& help)
+OptionDef dossier(bool required, const QString& help)
 {
     return {QStringLiteral("dossier"), QStringLiteral("DIR"), required, help};
 }
 
-OptionSpec numero()
+OptionDef numero()
 {
     return {QStringLiteral("numero"), QStringLiteral("N"), true,
             QStringLiteral("numéro du dossier, par exemple P00123")};
 }
 
-OptionSpec intitule()
+OptionDef intitule()
 {
     return {QStringLiteral("intitule"), QStringLiteral("T"), true, QStringLiteral("intitulé du dossier")};
 }
 
-OptionSpec oui()
+OptionDef oui()
 {
     return {QStringLiteral("oui"), QString(), false,
             QStringLiteral("confirme d'avance (obligatoire sans terminal)")};
@@ -69,7 +69,7 @@ const QString kDossierFolder = QStringLiteral("dossier Bilvaron (celui qui conti
 const QString kListFolder =
     QStringLiteral("un dossier Bilvaron du poste : les dossiers locaux comparés sont ceux qui l'entourent");
 
-QList<CommandSpec> buildCommands()
+QList<CommandDef> buildCommands()
 {
     return {
         {QStringLiteral("sauvegarder"),
@@ -110,9 +110,9 @@ QList<CommandSpec> buildCommands()
     };
 }
 
-const OptionSpec* findOption(const CommandSpec& spec, const QString& name)
+const OptionDef* findOption(const CommandDef& def, const QString& name)
 {
-    for (const OptionSpec& option : spec.options)
+    for (const OptionDef& option : def.options)
         if (option.name == name)
             return &option;
     return nullptr;
@@ -133,9 +133,9 @@ bool takeOption(const QStringList& args, qsizetype& i, ParsedCommand& parsed)
         parsed.help = true;
         return true;
     }
-    const OptionSpec* option = findOption(*parsed.spec, name);
+    const OptionDef* option = findOption(*parsed.def, name);
     if (!option) {
-        parsed.error = QStringLiteral("option inconnue pour %1 : --%2").arg(parsed.spec->name, name);
+        parsed.error = QStringLiteral("option inconnue pour %1 : --%2").arg(parsed.def->name, name);
         return false;
     }
     if (parsed.values.contains(name)) {
@@ -160,8 +160,8 @@ bool takeOption(const QStringList& args, qsizetype& i, ParsedCommand& parsed)
 
 QString checkValues(const ParsedCommand& parsed)
 {
-    const CommandSpec& spec = *parsed.spec;
-    for (const OptionSpec& option : spec.options) {
+    const CommandDef& def = *parsed.def;
+    for (const OptionDef& option : def.options) {
         if (!parsed.has(option.name)) {
             if (option.required)
                 return QStringLiteral("option manquante : --%1 %2").arg(option.name, option.valueName);
@@ -178,8 +178,8 @@ QString checkValues(const ParsedCommand& parsed)
                 return problem;
         }
     }
-    if (!spec.argument.isEmpty() && parsed.argument.isEmpty())
-        return QStringLiteral("%1 manquant").arg(spec.argument);
+    if (!def.argument.isEmpty() && parsed.argument.isEmpty())
+        return QStringLiteral("%1 manquant").arg(def.argument);
     return {};
 }
 
@@ -190,7 +190,7 @@ void parseWords(const QStringList& args, ParsedCommand& parsed)
         if (word.startsWith(QLatin1String("--"))) {
             if (!takeOption(args, i, parsed))
                 return;
-        } else if (!parsed.spec->argument.isEmpty() && parsed.argument.isEmpty()) {
+        } else if (!parsed.def->argument.isEmpty() && parsed.argument.isEmpty()) {
             parsed.argument = word;
         } else {
             parsed.error = QStringLiteral("argument inattendu : %1").arg(word);
@@ -201,17 +201,17 @@ void parseWords(const QStringList& args, ParsedCommand& parsed)
 
 } // namespace
 
-const QList<CommandSpec>& CliCommands()
+const QList<CommandDef>& CliCommands()
 {
-    static const QList<CommandSpec> commands = buildCommands();
+    static const QList<CommandDef> commands = buildCommands();
     return commands;
 }
 
-const CommandSpec* FindCliCommand(const QString& name)
+const CommandDef* FindCliCommand(const QString& name)
 {
-    for (const CommandSpec& spec : CliCommands())
-        if (spec.name == name)
-            return &spec;
+    for (const CommandDef& def : CliCommands())
+        if (def.name == name)
+            return &def;
     return nullptr;
 }
 
@@ -226,8 +226,8 @@ ParsedCommand ParseCommandLine(const QStringList& args)
         parsed.help = true;
         return parsed;
     }
-    parsed.spec = FindCliCommand(args.first());
-    if (!parsed.spec) {
+    parsed.def = FindCliCommand(args.first());
+    if (!parsed.def) {
         parsed.error = QStringLiteral("commande inconnue : %1").arg(args.first());
         return parsed;
     }
@@ -240,27 +240,27 @@ ParsedCommand ParseCommandLine(const QStringList& args)
 QString GeneralHelp()
 {
     QString text = QStringLiteral("Usage : sauvnet-cli COMMANDE [OPTIONS]\n\nCommandes :\n");
-    for (const CommandSpec& spec : CliCommands())
-        text += QStringLiteral("  %1%2\n").arg(spec.name, -17).arg(spec.summary);
+    for (const CommandDef& def : CliCommands())
+        text += QStringLiteral("  %1%2\n").arg(def.name, -17).arg(def.summary);
     text += QStringLiteral("\n`sauvnet-cli COMMANDE --help` décrit les options d'une commande.\n"
                            "Code de sortie : 0 réussite, 1 échec de l'opération, 2 erreur d'utilisation.\n");
     return text;
 }
 
-QString CommandHelp(const CommandSpec& spec)
+QString CommandHelp(const CommandDef& def)
 {
-    QString synopsis = QStringLiteral("Usage : sauvnet-cli ") + spec.name;
+    QString synopsis = QStringLiteral("Usage : sauvnet-cli ") + def.name;
     QString lines;
-    for (const OptionSpec& option : spec.options) {
+    for (const OptionDef& option : def.options) {
         QString word = QStringLiteral("--") + option.name;
         if (!option.valueName.isEmpty())
             word += u' ' + option.valueName;
         synopsis += option.required ? u' ' + word : QStringLiteral(" [%1]").arg(word);
         lines += QStringLiteral("  %1%2\n").arg(word, -20).arg(option.help);
     }
-    if (!spec.argument.isEmpty())
-        synopsis += u' ' + spec.argument;
-    QString text = synopsis + QStringLiteral("\n\n") + spec.summary.left(1).toUpper() + spec.summary.mid(1)
+    if (!def.argument.isEmpty())
+        synopsis += u' ' + def.argument;
+    QString text = synopsis + QStringLiteral("\n\n") + def.summary.left(1).toUpper() + def.summary.mid(1)
                  + QStringLiteral(".\n");
     if (!lines.isEmpty())
         text += QStringLiteral("\nOptions :\n") + lines;

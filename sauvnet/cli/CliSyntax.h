@@ -12,8 +12,8 @@
 // Why a value is not acceptable, or "" when it is.
 using ValueCheck = QString (*)(const QString& value);
 
-struct OptionSpec {
-    OptionSpec(QString n, QString v, bool r, QString h, ValueCheck c = nullptr)
+struct OptionDef {
+    OptionDef(QString n, QString v, bool r, QString h, ValueCheck c = nullptr)
         : name(std::move(n)), valueName(std::move(v)), required(r), help(std::move(h)), check(c) {}
     QString name;        // without "--"
     QString valueName;   // "" for a flag
@@ -22,20 +22,20 @@ struct OptionSpec {
     ValueCheck check;
 };
 
-struct CommandSpec {
-    CommandSpec(QString n, QString s, QList<OptionSpec> o, QString a = {})
+struct CommandDef {
+    CommandDef(QString n, QString s, QList<OptionDef> o, QString a = {})
         : name(std::move(n)), summary(std::move(s)), options(std::move(o)), argument(std::move(a)) {}
     QString name;
     QString summary;
-    QList<OptionSpec> options;
+    QList<OptionDef> options;
     QString argument;   // the name of the one positional argument, "" when none
 };
 
-const QList<CommandSpec>& CliCommands();
-const CommandSpec* FindCliCommand(const QString& name);
+const QList<CommandDef>& CliCommands();
+const CommandDef* FindCliCommand(const QString& name);
 
 struct ParsedCommand {
-    const CommandSpec* spec = nullptr;   // null: no command (general help or error)
+    const CommandDef* def = nullptr;   // null: no command (general help or error)
     QMap<QString, QString> values;       // given options; "" for flags
     QString argument;
     bool help = false;
@@ -49,4 +49,4 @@ struct ParsedCommand {
 ParsedCommand ParseCommandLine(const QStringList& args);
 
 QString GeneralHelp();
-QString CommandHelp(const CommandSpec& spec);
+QString CommandHelp(const CommandDef& def);

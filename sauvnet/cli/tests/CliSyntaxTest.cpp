@@ -69,12 +69,12 @@ TEST(CliSyntax, ValuesAreTakenInBothSpellingsAndHelpWins)
 
 TEST(CliSyntax, EveryCommandHasItsHelp)
 {
-    for (const CommandSpec& spec : CliCommands()) {
-        SCOPED_TRACE(spec.name.toStdString());
-        const QString help = CommandHelp(spec);
-        EXPECT_TRUE(help.startsWith(QStringLiteral("Usage : sauvnet-cli ") + spec.name));
-        for (const OptionSpec& option : spec.options)
+    for (const CommandDef& def : CliCommands()) {
+        SCOPED_TRACE(def.name.toStdString());
+        const QString help = CommandHelp(def);
+        EXPECT_TRUE(help.startsWith(QStringLiteral("Usage : sauvnet-cli ") + def.name));
+        for (const OptionDef& option : def.options)
             EXPECT_TRUE(help.contains(QStringLiteral("\n  --") + option.name)) << option.name.toStdString();
-        EXPECT_TRUE(GeneralHelp().contains(QStringLiteral("  ") + spec.name + u' '));
+        EXPECT_TRUE(GeneralHelp().contains(QStringLiteral("  ") + def.name + u' '));
     }
 }

@@ -16,9 +16,9 @@ QString Fr(const char* text)
     return QString::fromUtf8(text).replace(u' ', kFrench.groupSeparator());
 }
 
-TamponEntry OneEntry(const TamponRecordSpec& spec)
+TamponEntry OneEntry(const TamponRecordFields& def)
 {
-    const TamponData data = ParseTampon(TamponHeader() + TamponRecord(spec));
+    const TamponData data = ParseTampon(TamponHeader() + TamponRecord(def));
     EXPECT_EQ(data.count, 1);
     return TamponEntryAt(data, 0, kFrench);
 }
@@ -66,7 +66,7 @@ TEST(TamponFile, ReadsEveryEntryBeyondSixteenBits)
 
 struct EntryCase {
     const char* name;
-    TamponRecordSpec spec;
+    TamponRecordFields def;
     TamponEntry expected;
 };
 
@@ -100,7 +100,7 @@ TEST(TamponFile, EntryTexts)
          {"15/  /2005", QString("A B").leftJustified(30), QString(30, u' '), "0,00", " ", " ", "      "}},
     };
     for (const EntryCase& c : cases) {
-        const TamponEntry e = OneEntry(c.spec);
+        const TamponEntry e = OneEntry(c.def);
         EXPECT_EQ(e.date, c.expected.date) << c.name;
         EXPECT_EQ(e.label, c.expected.label) << c.name;
         EXPECT_EQ(e.observations, c.expected.observations) << c.name;

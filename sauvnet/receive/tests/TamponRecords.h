@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 // Builds Tampon.dat bytes field by field for the tests and the benchmark.
-struct TamponRecordSpec {
+struct TamponRecordFields {
     QByteArray date = "20050315";
     QByteArray label{};
     QByteArray observations{};
@@ -18,7 +18,7 @@ inline QByteArray Padded(const QByteArray& text, int width)
     return text.leftJustified(width, ' ', true);
 }
 
-inline QByteArray TamponRecord(const TamponRecordSpec& s)
+inline QByteArray TamponRecord(const TamponRecordFields& s)
 {
     QByteArray r;
     r += Padded(s.date, 8);
