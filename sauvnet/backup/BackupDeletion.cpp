@@ -4,14 +4,12 @@
 
 namespace {
 
-// Both OK/Cancel boxes; the second one defaults to Cancel.
 bool confirmDeletion(const BackupActionContext& ctx, const QString& dateText)
 {
     const QString date = QStringLiteral("\n\ndu ") + dateText;
-    const QString& title = ctx.state.AppTitle;
-    return ctx.prompter.confirm(QStringLiteral("Voulez-vous supprimer la sauvegarde Internet ?") + date, title, false)
-        && ctx.prompter.confirm(
-               QStringLiteral("Etes-vous bien sûr de vouloir supprimer la sauvegarde Internet ?") + date, title, true);
+    return ConfirmTwice(ctx.prompter, QStringLiteral("Voulez-vous supprimer la sauvegarde Internet ?") + date,
+                        QStringLiteral("Etes-vous bien sûr de vouloir supprimer la sauvegarde Internet ?") + date,
+                        ctx.state.AppTitle);
 }
 
 bool deleteConfirmed(const BackupActionContext& ctx, FtpSession& session, const QString& path)

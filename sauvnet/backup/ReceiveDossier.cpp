@@ -24,11 +24,9 @@ QString backupDateText(const BackupPorts& ports, const RemoteFileInfo& info)
 
 bool confirmed(const BackupPorts& ports, const QString& details)
 {
-    const QString& title = ports.state.AppTitle;
-    return ports.prompter.confirm(QStringLiteral("Confirmez-vous la réception du dossier Bilvaron ?") + details, title,
-                                  false)
-           && ports.prompter.confirm(
-               QStringLiteral("Etes-vous bien sûr pour cette réception du dossier Bilvaron ?") + details, title, true);
+    return ConfirmTwice(ports.prompter, QStringLiteral("Confirmez-vous la réception du dossier Bilvaron ?") + details,
+                        QStringLiteral("Etes-vous bien sûr pour cette réception du dossier Bilvaron ?") + details,
+                        ports.state.AppTitle);
 }
 
 bool receiveOver(FtpSession& session, const BackupPorts& ports, const RestoreChoice& choice)

@@ -24,12 +24,9 @@ QString tamponPath(const RunState& state)
 
 bool confirmed(const BackupPorts& ports, const QString& details)
 {
-    const QString& title = ports.state.AppTitle;
-    return ports.prompter.confirm(QStringLiteral("Confirmez-vous la réception du fichier Tampon.dat ?") + details,
-                                  title, false)
-           && ports.prompter.confirm(
-               QStringLiteral("Etes-vous bien sûr pour cette réception du fichier Tampon.dat ?") + details, title,
-               true);
+    return ConfirmTwice(ports.prompter, QStringLiteral("Confirmez-vous la réception du fichier Tampon.dat ?") + details,
+                        QStringLiteral("Etes-vous bien sûr pour cette réception du fichier Tampon.dat ?") + details,
+                        ports.state.AppTitle);
 }
 
 // Only a reception that would have deleted the server copy needs to say it did not.

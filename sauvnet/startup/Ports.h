@@ -28,6 +28,13 @@ public:
     virtual bool confirm(const QString& text, const QString& title, bool cancelIsDefault) = 0;
 };
 
+// A destructive or overwriting action asks twice, in OK/Cancel boxes; the second one has
+// Cancel as its default button.
+inline bool ConfirmTwice(Prompter& prompter, const QString& first, const QString& second, const QString& title)
+{
+    return prompter.confirm(first, title, false) && prompter.confirm(second, title, true);
+}
+
 class Clock {
 public:
     virtual ~Clock() = default;
