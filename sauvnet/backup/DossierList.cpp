@@ -7,31 +7,45 @@
 #include "RemoteLookup.h"
 #include "RunState.h"
 
-QList<DossierRow> DossierRows(const QList<RemoteEntry>& entries, const QString& localParent)
+const RemoteListKind kBackupList = {BackupListingPattern, BackupListEntry, CheckLocalDossier,
+                                    "Total : %1 dossier(s)"};
+
+QList<DossierRow> ListRows(const QList<RemoteEntry>& entries, const QString& localParent, const RemoteListKind& kind)
 {
     QList<DossierRow> rows;
     rows.reserve(entries.size());
     for (const RemoteEntry& entry : entries) {
-        const auto listed = BackupListEntry(entry);
+        const auto listed = kind.keep(entry);
         if (!listed || !IsPlainMemberName(listed->number))
             continue;
-        const LocalDossier local = CheckLocalDossier(localParent, listed->number, listed->title);
+        const LocalDossier local = kind.local(localParent, listed->number, listed->title);
         rows.append({listed->number, listed->title, local.title, listed->size, listed->lastWrite, local.state});
     }
     return rows;
 }
 
-void FillList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show)
+QList<DossierRow> DossierRows(const QList<RemoteEntry>& entries, const QString& localParent)
+{
+    return ListRows(entries, localParent, kBackupList);
+}
+
+void FillRemoteList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show,
+                    const RemoteListKind& kind)
 {
     view.setBusy(true);
     view.setStatus(QStringLiteral("Lecture des dossiers ..."));
     show({});
-    const auto entries = FindRemoteFiles(session, BackupListingPattern(GetFtpCurrentDir(session), state.AgaDest));
-    const QList<DossierRow> rows = entries ? DossierRows(*entries, DossierParentFolder(state.DossierPath))
-                                           : QList<DossierRow>();
+    const auto entries = FindRemoteFiles(session, kind.pattern(GetFtpCurrentDir(session), state.AgaDest));
+    const QList<DossierRow> rows =
+        entries ? ListRows(*entries, DossierParentFolder(state.DossierPath), kind) : QList<DossierRow>();
     show(rows);
-    view.setStatus(QStringLiteral("Total : %1 dossier(s)").arg(rows.size()));
+    view.setStatus(QString::fromUtf8(kind.total).arg(rows.size()));
     view.setBusy(false);
+}
+
+void FillList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show)
+{
+    FillRemoteList(session, state, view, show, kBackupList);
 }
 
 bool ConnectAndFill(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net, const ShowRows& show,

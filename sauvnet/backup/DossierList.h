@@ -2,11 +2,13 @@
 
 #include "FtpSession.h"
 #include "LocalDossier.h"
+#include "RemoteLayout.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Connectivity;
 class Prompter;
@@ -23,6 +25,19 @@ struct DossierRow {
     LocalState state = LocalState::Absent;
 };
 
+// What tells the two remote lists apart: backups or Tampon archives.
+struct RemoteListKind {
+    QString (*pattern)(const QString& cwd, const QString& aga);          // listing pattern
+    std::optional<ListedDossier> (*keep)(const RemoteEntry& entry);       // keep/skip rule
+    LocalDossier (*local)(const QString& parent, const QString& number, const QString& title);
+    const char* total;                                                    // "Total : %1 ..."
+};
+extern const RemoteListKind kBackupList;
+
+// The rows of a listing of the given kind, in its order, each looked for under
+// localParent; numbers that are not plain folder names are left out.
+QList<DossierRow> ListRows(const QList<RemoteEntry>& entries, const QString& localParent, const RemoteListKind& kind);
+
 // The rows of a listing, in its order: backup archives only, each looked for under
 // localParent. A number that is not a plain folder name ("P\..\.") is left out: it
 // would otherwise become the dossier folder that a restore writes into.
@@ -34,6 +49,9 @@ using ShowRows = std::function<void(const QList<DossierRow>& rows)>;
 // with the reading and total texts in the status bar; the view is busy meanwhile. A
 // folder that cannot be listed gives an empty list.
 void FillList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show);
+// The same for either kind of list.
+void FillRemoteList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show,
+                    const RemoteListKind& kind);
 // The connection sequence around FillList. False when the list could not be read; the
 // status bar or a box then tells why.
 bool ConnectAndFill(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net, const ShowRows& show,

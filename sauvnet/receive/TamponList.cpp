@@ -1,7 +1,6 @@
 #include "TamponList.h"
 
 #include "FtpConnection.h"
-#include "MemberName.h"
 #include "Paths.h"
 #include "Ports.h"
 #include "RemoteLayout.h"
@@ -17,30 +16,19 @@ LocalDossier LocalTitleOf(const QString& localParent, const QString& number, con
     return local;
 }
 
+namespace {
+const RemoteListKind kTamponList = {TamponListingPattern, TamponListEntry, LocalTitleOf,
+                                    "Total : %1 fichier(s) tampon"};
+}
+
 QList<DossierRow> TamponRows(const QList<RemoteEntry>& entries, const QString& localParent)
 {
-    QList<DossierRow> rows;
-    for (const RemoteEntry& entry : entries) {
-        const auto listed = TamponListEntry(entry);
-        if (!listed || !IsPlainMemberName(listed->number))
-            continue;
-        const LocalDossier local = LocalTitleOf(localParent, listed->number, listed->title);
-        rows.append({listed->number, listed->title, local.title, listed->size, listed->lastWrite, local.state});
-    }
-    return rows;
+    return ListRows(entries, localParent, kTamponList);
 }
 
 void FillTamponList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show)
 {
-    view.setBusy(true);
-    view.setStatus(QStringLiteral("Lecture des dossiers ..."));
-    show({});
-    const auto entries = FindRemoteFiles(session, TamponListingPattern(GetFtpCurrentDir(session), state.AgaDest));
-    const QList<DossierRow> rows =
-        entries ? TamponRows(*entries, DossierParentFolder(state.DossierPath)) : QList<DossierRow>();
-    show(rows);
-    view.setStatus(QStringLiteral("Total : %1 fichier(s) tampon").arg(rows.size()));
-    view.setBusy(false);
+    FillRemoteList(session, state, view, show, kTamponList);
 }
 
 bool ConnectAndList(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net, const ShowRows& show,
