@@ -165,6 +165,8 @@ void ComptaVisuFrm::setHeader(const QString& dossierNum, const QString& dossierT
     m_txt[0]->setText(dossierNum);
     m_txt[1]->setText(dossierTitle);
     m_txt[2]->setText(fileDate);
+    for (QLineEdit* box : m_txt)
+        box->setCursorPosition(0);   // a text too long for its box shows its beginning
 }
 
 void ComptaVisuFrm::showEntries(TamponData data)
