@@ -41,7 +41,7 @@ void SauvnetFrm::buildControls()
     m_dossier.form->addRow(MakeLabel(m_dossier.cadre0, QStringLiteral("Lbl4"), QStringLiteral("Année comptable :")),
                            m_anneeCb);
 
-    m_progress = buildProgressFrame(central);
+    buildProgressFrame(central);
 
     m_cmd[Fermer] = MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("Fermer     "), QStyle::SP_DialogCloseButton);
     m_cmd[Envoyer] = MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("ENVOYER"), QStyle::SP_ArrowUp);
@@ -118,11 +118,8 @@ void SauvnetFrm::fillYears()
 void SauvnetFrm::ReadBackupJob()
 {
     // Missing lines read as empty: a start without a job file shows empty dossier fields.
-    const QStringList lines = ReadJobLines(state().ProgramDir, 5);
-    state().DossierPath = lines.at(1);
-    state().DossierNum = lines.at(2);
-    state().DossierTitle = lines.at(3);
-    m_jobYear = lines.at(4);
+    ReadJobDetails(state());
+    m_jobYear = ReadJobLines(state().ProgramDir, 5).at(4);
     state().RemoteDossierIndex = 0;
     InitialiseCompta();
 }
@@ -130,21 +127,16 @@ void SauvnetFrm::ReadBackupJob()
 void SauvnetFrm::InitialiseCompta()
 {
     RunState& s = state();
-    m_dossier.txt[0]->setText(s.DossierNum);
-    m_dossier.txt[1]->setText(s.DossierTitle);
+    m_dossier.show(s.DossierNum, s.DossierTitle);
     const int year = m_anneeCb->findText(m_jobYear, Qt::MatchExactly);
     if (year >= 0)
         m_anneeCb->setCurrentIndex(year);
     s.DossierPath = NormaliseDossierPath(s.DossierPath, s.ProgramDir);
     m_dossierFile = JoinPath(s.DossierPath, QStringLiteral("Dossier.dat"));
-    m_dossier.typeTrfCb->clear();
-    if (s.RemoteDossierIndex != 0) {
-        m_dossier.typeTrfCb->addItem(TransferTypeText(TransferType::Complete));
-        m_dossier.typeTrfCb->setCurrentIndex(0);
-    } else {
-        m_dossier.typeTrfCb->addItems(TransferTypeTexts());
-        m_dossier.typeTrfCb->setCurrentIndex(int(TransferType::YearAndAnnexes));
-    }
+    if (s.RemoteDossierIndex != 0)
+        m_dossier.setTypes({TransferTypeText(TransferType::Complete)}, 0);
+    else
+        m_dossier.setTypes(TransferTypeTexts(), int(TransferType::YearAndAnnexes));
 }
 
 void SauvnetFrm::UpdateSearchButton()
@@ -176,11 +168,7 @@ void SauvnetFrm::applyBusy(bool busy)
     for (int i : {int(Fermer), int(DateSauvegarde), int(SupprimerSauvegarde)})
         m_cmd[i]->setVisible(enabled);
     m_cmd[RechercheDossiers]->setEnabled(enabled);
-    if (enabled)
-        m_gauge.destroy();
-    else
-        m_gauge.createUnder(this, m_progress);
-    m_progress->setActive(busy);
+    switchProgress(busy);
 }
 
 void SauvnetFrm::Cmd_Click(int index)

@@ -36,7 +36,6 @@ public:
     QComboBox* anneeCb() const { return m_anneeCb; }
     QString jobYear() const { return m_jobYear; }
     QString dossierFile() const { return m_dossierFile; }
-    ProgressFrame* progressFrame() const { return m_progress; }
     // What the form's workflows run with: the run's state, this window, its prompter and
     // the host's services.
     BackupPorts ports();
@@ -59,7 +58,6 @@ private:
     RestoreChoice restoreChoice() const;
 
     QPushButton* m_cmd[ButtonCount] = {};
-    ProgressFrame* m_progress = nullptr;
     DossierPanel m_dossier;
     QComboBox* m_anneeCb = nullptr;
     BusyMode m_busyMode = BusyMode::Idle;

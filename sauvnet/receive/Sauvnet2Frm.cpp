@@ -54,7 +54,7 @@ void Sauvnet2Frm::buildControls()
     QHBoxLayout* top = MakeDestinationRow(central, destCb(), m_cmd[About]);
 
     buildDossierFrame(central);
-    m_progress = buildProgressFrame(central);
+    buildProgressFrame(central);
 
     m_cmd[Recevoir] = MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("&Recevoir"), QStyle::SP_ArrowDown);
     m_cmd[Fermer] = MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("&Fermer"), QStyle::SP_DialogCloseButton);
@@ -91,15 +91,10 @@ void Sauvnet2Frm::initialiseForm()
 
 void Sauvnet2Frm::InitialiseReception()
 {
-    const QStringList lines = ReadJobLines(state().ProgramDir, 4);
-    state().DossierPath = NormaliseDossierPath(lines.at(1), state().ProgramDir);
-    state().DossierNum = lines.at(2);
-    state().DossierTitle = lines.at(3);
-    m_dossier.txt[0]->setText(state().DossierNum);
-    m_dossier.txt[1]->setText(state().DossierTitle);
-    m_dossier.typeTrfCb->clear();
-    m_dossier.typeTrfCb->addItem(QStringLiteral("Fichier Tampon.dat"));
-    m_dossier.typeTrfCb->setCurrentIndex(0);
+    ReadJobDetails(state());
+    state().DossierPath = NormaliseDossierPath(state().DossierPath, state().ProgramDir);
+    m_dossier.show(state().DossierNum, state().DossierTitle);
+    m_dossier.setTypes({QStringLiteral("Fichier Tampon.dat")}, 0);
     m_modeCopyCb->clear();
     m_modeCopyCb->addItems(ModeCopyItems());
     m_modeCopyCb->setCurrentIndex(m_settings.modeCopy);
@@ -121,11 +116,7 @@ void Sauvnet2Frm::applyBusy(bool busy)
     m_cmd[Recherche]->setEnabled(!busy);
     // A modal box opened in the middle of a transfer would stall it.
     m_cmd[About]->setEnabled(!busy);
-    if (busy)
-        m_gauge.createUnder(this, m_progress);
-    else
-        m_gauge.destroy();
-    m_progress->setActive(busy);
+    switchProgress(busy);
 }
 
 void Sauvnet2Frm::saveSettings() { SaveReceptionSettings(state().IniPath, m_settings); }

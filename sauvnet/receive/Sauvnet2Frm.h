@@ -37,7 +37,6 @@ public:
     QComboBox* typeTrfCb() const { return m_dossier.typeTrfCb; }
     QComboBox* modeCopyCb() const { return m_modeCopyCb; }
     QCheckBox* effaceAutoChk() const { return m_effaceAutoChk; }
-    ProgressFrame* progressFrame() const { return m_progress; }
 
     bool EffaceAuto() const { return m_settings.effaceAuto; }
     int ModeCopy() const { return m_settings.modeCopy; }
@@ -60,7 +59,6 @@ private:
     ReceptionActions m_actions;
     ReceptionSettings m_settings;
     QPushButton* m_cmd[ButtonCount] = {};
-    ProgressFrame* m_progress = nullptr;
     DossierPanel m_dossier;
     QComboBox* m_modeCopyCb = nullptr;
     QCheckBox* m_effaceAutoChk = nullptr;

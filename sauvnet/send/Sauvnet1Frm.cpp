@@ -30,7 +30,7 @@ void Sauvnet1Frm::buildControls()
     QHBoxLayout* top = MakeDestinationRow(central, destCb(), m_cmd[About]);
     m_dossier = DossierPanel::build(central);
 
-    m_progress = buildProgressFrame(central);
+    buildProgressFrame(central);
 
     m_cmd[Envoyer] = MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("&Envoyer"), QStyle::SP_ArrowUp);
     m_cmd[Fermer] = MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("&Fermer"), QStyle::SP_DialogCloseButton);
@@ -62,15 +62,9 @@ void Sauvnet1Frm::initialiseForm() { InitialiseSending(); }
 
 void Sauvnet1Frm::InitialiseSending()
 {
-    const QStringList lines = ReadJobLines(state().ProgramDir, 4);
-    state().DossierPath = lines.at(1);
-    state().DossierNum = lines.at(2);
-    state().DossierTitle = lines.at(3);
-    m_dossier.txt[0]->setText(state().DossierNum);
-    m_dossier.txt[1]->setText(state().DossierTitle);
-    m_dossier.typeTrfCb->clear();
-    m_dossier.typeTrfCb->addItem(QStringLiteral("Fichier Tampon.dat"));
-    m_dossier.typeTrfCb->setCurrentIndex(0);
+    ReadJobDetails(state());
+    m_dossier.show(state().DossierNum, state().DossierTitle);
+    m_dossier.setTypes({QStringLiteral("Fichier Tampon.dat")}, 0);
 }
 
 void Sauvnet1Frm::applyBusy(bool busy)
@@ -81,11 +75,7 @@ void Sauvnet1Frm::applyBusy(bool busy)
     m_cmd[Fermer]->setVisible(!busy);
     // A modal box opened from inside the upload's event pump would hold the upload.
     m_cmd[About]->setEnabled(!busy);
-    if (busy)
-        m_gauge.createUnder(this, m_progress);
-    else
-        m_gauge.destroy();
-    m_progress->setActive(busy);
+    switchProgress(busy);
 }
 
 void Sauvnet1Frm::Cmd_Click(int index)

@@ -23,7 +23,6 @@ public:
 
     QPushButton* cmd(int index) const { return m_cmd[index]; }
     QComboBox* typeTrfCb() const { return m_dossier.typeTrfCb; }
-    ProgressFrame* progressFrame() const { return m_progress; }
     // What the send runs with: the run's state, this window, its prompter and the host's
     // services.
     BackupPorts ports();
@@ -41,7 +40,6 @@ private:
     void SendTampon();
 
     QPushButton* m_cmd[ButtonCount] = {};
-    ProgressFrame* m_progress = nullptr;
     DossierPanel m_dossier;
     PermanentConnectivity m_net;
     SystemClock m_clock;

@@ -26,6 +26,19 @@ DossierPanel DossierPanel::build(QWidget* parent)
     return p;
 }
 
+void DossierPanel::show(const QString& number, const QString& title) const
+{
+    txt[0]->setText(number);
+    txt[1]->setText(title);
+}
+
+void DossierPanel::setTypes(const QStringList& types, int selected) const
+{
+    typeTrfCb->clear();
+    typeTrfCb->addItems(types);
+    typeTrfCb->setCurrentIndex(selected);
+}
+
 QHBoxLayout* MakeDestinationRow(QWidget* parent, QComboBox* destCb, QWidget* trailing)
 {
     auto* row = new QHBoxLayout;

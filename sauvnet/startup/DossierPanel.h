@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
@@ -16,6 +18,10 @@ struct DossierPanel {
     QFormLayout* form = nullptr;
 
     static DossierPanel build(QWidget* parent);
+    // The dossier's number and title in the two boxes.
+    void show(const QString& number, const QString& title) const;
+    // The transfer types offered, the given one selected.
+    void setTypes(const QStringList& types, int selected) const;
 };
 
 // "Choix du site de transfert :" ... "Destinataire :" [DestCb] [trailing]

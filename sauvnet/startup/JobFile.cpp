@@ -1,5 +1,7 @@
 #include "JobFile.h"
 
+#include "RunState.h"
+
 #include "AnsiLines.h"
 #include "Paths.h"
 #include "TextRules.h"
@@ -33,4 +35,12 @@ void DeleteJobFile(const QString& programDir)
 bool WriteJobFile(const QString& programDir, const QStringList& lines)
 {
     return WriteAnsiLines(JobFilePath(programDir), lines);
+}
+
+void ReadJobDetails(RunState& state)
+{
+    const QStringList lines = ReadJobLines(state.ProgramDir, 4);
+    state.DossierPath = lines.at(1);
+    state.DossierNum = lines.at(2);
+    state.DossierTitle = lines.at(3);
 }

@@ -128,10 +128,19 @@ void MainFormBase::unload()
 
 ProgressFrame* MainFormBase::buildProgressFrame(QWidget* parent)
 {
-    auto* frame = new ProgressFrame(parent);
+    m_progress = new ProgressFrame(parent);
     for (int i = 0; i < 3; ++i)
-        m_progressLbl[i] = frame->value(i);
-    return frame;
+        m_progressLbl[i] = m_progress->value(i);
+    return m_progress;
+}
+
+void MainFormBase::switchProgress(bool busy)
+{
+    if (busy)
+        m_gauge.createUnder(this, m_progress);
+    else
+        m_gauge.destroy();
+    m_progress->setActive(busy);
 }
 
 void MainFormBase::setStatus(const QString& text) { statusBar()->showMessage(text); }

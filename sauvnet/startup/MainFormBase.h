@@ -33,6 +33,7 @@ public:
     Prompter& prompter() { return m_prompter; }
     QComboBox* destCb() const { return m_destCb; }
     bool isBusy() const { return m_busy; }
+    ProgressFrame* progressFrame() const { return m_progress; }
 
     // ViewPort
     void setStatus(const QString& text) override;
@@ -56,6 +57,9 @@ protected:
     QLabel* m_progressLbl[3] = {nullptr, nullptr, nullptr};
     // The progress frame, its values being the labels above.
     ProgressFrame* buildProgressFrame(QWidget* parent);
+    // Progress lines and gauge shown while busy, gone when idle.
+    void switchProgress(bool busy);
+    ProgressFrame* m_progress = nullptr;
     ProgressGauge m_gauge;
 
     void closeEvent(QCloseEvent* event) override;
