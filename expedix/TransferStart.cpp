@@ -1,11 +1,11 @@
 #include "TransferStart.h"
 
+#include "DurableFile.h"
 #include "JobFile.h"
 #include "Paths.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <system_error>
@@ -17,22 +17,6 @@ bool SameFile(const QString& a, const QString& b)
     return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
                                        std::filesystem::path(b.toStdU16String()), error)
         && !error;
-}
-
-bool CopyWhole(const QString& source, const QString& target)
-{
-    QFile in(source);
-    QSaveFile out(target);
-    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    char buffer[64 * 1024];
-    for (qint64 n; (n = in.read(buffer, sizeof buffer)) != 0;) {
-        if (n < 0 || out.write(buffer, n) != n) {
-            out.cancelWriting();
-            return false;
-        }
-    }
-    return out.commit();
 }
 
 Refusal Failed(const QString& message, ExpedixField focus = ExpedixField::Transfer)
@@ -55,7 +39,7 @@ CopyOutcome CopyTamponToProgramFolder(const QString& source, const QString& prog
     const QString target = JoinPath(programDir, QStringLiteral("Tampon.dat"));
     if (SameFile(source, target))
         return CopyOutcome::Skipped;
-    return CopyWhole(source, target) ? CopyOutcome::Copied : CopyOutcome::Failed;
+    return CopyFileDurably(source, target) ? CopyOutcome::Copied : CopyOutcome::Failed;
 }
 
 QStringList ExpedixJobLines(const QString& programDir, const ExpedixFields& fields)

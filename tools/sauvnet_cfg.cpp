@@ -1,11 +1,11 @@
 // sauvnet-cfg: writes and shows the enciphered server settings file Sauvnet.cfg.
 #include "Codec.h"
+#include "DurableFile.h"
 #include "ServerSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -94,10 +94,8 @@ int writeFile(const QString& path, const QStringList& optionArgs)
                                               values->at(QStringLiteral("--user")),
                                               values->at(QStringLiteral("--password")),
                                               values->at(QStringLiteral("--zipkey"))});
-    QSaveFile file(path);
-    if (!record || !file.open(QIODevice::WriteOnly) || file.write(*record) != record->size()
-        || !file.commit())
-        return fail(QStringLiteral("impossible d'écrire %1 (%2).").arg(path, file.errorString()));
+    if (!record || !WriteFileDurably(path, *record))
+        return fail(QStringLiteral("impossible d'écrire %1.").arg(path));
     return 0;
 }
 

@@ -23,7 +23,7 @@ ZipStatus Run(const QStringList& args, const ZipProgress& progress)
     if (args[1] == QLatin1String("add")) {
         const ZipEncryption encryption = args.size() > 5 && args[5] == QLatin1String("aes")
             ? ZipEncryption::Aes256 : ZipEncryption::Traditional;
-        return ZipAdd(args[2], args[3] + QStringLiteral("/*.*"), args[4], encryption, progress);
+        return ZipAdd(args[2], args[3] + QStringLiteral("/*.*"), args[4], encryption, progress).status;
     }
     return ZipExtract(args[2], args[4], QStringLiteral("*.*"), args[3], progress);
 }

@@ -7,6 +7,8 @@
 #include "RunState.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QTimer>
 
 namespace {
@@ -47,7 +49,7 @@ bool transfer(const BackupPorts& ports, TransferProgress::Direction direction, q
 } // namespace
 
 bool UploadArchive(FtpSession& session, const BackupPorts& ports, const QString& localPath,
-                   const QString& remotePath)
+                   const QString& remotePath, const std::function<bool()>& replaceAllowed)
 {
     const CaptionGuard caption(ports);
     QFile file(localPath);
@@ -58,27 +60,47 @@ bool UploadArchive(FtpSession& session, const BackupPorts& ports, const QString&
     const bool sent = transfer(ports, TransferProgress::Direction::Upload, total,
                                [&](const ChunkFn& onChunk) { return session.upload(uploading, file, onChunk); });
     FtpRemoteFiles remote(session);
-    if (!sent || GetRemoteFileSize(session, uploading) != total) {
+    const bool complete = sent && GetRemoteFileSize(session, uploading) == total;
+    if (!complete || (replaceAllowed && !replaceAllowed())) {
         remote.remove(uploading);
         return false;
     }
     return ReplaceKeepingPrevious(remote, uploading, remotePath);
 }
 
-bool DownloadArchive(FtpSession& session, const BackupPorts& ports, const QString& remotePath, qint64 total,
-                     const QString& localPath)
+DownloadResult DownloadArchive(FtpSession& session, const BackupPorts& ports, const QString& remotePath,
+                               qint64 total, const QString& localPath)
 {
-    const CaptionGuard caption(ports);
     DeleteIfExists(localPath);
+    if (total > kMaxArchiveBytes)
+        return DownloadResult::TooLarge;
+    if (total > QStorageInfo(QFileInfo(localPath).absolutePath()).bytesAvailable())
+        return DownloadResult::NoRoom;
+    const CaptionGuard caption(ports);
     QFile file(localPath);
-    if (total < 0 || !file.open(QIODevice::WriteOnly))
-        return false;
+    // Unbuffered: a write the disk takes only in part is seen at once.
+    if (total < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return DownloadResult::Interrupted;
     const bool received = transfer(ports, TransferProgress::Direction::Download, total, [&](const ChunkFn& onChunk) {
         return session.download(remotePath, file, total, onChunk);
     });
     file.close();
-    const bool ok = received && file.error() == QFileDevice::NoError;
-    if (!ok)
-        file.remove();
-    return ok;
+    if (received && file.error() == QFileDevice::NoError)
+        return DownloadResult::Ok;
+    file.remove();
+    return DownloadResult::Interrupted;
+}
+
+QString DownloadRefusalText(DownloadResult result)
+{
+    switch (result) {
+    case DownloadResult::TooLarge:
+        return QStringLiteral("Le fichier présent sur Internet annonce une taille de 4 Go ou plus, qu'aucune archive ne "
+                              "peut avoir : il n'a pas été reçu.");
+    case DownloadResult::NoRoom:
+        return QStringLiteral("Espace disque insuffisant dans le dossier du programme pour recevoir le fichier.");
+    case DownloadResult::Ok:
+    case DownloadResult::Interrupted: break;
+    }
+    return QString();
 }

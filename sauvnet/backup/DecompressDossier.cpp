@@ -7,11 +7,13 @@
 #include "ZipArchive.h"
 #include "ZipProgressDisplay.h"
 
-#include <QFile>
+#include <optional>
 
 namespace {
 
 const QString kTitleFile = QStringLiteral("Intitule.dat");
+// A title file is one short line; anything larger is no title file.
+constexpr qint64 kMaxTitleBytes = 64 * 1024;
 
 // The decompressor's own message for a failed extraction, as its message event words it.
 QString decompressorText(ZipStatus status, const QString& year)
@@ -21,7 +23,12 @@ QString decompressorText(ZipStatus status, const QString& year)
         return QStringLiteral("Ce dossier est crypté, vous n'avez pas fourni le bon mot de passe.");
     case ZipStatus::NoMatch: return QStringLiteral("Année comptable ") + year + QStringLiteral(" introuvable.");
     case ZipStatus::CannotDecompress: return QStringLiteral("Erreur de décompression du dossier.");
+    case ZipStatus::Unprotected:
+        return QStringLiteral("Cette sauvegarde n'est pas protégée par le mot de passe du dossier : elle est refusée.");
+    case ZipStatus::DiskFull:
+        return QStringLiteral("Espace disque insuffisant pour décompresser le dossier : il n'a pas été modifié.");
     case ZipStatus::WriteFailed:
+    case ZipStatus::UnsafeNames:
     case ZipStatus::Ok: break;
     }
     return ZipStatusText(status);
@@ -43,6 +50,18 @@ bool extract(const BackupPorts& ports, const RestoreChoice& choice, const QStrin
         return true;
     tellDecompressor(ports, status, choice.year);
     return false;
+}
+
+// The first line of the archive's own title member, whatever its letter case.
+std::optional<QString> archiveTitle(const BackupPorts& ports, const RestoreChoice& choice)
+{
+    const ZipMemberBytes member =
+        ZipReadMember(ports.state.TempZipPath, ports.state.zipPassword(), kTitleFile, kMaxTitleBytes);
+    if (member.status != ZipStatus::Ok) {
+        tellDecompressor(ports, member.status, choice.year);
+        return std::nullopt;
+    }
+    return SplitAnsiLines(member.bytes).value(0);
 }
 
 bool yearPresent(const BackupPorts& ports, const RestoreChoice& choice)
@@ -67,19 +86,16 @@ bool DecompressDossier(const BackupPorts& ports, const RestoreChoice& choice)
 {
     const RunState& state = ports.state;
     StartZipStep(ports.view, QStringLiteral("Décompression du dossier en cours ..."));
-    const bool restored = extract(ports, choice, kTitleFile, state.ProgramDir) && CheckReceivedTitle(ports)
-                          && yearPresent(ports, choice)
+    const std::optional<QString> title = archiveTitle(ports, choice);
+    const bool restored = title && CheckReceivedTitle(ports, *title) && yearPresent(ports, choice)
                           && extract(ports, choice, RestoreItemList(choice.type, choice.year), state.DossierPath);
     DeleteIfExists(state.TempZipPath);
     return restored;
 }
 
-bool CheckReceivedTitle(const BackupPorts& ports)
+bool CheckReceivedTitle(const BackupPorts& ports, const QString& title)
 {
     const RunState& state = ports.state;
-    const QString path = JoinPath(state.ProgramDir, kTitleFile);
-    const QString title = ReadAnsiLines(path).value(0);
-    QFile::remove(path);
     if (title == state.DossierTitle)
         return true;
     ports.prompter.inform(QStringLiteral("L'intitulé du dossier reçu ne correspond pas à celui attendu !\r\n\r\n"

@@ -2,6 +2,8 @@
 
 #include "RestoreChoice.h"
 
+#include <QString>
+
 struct BackupPorts;
 
 // Extracts the chosen members of Temp.zip into the dossier folder once the archive's
@@ -9,6 +11,6 @@ struct BackupPorts;
 // when the dossier folder received the members (what the design calls not UnzipFailed).
 bool DecompressDossier(const BackupPorts& ports, const RestoreChoice& choice);
 
-// Reads and deletes Intitule.dat in the program folder; false, with a box, when its title
-// differs from the dossier's (exact comparison).
-bool CheckReceivedTitle(const BackupPorts& ports);
+// False, with a box, when the title read from the archive's own title member differs
+// from the dossier's (exact comparison).
+bool CheckReceivedTitle(const BackupPorts& ports, const QString& title);

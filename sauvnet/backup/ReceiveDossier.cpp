@@ -86,6 +86,10 @@ bool DownloadDossier(FtpSession& session, const BackupPorts& ports, const Restor
                      const QString& remotePath, qint64 total)
 {
     // A short or failed download is never extracted.
-    return DownloadArchive(session, ports, remotePath, total, ports.state.TempZipPath)
-           && DecompressDossier(ports, choice);
+    const DownloadResult fetched = DownloadArchive(session, ports, remotePath, total, ports.state.TempZipPath);
+    if (fetched == DownloadResult::Ok)
+        return DecompressDossier(ports, choice);
+    if (const QString refusal = DownloadRefusalText(fetched); !refusal.isEmpty())
+        ports.prompter.inform(refusal, ports.state.AppTitle, Prompter::Icon::Exclamation);
+    return false;
 }

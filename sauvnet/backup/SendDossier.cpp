@@ -1,5 +1,6 @@
 #include "SendDossier.h"
 
+#include "ArchiveCheck.h"
 #include "ArchiveTransfer.h"
 #include "BackupPorts.h"
 #include "DossierNames.h"
@@ -8,6 +9,7 @@
 #include "RemoteLayout.h"
 #include "RemoteLookup.h"
 #include "RunState.h"
+#include "TitleFile.h"
 #include "ZipArchive.h"
 #include "ZipProgressDisplay.h"
 
@@ -22,17 +24,52 @@ void tell(const BackupPorts& ports, const QString& text, Prompter::Icon icon)
     ports.prompter.inform(text, ports.state.AppTitle, icon);
 }
 
-// An empty or unreadable archive must never replace a backup.
+constexpr int kNamesShown = 10;
+
+// An empty, unreadable or oversized archive must never replace a backup.
 bool archiveReady(const QString& path)
 {
     QFile file(path);
-    return file.size() > 0 && file.open(QIODevice::ReadOnly);
+    return file.size() > 0 && file.size() <= kMaxArchiveBytes && file.open(QIODevice::ReadOnly);
 }
 
-void sendOver(FtpSession& session, const BackupPorts& ports, bool& sent)
+QString namesText(const QStringList& names)
+{
+    QString text = names.mid(0, kNamesShown).join(QStringLiteral("\r\n"));
+    if (names.size() > kNamesShown)
+        text += QStringLiteral("\r\n... et ") + QString::number(names.size() - kNamesShown)
+                + QStringLiteral(" autre(s)");
+    return text;
+}
+
+void tellNotPacked(const BackupPorts& ports, const ZipAddResult& packed)
+{
+    const QString label = DossierLabel(ports.state);
+    ports.view.setStatus(kSendFailed);
+    if (packed.status == ZipStatus::UnsafeNames) {
+        tell(ports,
+             QStringLiteral("La sauvegarde du dossier Bilvaron '") + label
+                 + QStringLiteral("' est arrêtée : ces fichiers ne pourraient pas être restaurés sous leur nom :\r\n\r\n")
+                 + namesText(packed.refused)
+                 + QStringLiteral("\r\n\r\nRenommez-les ou retirez-les du dossier. La sauvegarde sur Internet n'a "
+                                  "pas été modifiée."),
+             Prompter::Icon::Exclamation);
+        return;
+    }
+    tell(ports,
+         QStringLiteral("L'archive du dossier Bilvaron '") + label
+             + QStringLiteral("' n'a pas pu être créée : la sauvegarde sur Internet n'a pas été modifiée."),
+         Prompter::Icon::Exclamation);
+}
+
+void sendOver(FtpSession& session, const BackupPorts& ports, ArchiveCheck& check, bool& sent)
 {
     ports.view.setStatus(QStringLiteral("Envoi du fichier en cours ..."));
-    sent = UploadDossier(session, ports);
+    sent = UploadDossier(session, ports, [&check] { return check.passed(); });
+    if (check.refused()) {
+        TellArchiveRefused(ports, QStringLiteral("L'archive du dossier Bilvaron '") + DossierLabel(ports.state) + u'\'');
+        return;
+    }
     if (!sent) {
         ports.view.setStatus(kSendFailed);
         return;
@@ -56,37 +93,44 @@ bool SendDossier(const BackupPorts& ports)
     }
     if (!CheckRemoteNames(state, ports.prompter))
         return false;
+    // The archive must carry the title that a restore will check.
+    if (!WriteTitleFile(state.DossierPath, state.DossierTitle)) {
+        tell(ports,
+             QStringLiteral("Impossible d'écrire Intitule.dat dans le dossier ") + state.DossierPath
+                 + QStringLiteral(" : la sauvegarde sur Internet n'a pas été modifiée."),
+             Prompter::Icon::Exclamation);
+        return false;
+    }
     ports.view.setBusy(true);
     bool sent = false;
-    if (CompressDossier(ports)) {
+    if (const ZipAddResult packed = CompressDossier(ports); packed.status == ZipStatus::Ok) {
+        ArchiveCheck check(state.TempZipPath, state.zipPassword(), packed.members);
         WithFtpConnection(
             state, ports.view, ports.prompter, ports.net,
-            [&](FtpSession& session) { sendOver(session, ports, sent); }, ports.timeouts);
+            [&](FtpSession& session) { sendOver(session, ports, check, sent); }, ports.timeouts);
     } else {
-        ports.view.setStatus(kSendFailed);
-        tell(ports,
-             QStringLiteral("L'archive du dossier Bilvaron '") + DossierLabel(state)
-                 + QStringLiteral("' n'a pas pu être créée : la sauvegarde sur Internet n'a pas été modifiée."),
-             Prompter::Icon::Exclamation);
+        tellNotPacked(ports, packed);
     }
     DeleteIfExists(state.TempZipPath);
     ports.view.setBusy(false);
     return sent;
 }
 
-bool CompressDossier(const BackupPorts& ports)
+ZipAddResult CompressDossier(const BackupPorts& ports)
 {
     RunState& state = ports.state;
     StartZipStep(ports.view, QStringLiteral("Compression du dossier ") + state.DossierNum + QStringLiteral(" en cours ..."));
     state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
     DeleteIfExists(state.TempZipPath);
-    const ZipStatus status = ZipAdd(state.TempZipPath, state.DossierPath + QStringLiteral("*.*"), state.zipPassword(),
-                                    ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view));
-    return status == ZipStatus::Ok && archiveReady(state.TempZipPath);
+    ZipAddResult packed = ZipAdd(state.TempZipPath, state.DossierPath + QStringLiteral("*.*"), state.zipPassword(),
+                                 ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view));
+    if (packed.status == ZipStatus::Ok && !archiveReady(state.TempZipPath))
+        packed.status = ZipStatus::WriteFailed;
+    return packed;
 }
 
-bool UploadDossier(FtpSession& session, const BackupPorts& ports)
+bool UploadDossier(FtpSession& session, const BackupPorts& ports, const std::function<bool()>& replaceAllowed)
 {
     return UploadArchive(session, ports, ports.state.TempZipPath,
-                         BackupArchivePath(GetFtpCurrentDir(session), ports.state));
+                         BackupArchivePath(GetFtpCurrentDir(session), ports.state), replaceAllowed);
 }

@@ -37,24 +37,13 @@ BackupActionContext actionContext(const CliContext& c)
     return BackupActionContext{c.state, c.view, c.prompter, c.ports.net, c.ports.timeouts};
 }
 
-// The title file as the backup form writes it at its start, so that the archive carries
-// the title a restore will check. Only into a dossier: a mistyped folder is left alone
-// (the send then says the dossier cannot be found).
-bool writeTitle(const CliContext& c)
-{
-    if (!FileExists(JoinPath(c.state.DossierPath, QStringLiteral("Dossier.dat"))))
-        return true;
-    return WriteTitleFile(c.state.DossierPath, c.state.DossierTitle)
-        || Refuse(c, QStringLiteral("Impossible d'écrire Intitule.dat dans le dossier ") + c.state.DossierPath);
-}
-
 } // namespace
 
 int Sauvegarder(const ParsedCommand& command, const Console& console)
 {
     return RunServerCommand(command, console, AppMode::Backup, [](CliContext& c) {
         c.view.setFirstTitle(QStringLiteral("Envoyé :"));
-        return writeTitle(c) && SendDossier(c.ports);
+        return SendDossier(c.ports);
     });
 }
 

@@ -114,9 +114,13 @@ TamponOutcome ReceiveTampon(const BackupPorts& ports, const TamponRequest& reque
 
 FetchResult DownloadTampon(FtpSession& session, const BackupPorts& ports, const QString& remotePath, qint64 total)
 {
-    if (!DownloadArchive(session, ports, remotePath, total, ports.state.TempZipPath))
-        return FetchResult::Interrupted;
-    return UnzipTampon(ports);
+    switch (DownloadArchive(session, ports, remotePath, total, ports.state.TempZipPath)) {
+    case DownloadResult::Ok: return UnzipTampon(ports);
+    case DownloadResult::TooLarge: return FetchResult::TooLarge;
+    case DownloadResult::NoRoom: return FetchResult::NoRoom;
+    case DownloadResult::Interrupted: break;
+    }
+    return FetchResult::Interrupted;
 }
 
 FetchResult UnzipTampon(const BackupPorts& ports)
@@ -124,15 +128,19 @@ FetchResult UnzipTampon(const BackupPorts& ports)
     const RunState& state = ports.state;
     StartZipStep(ports.view, QStringLiteral("Décompression du fichier en cours ..."));
     ViewPort& view = ports.view;
-    const ZipStatus status =
-        ZipExtract(state.TempZipPath, state.zipPassword(), kTamponName, state.ProgramDir, [&view](int) { view.yield(); });
+    // Whatever its letter case in the archive, the member lands as Tampon.dat.
+    const ZipStatus status = ZipExtractMember(state.TempZipPath, state.zipPassword(), kTamponName, tamponPath(state),
+                                              [&view](int) { view.yield(); });
     DeleteIfExists(state.TempZipPath);
     switch (status) {
-    case ZipStatus::Ok: return FileExists(tamponPath(state)) ? FetchResult::Ok : FetchResult::NoTamponInside;
+    case ZipStatus::Ok: return FetchResult::Ok;
     case ZipStatus::WrongPassword: return FetchResult::WrongPassword;
     case ZipStatus::NoMatch: return FetchResult::NoTamponInside;
-    case ZipStatus::WriteFailed: return FetchResult::CannotWrite;
-    case ZipStatus::CannotDecompress: break;
+    case ZipStatus::Unprotected: return FetchResult::Unprotected;
+    case ZipStatus::WriteFailed:
+    case ZipStatus::DiskFull: return FetchResult::CannotWrite;
+    case ZipStatus::CannotDecompress:
+    case ZipStatus::UnsafeNames: break;
     }
     return FetchResult::Damaged;
 }
@@ -142,6 +150,11 @@ QString FetchFailureText(FetchResult result)
     switch (result) {
     case FetchResult::Ok: return QString();
     case FetchResult::Interrupted: return QStringLiteral("La réception du fichier Tampon.dat n'a pas abouti.");
+    case FetchResult::TooLarge: return DownloadRefusalText(DownloadResult::TooLarge);
+    case FetchResult::NoRoom: return DownloadRefusalText(DownloadResult::NoRoom);
+    case FetchResult::Unprotected:
+        return QStringLiteral("Le fichier Tampon.dat reçu n'est pas protégé par le mot de passe du dossier : il est "
+                              "refusé.");
     case FetchResult::WrongPassword:
         return QStringLiteral("Le fichier Tampon.dat reçu ne peut pas être décompressé : mot de passe incorrect.");
     case FetchResult::Damaged:

@@ -22,7 +22,17 @@ struct TamponOutcome {
 };
 
 // How fetching the archive ended.
-enum class FetchResult { Ok, Interrupted, WrongPassword, Damaged, NoTamponInside, CannotWrite };
+enum class FetchResult {
+    Ok,
+    Interrupted,
+    TooLarge,       // not fetched: more than an archive can hold
+    NoRoom,         // not fetched: too little room in the program folder
+    WrongPassword,
+    Damaged,
+    Unprotected,    // the Tampon file in it is not protected by the dossier's password
+    NoTamponInside,
+    CannotWrite,
+};
 
 // The whole sequence behind "&Recevoir" (confirm) and "&Visualiser" (no confirm), with
 // the view busy: connection, the dossier's archive looked up, questions, download,

@@ -1,5 +1,6 @@
 #include "TamponCopy.h"
 
+#include "DurableFile.h"
 #include "IniFile.h"
 #include "Paths.h"
 #include "ReceptionSettings.h"
@@ -7,13 +8,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
 
 const QString kTamponName = QStringLiteral("Tampon.dat");
-constexpr qint64 kCopyBlock = 64 * 1024;
 
 QString driveFolder(CopyMode mode, const RunState& state)
 {
@@ -32,16 +31,6 @@ QString targetFolder(CopyMode mode, const RunState& state)
     case CopyMode::Documents: return GetSpecialFolder(kPersonalFolder);
     }
     return QString();
-}
-
-bool copyInto(QFile& in, QSaveFile& out)
-{
-    while (!in.atEnd()) {
-        const QByteArray block = in.read(kCopyBlock);
-        if (block.isEmpty() || out.write(block) != block.size())
-            return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -81,9 +70,5 @@ QString TamponCopyTarget(CopyMode mode, const RunState& state)
 
 bool CopyTampon(const QString& source, const QString& target)
 {
-    if (target.isEmpty())
-        return false;
-    QFile in(source);
-    QSaveFile out(target);   // an uncommitted copy is discarded with it
-    return in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly) && copyInto(in, out) && out.commit();
+    return !target.isEmpty() && CopyFileDurably(source, target);
 }

@@ -1,5 +1,6 @@
 #include "TamponSend.h"
 
+#include "ArchiveCheck.h"
 #include "ArchiveTransfer.h"
 #include "BackupPorts.h"
 #include "DossierNames.h"
@@ -21,10 +22,16 @@ void tell(const BackupPorts& ports, const QString& text, Prompter::Icon icon)
     ports.prompter.inform(text, ports.state.AppTitle, icon);
 }
 
-void sendOver(FtpSession& session, const BackupPorts& ports, TamponSendResult& result)
+void sendOver(FtpSession& session, const BackupPorts& ports, ArchiveCheck& check, TamponSendResult& result)
 {
     ports.view.setStatus(QStringLiteral("Envoi du fichier Tampon.dat en cours ..."));
-    if (!UploadTampon(session, ports)) {
+    const bool sent = UploadTampon(session, ports, [&check] { return check.passed(); });
+    if (check.refused()) {
+        TellArchiveRefused(ports, QStringLiteral("L'archive du fichier Tampon.dat"));
+        result = TamponSendResult::NotArchived;
+        return;
+    }
+    if (!sent) {
         ports.view.setStatus(kSendFailed);
         result = TamponSendResult::UploadFailed;
         return;
@@ -43,9 +50,10 @@ TamponSendResult archiveAndSend(const BackupPorts& ports)
         return TamponSendResult::NotArchived;
     }
     TamponSendResult result = TamponSendResult::NotConnected;
+    ArchiveCheck check(ports.state.TempZipPath, ports.state.zipPassword(), {kTamponName});
     WithFtpConnection(
         ports.state, ports.view, ports.prompter, ports.net,
-        [&](FtpSession& session) { sendOver(session, ports, result); }, ports.timeouts);
+        [&](FtpSession& session) { sendOver(session, ports, check, result); }, ports.timeouts);
     return result;
 }
 
@@ -79,17 +87,15 @@ bool ZipTampon(const BackupPorts& ports)
     StartZipStep(ports.view, QStringLiteral("Compression du fichier Tampon.dat en cours ..."));
     state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
     DeleteIfExists(state.TempZipPath);
-    const ZipStatus status = ZipAdd(state.TempZipPath, TamponFilePath(state.ProgramDir), state.zipPassword(),
-                                    ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view));
-    if (status != ZipStatus::Ok)
-        return false;
-    // Only an archive that really holds the Tampon file may replace the one on the server.
-    const ZipCountResult members = ZipCount(state.TempZipPath, kTamponName);
-    return members.status == ZipStatus::Ok && members.count == 1;
+    const ZipAddResult packed = ZipAdd(state.TempZipPath, TamponFilePath(state.ProgramDir), state.zipPassword(),
+                                       ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view));
+    // Only an archive that holds the Tampon file under its own name may replace the one on
+    // the server.
+    return packed.status == ZipStatus::Ok && packed.members == QStringList{kTamponName};
 }
 
-bool UploadTampon(FtpSession& session, const BackupPorts& ports)
+bool UploadTampon(FtpSession& session, const BackupPorts& ports, const std::function<bool()>& replaceAllowed)
 {
     return UploadArchive(session, ports, ports.state.TempZipPath,
-                         TamponArchivePath(GetFtpCurrentDir(session), ports.state));
+                         TamponArchivePath(GetFtpCurrentDir(session), ports.state), replaceAllowed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class FtpSession;
 struct BackupPorts;
@@ -10,7 +11,7 @@ enum class TamponSendResult {
     Sent,
     Missing,        // no Tampon.dat in the program folder
     Refused,        // the dossier's number or title cannot name a remote file
-    NotArchived,    // the work archive could not be built; nothing was sent
+    NotArchived,    // the work archive could not be built, or failed its test; nothing replaced
     NotConnected,   // no line, no session or no login; the status bar or a box said why
     UploadFailed,   // the server kept its earlier archive, if any
 };
@@ -31,4 +32,4 @@ bool ZipTampon(const BackupPorts& ports);
 
 // Sends Temp.zip as the Tampon archive on the logged-in session; an earlier archive of
 // the same name is replaced only by a complete one.
-bool UploadTampon(FtpSession& session, const BackupPorts& ports);
+bool UploadTampon(FtpSession& session, const BackupPorts& ports, const std::function<bool()>& replaceAllowed);

@@ -1,30 +1,32 @@
 #include "AnsiLines.h"
 
 #include "Codec.h"
+#include "DurableFile.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+QStringList SplitAnsiLines(const QByteArray& bytes)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = fromAnsi(bytes).split(lineEnd);
+    if (lines.last().isEmpty())
+        lines.removeLast();   // the final line end closes the last line
+    return lines;
+}
 
 QStringList ReadAnsiLines(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = fromAnsi(file.readAll()).split(lineEnd);
-    if (lines.last().isEmpty())
-        lines.removeLast();   // the final line end closes the last line
-    return lines;
+    return SplitAnsiLines(file.readAll());
 }
 
 bool WriteAnsiLines(const QString& path, const QStringList& lines)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    QByteArray bytes;
     for (const QString& line : lines)
-        if (file.write(toAnsi(line) + "\r\n") < 0)
-            return false;
-    return file.commit();
+        bytes += toAnsi(line) + "\r\n";
+    return WriteFileDurably(path, bytes);
 }

@@ -62,8 +62,9 @@ public:
 
     // Sends the device's remaining bytes; true when the server stored them all.
     bool upload(const QString& path, QIODevice& source, const ChunkFn& onChunk);
-    // Appends the remote file to the device, stopping at expectedSize when it is known
-    // (>= 0); true only when the transfer ended normally with exactly that many bytes.
+    // Appends the remote file to the device; true only when the transfer ended normally
+    // with exactly expectedSize bytes when that is known (>= 0). A server that sends more
+    // is stopped before the excess reaches the device.
     bool download(const QString& path, QIODevice& target, qint64 expectedSize, const ChunkFn& onChunk);
     qint64 lastTransferred() const { return m_transferred; }
 

@@ -28,20 +28,17 @@ bool FtpSession::download(const QString& path, QIODevice& target, qint64 expecte
 {
     m_transferred = 0;
     ChunkMeter meter(onChunk);
-    bool reachedSize = expectedSize == 0;
     Request request;
     request.url = FileUrl(m_base, path);
     request.write = [&](const char* data, size_t size) {
-        qint64 n = static_cast<qint64>(size);
-        if (expectedSize >= 0)
-            n = qMin(n, expectedSize - m_transferred);
+        const qint64 n = static_cast<qint64>(size);
+        // A server sending more than it announced is stopped before the excess is written.
+        if (expectedSize >= 0 && n > expectedSize - m_transferred)
+            return false;
         if (target.write(data, n) != n || !meter.add(n))
             return false;
         m_transferred += n;
-        reachedSize = m_transferred == expectedSize;
-        // A file longer than listed stops at the listed size.
-        return n == static_cast<qint64>(size);
+        return true;
     };
-    const bool ended = perform(request) || (reachedSize && m_transferred > 0);
-    return ended && meter.finish() && (expectedSize < 0 || m_transferred == expectedSize);
+    return perform(request) && meter.finish() && (expectedSize < 0 || m_transferred == expectedSize);
 }

@@ -31,7 +31,7 @@ TEST(ArchiveTransfer, CountsChunksOf128BytesBothWays)
         auto session = loggedIn(fx);
         const BackupPorts ports = st.ports();
         ASSERT_TRUE(c.upload ? UploadArchive(*session, ports, st.state.TempZipPath, kRemote)
-                             : DownloadArchive(*session, ports, kRemote, 300, st.state.TempZipPath));
+                             : DownloadArchive(*session, ports, kRemote, 300, st.state.TempZipPath) == DownloadResult::Ok);
         const QString w = QString::fromUtf8(c.word);
         EXPECT_EQ(st.view.captions, (QStringList{"Transfert: 0% " + w + (c.upload ? "é" : "u"),
                                                  "Transfert: 43% " + w + (c.upload ? "és" : "us"),
@@ -45,7 +45,7 @@ TEST(ArchiveTransfer, CountsChunksOf128BytesBothWays)
     EXPECT_EQ(st.remoteNames(), QStringList{"P00123-DUPONT.zip"});
 }
 
-TEST(ArchiveTransfer, ShortOrMissingDownloadIsAFailure)
+TEST(ArchiveTransfer, DownloadOfAnyOtherSizeThanListedIsAFailure)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
     BackupStation st(fx);
@@ -53,19 +53,23 @@ TEST(ArchiveTransfer, ShortOrMissingDownloadIsAFailure)
     ASSERT_TRUE(remote.open(QIODevice::WriteOnly));
     remote.write(QByteArray(1000, 'x'));
     remote.close();
-    struct Case { const char* what; QString path; qint64 listed; };
+    struct Case { const char* what; QString path; qint64 listed; DownloadResult expected; };
     const Case cases[] = {
-        {"server file shorter than listed", kRemote, 1500},
-        {"not listed", kRemote, -1},
-        {"missing file", QStringLiteral("/BilvaronBAK/AGA28/P99999-AUTRE.zip"), 1000},
+        {"server file shorter than listed", kRemote, 1500, DownloadResult::Interrupted},
+        {"server file longer than listed", kRemote, 600, DownloadResult::Interrupted},
+        {"not listed", kRemote, -1, DownloadResult::Interrupted},
+        {"missing file", QStringLiteral("/BilvaronBAK/AGA28/P99999-AUTRE.zip"), 1000, DownloadResult::Interrupted},
+        {"more than an archive can hold", kRemote, 0x100000000LL, DownloadResult::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         st.resetDoubles();
         st.program.write(QStringLiteral("Temp.zip"), "stale");
         auto session = loggedIn(fx);
-        EXPECT_FALSE(DownloadArchive(*session, st.ports(), c.path, c.listed, st.state.TempZipPath));
+        EXPECT_EQ(DownloadArchive(*session, st.ports(), c.path, c.listed, st.state.TempZipPath), c.expected);
         EXPECT_FALSE(st.tempZipExists());
-        EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
+        if (c.expected == DownloadResult::Interrupted) {
+            EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
+        }
     }
 }

@@ -109,12 +109,14 @@ TEST(ReceiveDossier, FailedRestoreLeavesTheDossierAsItWas)
          "Aucune sauvegarde sur Internet."},
         {"cancel at the first confirmation", true, none, none, complete, {false}, {}, "Pas de réception."},
         {"cancel at the second confirmation", true, none, none, complete, {true, false}, {}, "Pas de réception."},
-        {"title differs in case", true,
+        {"title differs in case", true, [](BackupStation& st) { st.state.DossierTitle = QStringLiteral("MARTIN SARL"); },
          [](BackupStation& st) {
+             // Another dossier's backup filed under this one's name.
+             const QString sent = st.remoteArchive();
              st.state.DossierTitle = QStringLiteral("Martin SARL");
-             st.writeDossier({{"Intitule.dat", "MARTIN SARL\r\n"}});
+             QFile::rename(sent, st.remoteArchive());
          },
-         none, complete, {true, true},
+         complete, {true, true},
          {"L'intitulé du dossier reçu ne correspond pas à celui attendu !\r\n\r\nIntitulé : MARTIN SARL\r\n\r\n"
           "Impossible de charger ce dossier."},
          kReceiveFailed},

@@ -45,7 +45,7 @@ inline QByteArray TamponArchive(const QByteArray& tampon, const QString& passwor
     TempDir dir;
     dir.write(QStringLiteral("Tampon.dat"), tampon);
     const QString zip = dir.file(QStringLiteral("a.zip"));
-    if (ZipAdd(zip, dir.file(QStringLiteral("Tampon.dat")), password, ZipEncryption::Traditional) != ZipStatus::Ok)
+    if (ZipAdd(zip, dir.file(QStringLiteral("Tampon.dat")), password, ZipEncryption::Traditional).status != ZipStatus::Ok)
         return {};
     return dir.read(QStringLiteral("a.zip"));
 }

@@ -90,21 +90,25 @@ TEST(FtpSession, UploadsAndDownloadsByteIdenticalIn128ByteChunks)
     }
 }
 
-TEST(FtpSession, DownloadEndsAtTheListedSizeAndDetectsAShortFile)
+TEST(FtpSession, DownloadOfAnyOtherSizeThanListedFailsWithoutWritingTheExcess)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
     const QByteArray data = randomBytes(1000);
     writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), data);
     auto session = sessionFor(fx);
     ASSERT_TRUE(session->login());
-    const struct { qint64 expected; bool ok; qint64 received; } cases[] = {
-        {1000, true, 1000}, {600, true, 600}, {2000, false, 1000}, {-1, true, 1000}};
+    const struct { qint64 expected; bool ok; } cases[] = {{1000, true}, {600, false}, {2000, false}, {-1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         QBuffer target;
         target.open(QIODevice::WriteOnly);
         EXPECT_EQ(session->download(remote(QStringLiteral("P00001-X.zip")), target, c.expected, {}), c.ok);
-        EXPECT_EQ(target.data(), data.left(c.received));
+        if (c.ok) {
+            EXPECT_EQ(target.data(), data);
+        } else {
+            EXPECT_TRUE(data.startsWith(target.data()));
+            EXPECT_LE(target.data().size(), qMin<qint64>(c.expected, data.size()));
+        }
     }
     // The session is still usable afterwards.
     EXPECT_EQ(GetRemoteFileSize(*session, remote(QStringLiteral("P00001-X.zip"))), 1000);

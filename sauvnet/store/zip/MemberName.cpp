@@ -1,13 +1,22 @@
 #include "MemberName.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
-bool HasForbiddenCharacter(const QString& name)
+bool HasControlCharacter(QStringView name)
 {
     for (QChar c : name)
-        if (c.unicode() < 0x20 || QStringView(u"/\\:*?\"<>|").contains(c))
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+bool HasWindowsForbiddenCharacter(QStringView name)
+{
+    for (QChar c : name)
+        if (QStringView(u"/\\:*?\"<>|").contains(c))
             return true;
     return false;
 }
@@ -20,13 +29,60 @@ bool IsWindowsDeviceName(const QString& name)
     return device.match(name).hasMatch();
 }
 
+bool IsWindowsFileName(const QString& name)
+{
+    return name.size() <= 255 && !name.endsWith(u'.') && !name.endsWith(u' ') && !HasWindowsForbiddenCharacter(name)
+        && !IsWindowsDeviceName(name);
+}
+
+// What the host's file system accepts as one name.
+bool HostHoldsName(const QString& name)
+{
+#ifdef Q_OS_WIN
+    return IsWindowsFileName(name);
+#else
+    return name.toUtf8().size() <= 255;   // NAME_MAX of the usual file systems
+#endif
+}
+
+bool HasDrivePrefix(const QString& name)
+{
+    return name.size() >= 2 && name[1] == u':' && name[0].isLetter() && name[0].unicode() < 0x80;
+}
+
+bool IsAbsolute(const QString& name)
+{
+    return name.startsWith(u'/') || name.startsWith(u'\\');
+}
+
 } // namespace
+
+QString RestoredName(const QString& memberName)
+{
+    if (memberName.isEmpty() || HasControlCharacter(memberName) || IsAbsolute(memberName)
+        || HasDrivePrefix(memberName))
+        return QString();
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    const QStringList parts = memberName.split(separators);
+    if (parts.contains(QStringLiteral("..")))
+        return QString();
+    const QString& name = parts.last();
+    if (name.isEmpty() || name == u"." || !HostHoldsName(name))
+        return QString();
+    return name;
+}
+
+QString LandingKey(const QString& restoredName)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    return restoredName.toCaseFolded();
+#else
+    return restoredName;
+#endif
+}
 
 bool IsPlainMemberName(const QString& name)
 {
-    if (name.isEmpty() || name.size() > 255 || name == u"." || name == u"..")
-        return false;
-    if (name.endsWith(u'.') || name.endsWith(u' '))
-        return false;
-    return !HasForbiddenCharacter(name) && !IsWindowsDeviceName(name);
+    return !name.isEmpty() && name != u"." && name != u".." && !HasControlCharacter(name)
+        && IsWindowsFileName(name);
 }

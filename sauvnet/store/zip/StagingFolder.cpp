@@ -1,5 +1,7 @@
 #include "StagingFolder.h"
 
+#include "sauvnet/startup/DurableFile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
@@ -77,6 +79,7 @@ bool StagingFolder::commit(const QStringList& names)
         placed.append(name);
     }
     m_committed = true;
+    SyncFolder(m_destination);
     return true;
 }
 

@@ -1,11 +1,10 @@
-#include "ItemList.h"
+#include "FolderFiles.h"
 #include "ProgressMeter.h"
 #include "ZipArchive.h"
 
 #include "sauvnet/startup/Codec.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <zip.h>
 
 namespace {
@@ -13,42 +12,13 @@ namespace {
 // The level that "zip -e" uses by default: what the installations in service produce.
 constexpr zip_uint32_t kDeflateLevel = 6;
 
-struct PathPattern {
-    QString folder;
-    QString namePattern;
-};
-
-PathPattern SplitPattern(const QString& pathPattern)
+bool AddFile(zip_t* archive, const FolderFiles::File& file, const QByteArray& password, zip_uint16_t method)
 {
-    QString path = QDir::fromNativeSeparators(pathPattern.trimmed());
-    path.remove(u'"');
-    const qsizetype slash = path.lastIndexOf(u'/');
-    if (slash < 0)
-        return {QStringLiteral("."), path};
-    return {slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)};
-}
-
-// The folder's own regular files whose names match, the archive being built excepted.
-QFileInfoList MatchingFiles(const QString& pathPattern, const QString& archivePath)
-{
-    const PathPattern pattern = SplitPattern(pathPattern);
-    const QString archive = QFileInfo(archivePath).absoluteFilePath();
-    const ItemList items(pattern.namePattern);
-    QFileInfoList files;
-    const QDir folder(pattern.folder);
-    for (const QFileInfo& file : folder.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name))
-        if (items.matches(file.fileName()) && file.absoluteFilePath() != archive)
-            files.append(file);
-    return files;
-}
-
-bool AddFile(zip_t* archive, const QFileInfo& file, const QByteArray& password, zip_uint16_t method)
-{
-    zip_source_t* source = zip_source_file(archive, QFile::encodeName(file.absoluteFilePath()).constData(), 0, 0);
+    zip_source_t* source = zip_source_file(archive, QFile::encodeName(file.path).constData(), 0, 0);
     if (!source)
         return false;
-    const zip_int64_t index = zip_file_add(archive, file.fileName().toUtf8().constData(), source,
-                                           ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    const zip_int64_t index =
+        zip_file_add(archive, file.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
         zip_source_free(source);
         return false;
@@ -64,14 +34,14 @@ void OnProgress(zip_t*, double fraction, void* meter)
 
 // libzip writes a temporary file beside the archive and renames it over archivePath only
 // when everything was written; on failure the discard removes that temporary file.
-ZipStatus WriteArchive(const QString& archivePath, const QFileInfoList& files, const QByteArray& password,
-                       zip_uint16_t method, ProgressMeter& meter)
+ZipStatus WriteArchive(const QString& archivePath, const QList<FolderFiles::File>& files,
+                       const QByteArray& password, zip_uint16_t method, ProgressMeter& meter)
 {
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return ZipStatus::WriteFailed;
-    for (const QFileInfo& file : files) {
+    for (const FolderFiles::File& file : files) {
         if (!AddFile(archive, file, password, method)) {
             zip_discard(archive);
             return ZipStatus::WriteFailed;
@@ -85,21 +55,31 @@ ZipStatus WriteArchive(const QString& archivePath, const QFileInfoList& files, c
     return ZipStatus::Ok;
 }
 
+zip_uint16_t Method(const QString& password, ZipEncryption encryption)
+{
+    if (password.isEmpty())
+        return ZIP_EM_NONE;
+    return encryption == ZipEncryption::Aes256 ? ZIP_EM_AES_256 : ZIP_EM_TRAD_PKWARE;
+}
+
 } // namespace
 
-ZipStatus ZipAdd(const QString& archivePath, const QString& pathPattern, const QString& password,
-                 ZipEncryption encryption, const ZipProgress& progress)
+ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, const QString& password,
+                    ZipEncryption encryption, const ZipProgress& progress)
 {
     ProgressMeter meter(progress);
     meter.report(0);
-    const QFileInfoList files = MatchingFiles(pathPattern, archivePath);
-    if (files.isEmpty())
-        return ZipStatus::NoMatch;
-    const zip_uint16_t method = password.isEmpty() ? ZIP_EM_NONE
-        : encryption == ZipEncryption::Aes256   ? ZIP_EM_AES_256
-                                                : ZIP_EM_TRAD_PKWARE;
-    const ZipStatus status = WriteArchive(archivePath, files, toAnsi(password), method, meter);
-    if (status == ZipStatus::Ok)
-        meter.report(100);
-    return status;
+    const FolderFiles found = ListFolderFiles(pathPattern, archivePath);
+    if (!found.refused.isEmpty())
+        return {ZipStatus::UnsafeNames, {}, found.refused};
+    if (found.files.isEmpty())
+        return {ZipStatus::NoMatch, {}, {}};
+    const ZipStatus status = WriteArchive(archivePath, found.files, toAnsi(password), Method(password, encryption), meter);
+    if (status != ZipStatus::Ok)
+        return {status, {}, {}};
+    meter.report(100);
+    ZipAddResult result;
+    for (const FolderFiles::File& file : found.files)
+        result.members.append(file.name);
+    return result;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // Password-protected zip archives: the compressor's add and the decompressor's extract
@@ -15,6 +17,9 @@ enum class ZipStatus {
     CannotDecompress,   // missing, corrupt, truncated or hostile archive; nothing written
     NoMatch,            // no member (or, for add, no file) matches; nothing written
     WriteFailed,        // the file system refused a write; nothing written or replaced
+    Unprotected,        // a member asked for is not encrypted; nothing written
+    DiskFull,           // the destination has too little room for what would be written
+    UnsafeNames,        // add: files that a restore could not bring back; nothing written
 };
 
 // The component's own message for a status, for callers that do not give their own text;
@@ -27,18 +32,45 @@ bool ZipStatusMarksFailure(ZipStatus status);
 // Percentage 0-100, never decreasing within one operation; ends with 100 on success.
 using ZipProgress = std::function<void(int percent)>;
 
+struct ZipAddResult {
+    ZipStatus status = ZipStatus::Ok;
+    QStringList members;   // the names put in, when Ok
+    QStringList refused;   // UnsafeNames: the files that stopped the add, as shown to users
+};
+
 // Builds archivePath from the files matched by pathPattern (a folder followed by "*.*" or
 // by one name; double quotes around it are allowed): the folder's own files, no
-// sub-folders, stored under their plain names and encrypted with password. An existing
-// archivePath is replaced only when the new archive is complete.
-ZipStatus ZipAdd(const QString& archivePath, const QString& pathPattern, const QString& password,
-                 ZipEncryption encryption, const ZipProgress& progress = {});
+// sub-folders, stored under their plain names and encrypted with password. Nothing is
+// left out silently: a matched entry that a restore could not bring back under its own
+// name (MemberName.h), whose name is not valid in the system's encoding, or that is no
+// regular file, stops the add with UnsafeNames. An existing archivePath is replaced only
+// when the new archive is complete.
+ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, const QString& password,
+                    ZipEncryption encryption, const ZipProgress& progress = {});
+
+// Reads the archive back as a restore would: exactly the given members, each encrypted,
+// opened with password and read to its end with its checksum verified. Ok, or the
+// status a restore would meet. Touches nothing but the archive; safe on another thread.
+ZipStatus ZipVerify(const QString& archivePath, const QString& password, const QStringList& members);
 
 // Extracts the members matched by itemList into destination (created when missing),
-// replacing files of the same name. All or nothing: on any status but Ok the destination
-// is left exactly as it was.
+// replacing files of the same name; a member stored with folder parts lands by its final
+// name. Every member asked for must be encrypted. All or nothing: on any status but Ok
+// the destination is left exactly as it was.
 ZipStatus ZipExtract(const QString& archivePath, const QString& password, const QString& itemList,
                      const QString& destination, const ZipProgress& progress = {});
+
+// One member, found by name whatever its letter case, read into memory (at most maxBytes)
+// or written durably to targetFile (which keeps its old content on failure). It must be
+// encrypted.
+struct ZipMemberBytes {
+    ZipStatus status = ZipStatus::Ok;
+    QByteArray bytes;
+};
+ZipMemberBytes ZipReadMember(const QString& archivePath, const QString& password, const QString& name,
+                             qint64 maxBytes);
+ZipStatus ZipExtractMember(const QString& archivePath, const QString& password, const QString& name,
+                           const QString& targetFile, const ZipProgress& progress = {});
 
 struct ZipCountResult {
     ZipStatus status = ZipStatus::Ok;   // Ok, or CannotDecompress

@@ -21,7 +21,7 @@ ZipStatus StageMembers(const ZipReader& reader, const QList<ZipReader::Member>& 
 {
     const quint64 total = TotalSize(members);
     if (total > quint64(qMax<qint64>(staging.bytesAvailable(), 0)))
-        return ZipStatus::WriteFailed;
+        return ZipStatus::DiskFull;
     meter.setTotal(total);
     for (const ZipReader::Member& member : members)
         if (const ZipStatus status = reader.extract(member, password, staging.stagedFile(member.name), meter);
@@ -51,6 +51,8 @@ ZipStatus ZipExtract(const QString& archivePath, const QString& password, const 
     const QList<ZipReader::Member> members = reader.select(ItemList(itemList));
     if (members.isEmpty())
         return ZipStatus::NoMatch;
+    if (!AllEncrypted(members))
+        return ZipStatus::Unprotected;
     const QByteArray key = toAnsi(password);
     if (const ZipStatus status = reader.checkPassword(key); status != ZipStatus::Ok)
         return status;

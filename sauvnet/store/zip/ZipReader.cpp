@@ -4,8 +4,11 @@
 #include "MemberName.h"
 #include "ProgressMeter.h"
 
+#include "sauvnet/startup/DurableFile.h"
+
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <zip.h>
 
 namespace {
@@ -30,6 +33,11 @@ ZipStatus ReadStatus(int zipError)
 const char* PasswordOrNull(const QByteArray& password)
 {
     return password.isEmpty() ? nullptr : password.constData();
+}
+
+bool IsFolderEntry(const QString& stored, const zip_stat_t& st)
+{
+    return (stored.endsWith(u'/') || stored.endsWith(u'\\')) && st.size == 0;
 }
 
 bool Plausible(const zip_stat_t& st)
@@ -65,13 +73,16 @@ ZipStatus ZipReader::readMembers()
         zip_stat_t st;
         if (zip_stat_index(m_zip.get(), quint64(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             return ZipStatus::CannotDecompress;
+        const QString stored = QString::fromUtf8(st.name);
+        if (IsFolderEntry(stored, st))
+            continue;
         Member member;
         member.index = quint64(i);
-        member.name = QString::fromUtf8(st.name);
-        const QString folded = member.name.toCaseFolded();
-        if (!IsPlainMemberName(member.name) || !Plausible(st) || seen.contains(folded))
+        member.name = RestoredName(stored);
+        const QString key = LandingKey(member.name);
+        if (member.name.isEmpty() || !Plausible(st) || seen.contains(key))
             return ZipStatus::CannotDecompress;
-        seen.insert(folded);
+        seen.insert(key);
         member.size = st.size;
         member.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         if (st.valid & ZIP_STAT_MTIME)
@@ -90,6 +101,19 @@ QList<ZipReader::Member> ZipReader::select(const ItemList& items) const
     return selected;
 }
 
+std::optional<ZipReader::Member> ZipReader::findOne(const QString& name) const
+{
+    std::optional<Member> found;
+    int looseMatches = 0;
+    for (const Member& member : m_members) {
+        if (member.name == name)
+            return member;
+        if (member.name.compare(name, Qt::CaseInsensitive) == 0 && ++looseMatches == 1)
+            found = member;
+    }
+    return looseMatches == 1 ? found : std::nullopt;
+}
+
 ZipStatus ZipReader::checkPassword(const QByteArray& password) const
 {
     for (const Member& member : m_members) {
@@ -102,33 +126,46 @@ ZipStatus ZipReader::checkPassword(const QByteArray& password) const
     return ZipStatus::Ok;
 }
 
-ZipStatus ZipReader::extract(const Member& member, const QByteArray& password, const QString& target,
-                             ProgressMeter& meter) const
+ZipStatus ZipReader::read(const Member& member, const QByteArray& password, const Sink& sink,
+                          ProgressMeter& meter) const
 {
     ZipFile in(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, PasswordOrNull(password)));
     if (!in)
         return ReadStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return ZipStatus::WriteFailed;
     QByteArray buffer(kChunk, Qt::Uninitialized);
-    quint64 written = 0;
+    quint64 done = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(in.get(), buffer.data(), quint64(buffer.size()));
         if (n < 0)
             return ReadStatus(zip_error_code_zip(zip_file_get_error(in.get())));
         if (n == 0)
             break;
-        written += quint64(n);
-        if (written > member.size)
+        done += quint64(n);
+        if (done > member.size)
             return ZipStatus::CannotDecompress;
-        if (out.write(buffer.constData(), n) != n)
+        if (!sink(buffer.constData(), n))
             return ZipStatus::WriteFailed;
         meter.advance(quint64(n));
     }
-    if (written != member.size)
-        return ZipStatus::CannotDecompress;
+    return done == member.size ? ZipStatus::Ok : ZipStatus::CannotDecompress;
+}
+
+ZipStatus ZipReader::extract(const Member& member, const QByteArray& password, const QString& target,
+                             ProgressMeter& meter) const
+{
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return ZipStatus::WriteFailed;
+    const ZipStatus status =
+        read(member, password, [&out](const char* data, qint64 size) { return out.write(data, size) == size; }, meter);
+    if (status != ZipStatus::Ok)
+        return status;
     if (member.modified.isValid())
         out.setFileTime(member.modified, QFileDevice::FileModificationTime);
-    return out.flush() ? ZipStatus::Ok : ZipStatus::WriteFailed;
+    return SyncToDisk(out) ? ZipStatus::Ok : ZipStatus::WriteFailed;
+}
+
+bool AllEncrypted(const QList<ZipReader::Member>& members)
+{
+    return std::all_of(members.begin(), members.end(), [](const ZipReader::Member& m) { return m.encrypted; });
 }

@@ -5,19 +5,22 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class ItemList;
 class ProgressMeter;
 struct zip;
 
 // An archive opened for reading whose member list has passed the checks against hostile
-// archives: plain names only, no name twice, no size out of proportion to its bytes.
+// archives: names that land inside the destination (MemberName.h), no two landing on one
+// file, no size out of proportion to its bytes. Folder entries are left out.
 class ZipReader {
 public:
     struct Member {
         quint64 index = 0;
-        QString name;
+        QString name;   // where it lands: the final name of the stored path
         quint64 size = 0;
         bool encrypted = false;
         QDateTime modified;
@@ -29,11 +32,18 @@ public:
     // Ok or CannotDecompress.
     ZipStatus open(const QString& archivePath);
     QList<Member> select(const ItemList& items) const;
+    // The member of that name, its own letter case first, else the only one that matches
+    // without regard to case.
+    std::optional<Member> findOne(const QString& name) const;
+    const QList<Member>& members() const { return m_members; }
     // Tries the password on every encrypted member, so that a wrong one that passes the
     // traditional check of one member by chance is still caught by another.
     ZipStatus checkPassword(const QByteArray& password) const;
-    // Writes one member to target, never more bytes than it declares; a data or CRC
-    // error is CannotDecompress.
+    // Hands one member's bytes to sink, never more than it declares; a data or CRC error
+    // is CannotDecompress, a sink that refuses is WriteFailed.
+    using Sink = std::function<bool(const char* data, qint64 size)>;
+    ZipStatus read(const Member& member, const QByteArray& password, const Sink& sink, ProgressMeter& meter) const;
+    // read() into a new file at target, synced to the disk.
     ZipStatus extract(const Member& member, const QByteArray& password, const QString& target,
                       ProgressMeter& meter) const;
 
@@ -44,3 +54,6 @@ private:
 
     ZipStatus readMembers();
 };
+
+// Whether every one of the members is protected by a password.
+bool AllEncrypted(const QList<ZipReader::Member>& members);

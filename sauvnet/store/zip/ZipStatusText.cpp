@@ -13,6 +13,12 @@ QString ZipStatusText(ZipStatus status)
         return QStringLiteral("Aucun fichier ne correspond à la sélection.");
     case ZipStatus::WriteFailed:
         return QStringLiteral("Impossible d'écrire les fichiers dans le dossier de destination.");
+    case ZipStatus::Unprotected:
+        return QStringLiteral("L'archive n'est pas protégée par le mot de passe attendu : elle est refusée.");
+    case ZipStatus::DiskFull:
+        return QStringLiteral("Espace disque insuffisant dans le dossier de destination.");
+    case ZipStatus::UnsafeNames:
+        return QStringLiteral("Des fichiers ne pourraient pas être restaurés sous leur nom.");
     }
     return {};
 }

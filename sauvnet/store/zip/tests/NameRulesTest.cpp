@@ -33,16 +33,40 @@ TEST(ItemList, MatchesNamesAndPatternsWithoutRegardToCase)
             << c.items << " / " << c.name;
 }
 
-TEST(MemberName, OnlyPlainNamesCanBeExtracted)
+TEST(MemberName, ReaderKeepsTheFinalNameAndRefusesWhatLeavesTheFolder)
+{
+    struct Case { const char* stored; const char* restored; };
+    const Case cases[] = {
+        {"Comp2025.dat", "Comp2025.dat"}, {"Intitulé.dat", "Intitulé.dat"}, {".profil", ".profil"},
+        {"COMPTA\\P00123\\Ecri2005.dat", "Ecri2005.dat"}, {"COMPTA/P00123/Ecri2005.dat", "Ecri2005.dat"},
+        {"./Banque.dat", "Banque.dat"},
+        {"", ""}, {".", ""}, {"..", ""}, {"../Dossier.dat", ""}, {"..\\Dossier.dat", ""}, {"a/../b.dat", ""},
+        {"a/..", ""}, {"/etc/passwd", ""}, {"\\Windows\\x.dat", ""}, {"C:Dossier.dat", ""}, {"C:\\x.dat", ""},
+        {"Archives/", ""}, {"a\x01" "b", ""}, {"a\x7f", ""}, {"a/b\nc", ""},
+#ifdef Q_OS_WIN
+        {"Notes: 2024.txt", ""}, {"con", ""}, {"NUL.dat", ""}, {"Banque.dat.", ""}, {"a*b", ""},
+#else
+        {"Notes: 2024.txt", "Notes: 2024.txt"}, {"con", "con"}, {"NUL.dat", "NUL.dat"}, {"Banque.dat.", "Banque.dat."},
+        {"Banque.dat ", "Banque.dat "}, {"a*b?<c>|\"d\"", "a*b?<c>|\"d\""},
+#endif
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RestoredName(QString::fromUtf8(c.stored)), QString::fromUtf8(c.restored)) << c.stored;
+    EXPECT_EQ(RestoredName(QString(255, u'a')), QString(255, u'a'));
+    EXPECT_EQ(RestoredName(QString(256, u'a')), QString());
+    // The writer's side of the same rule: only what comes back under its own name.
+    for (const char* name : {"Comp2025.dat", "a\\b.dat", "C:x.dat", "a\nb"})
+        EXPECT_EQ(IsArchivableName(QString::fromUtf8(name)), RestoredName(QString::fromUtf8(name)) == name) << name;
+}
+
+TEST(MemberName, RemoteFolderNamesArePlainEverywhere)
 {
     struct Case { const char* name; bool plain; };
     const Case cases[] = {
-        {"Comp2025.dat", true}, {"Intitulé.dat", true}, {".profil", true}, {"a b.dat", true},
-        {"", false}, {".", false}, {"..", false}, {"../Dossier.dat", false}, {"..\\Dossier.dat", false},
-        {"/etc/passwd", false}, {"\\Windows\\x.dat", false}, {"C:Dossier.dat", false},
-        {"C:\\x.dat", false}, {"Archives/Comp2025.dat", false}, {"Archives/", false},
-        {"con", false}, {"NUL.dat", false}, {"Lpt1.txt", false}, {"console.dat", true},
-        {"Banque.dat.", false}, {"Banque.dat ", false}, {"a\x01" "b", false}, {"a*b", false},
+        {"P00123", true}, {"Intitulé.dat", true}, {".profil", true}, {"a b.dat", true},
+        {"", false}, {".", false}, {"..", false}, {"../Dossier.dat", false}, {"Archives/Comp2025.dat", false},
+        {"a\\b", false}, {"C:Dossier.dat", false}, {"con", false}, {"NUL.dat", false}, {"Lpt1.txt", false},
+        {"console.dat", true}, {"Banque.dat.", false}, {"Banque.dat ", false}, {"a\x01" "b", false}, {"a*b", false},
         {"a?b", false}, {"a|b", false},
     };
     for (const Case& c : cases)

@@ -16,7 +16,7 @@ QByteArray PackedDossier(ZipEncryption encryption)
 {
     TempDir dir;
     DossierLayout::writeInto(dir.file("Dossier"));
-    EXPECT_EQ(ZipAdd(dir.file("Temp.zip"), dir.file("Dossier/*.*"), kPassword, encryption), ZipStatus::Ok);
+    EXPECT_EQ(ZipAdd(dir.file("Temp.zip"), dir.file("Dossier/*.*"), kPassword, encryption).status, ZipStatus::Ok);
     return dir.read("Temp.zip");
 }
 
@@ -44,10 +44,11 @@ qsizetype InsideMember(const QByteArray& zip, const char* name, qsizetype depth)
     return zip.indexOf(name) + depth;
 }
 
-QByteArray Crafted(const QList<std::pair<QByteArray, QByteArray>>& members)
+// Protected by the test's password unless plain is asked for.
+QByteArray Crafted(const QList<std::pair<QByteArray, QByteArray>>& members, bool plain = false)
 {
     TempDir dir;
-    CraftArchive(dir.file("x.zip"), members);
+    CraftArchive(dir.file("x.zip"), members, plain ? nullptr : kPassword.toLatin1().constData());
     return dir.read("x.zip");
 }
 
@@ -118,10 +119,16 @@ TEST_F(ZipFailure, EveryFailureLeavesTheDestinationAsItWas)
          ZipStatus::CannotDecompress},
         {"absolute path", Crafted({{"/tmp/Comp2025.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
         {"drive letter", Crafted({{"C:Comp2025.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
-        {"sub-folder", Crafted({{"Archives/Comp2025.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
-        {"folder entry", Crafted({{"Archives/", ""}}), kPassword, "*.*", ZipStatus::CannotDecompress},
-        {"same name twice", Crafted({{"Banque.dat", "a"}, {"BANQUE.DAT", "b"}}), kPassword, "*.*",
+        {"parent folder inside the path", Crafted({{"COMPTA/../../Local.txt", "evil"}}), kPassword, "*.*",
          ZipStatus::CannotDecompress},
+        {"control character", Crafted({{"Banque\n.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"folder entry only", Crafted({{"Archives/", ""}}), kPassword, "*.*", ZipStatus::NoMatch},
+        {"same final name twice", Crafted({{"Banque.dat", "a"}, {"COMPTA\\Banque.dat", "b"}}), kPassword, "*.*",
+         ZipStatus::CannotDecompress},
+        {"member not encrypted", Crafted({{"Comp2025.dat", "planted"}}, true), kPassword, "*.*",
+         ZipStatus::Unprotected},
+        {"member asked for not encrypted", Crafted({{"Intitule.dat", "DUPONT"}}, true), kPassword, "Intitule.dat",
+         ZipStatus::Unprotected},
         {"absurd declared size", WithDeclaredSize(Crafted({{"Banque.dat", QByteArray(100000, 0)}}), 0xF0000000u),
          kPassword, "*.*", ZipStatus::CannotDecompress},
         {"more bytes than declared", WithDeclaredSize(Crafted({{"Banque.dat", QByteArray(100000, 0)}}), 1000),
@@ -129,6 +136,17 @@ TEST_F(ZipFailure, EveryFailureLeavesTheDestinationAsItWas)
     };
     for (const FailureCase& c : cases)
         expectUntouched(c, dossier);
+}
+
+TEST_F(ZipFailure, MemberInAFolderLandsByItsFinalName)
+{
+    // Compressors that stored the workstation's paths, with either separator.
+    WriteBytes(archive, Crafted({{"COMPTA\\P00123\\Comp2025.dat", "2025"}, {"COMPTA/P00123/Guide.dat", "guide"},
+                                 {"COMPTA/", ""}}));
+    ASSERT_EQ(ZipExtract(archive, kPassword, "*.*", dossier), ZipStatus::Ok);
+    EXPECT_EQ(ReadBytes(dossier + "/Comp2025.dat"), "2025");
+    EXPECT_EQ(ReadBytes(dossier + "/Guide.dat"), "guide");
+    EXPECT_FALSE(QFileInfo::exists(dossier + "/COMPTA"));
 }
 
 TEST_F(ZipFailure, MissingDestinationIsNotLeftBehind)
@@ -156,7 +174,7 @@ TEST_F(ZipFailure, WrongPasswordThatPassesTheTraditionalCheckWritesNothing)
     // 256 gets past the check byte and must be caught by the data and CRC checks.
     TempDir source;
     source.write("Tampon.dat", DossierLayout::contentOf("Ecri2025.dat"));
-    ASSERT_EQ(ZipAdd(archive, source.file("Tampon.dat"), kPassword, ZipEncryption::Traditional), ZipStatus::Ok);
+    ASSERT_EQ(ZipAdd(archive, source.file("Tampon.dat"), kPassword, ZipEncryption::Traditional).status, ZipStatus::Ok);
     const Snapshot before = TakeSnapshot(dir.path());
     int passedCheck = 0;
     for (int i = 0; i < 2500; ++i) {

@@ -63,13 +63,16 @@ Snapshot TakeSnapshot(const QString& folder)
     return snapshot;
 }
 
-void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members)
+void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members,
+                  const char* password)
 {
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     for (const auto& [name, bytes] : members) {
         zip_source_t* source = zip_source_buffer(archive, bytes.constData(), quint64(bytes.size()), 0);
-        zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_RAW);
+        const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_RAW);
+        if (password)
+            zip_file_set_encryption(archive, quint64(index), ZIP_EM_TRAD_PKWARE, password);
     }
     zip_close(archive);
 }

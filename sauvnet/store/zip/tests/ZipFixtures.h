@@ -21,9 +21,10 @@ struct DossierLayout {
 using Snapshot = std::map<std::string, std::string>;
 Snapshot TakeSnapshot(const QString& folder);
 
-// An archive written straight with libzip, members stored under exactly the given names,
-// unencrypted: the names a hostile archive could carry.
-void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members);
+// An archive written straight with libzip, members stored under exactly the given names
+// (the names a hostile archive could carry), encrypted with password when one is given.
+void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members,
+                  const char* password = nullptr);
 
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);

@@ -59,7 +59,7 @@ TEST(ZipInterop, ToolsOpenWhatTheServiceWrites)
         ASSERT_TRUE(ToolAvailable(c.tool)) << c.tool.toStdString();
         const TempDir dir;
         DossierLayout::writeInto(dir.file("Dossier"));
-        ASSERT_EQ(ZipAdd(dir.file("Temp.zip"), dir.file("Dossier/*.*"), kPassword, c.encryption), ZipStatus::Ok);
+        ASSERT_EQ(ZipAdd(dir.file("Temp.zip"), dir.file("Dossier/*.*"), kPassword, c.encryption).status, ZipStatus::Ok);
         ASSERT_EQ(RunTool(c.tool, c.arguments(dir.file("Temp.zip"), dir.file("Out"))), 0);
         ExpectDossierIn(dir.file("Out"));
     }

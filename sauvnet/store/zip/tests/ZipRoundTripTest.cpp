@@ -17,7 +17,7 @@ struct Packed {
     explicit Packed(ZipEncryption encryption)
     {
         DossierLayout::writeInto(dossier);
-        EXPECT_EQ(ZipAdd(archive, '"' + QDir::toNativeSeparators(dossier + "/*.*") + '"', kPassword, encryption),
+        EXPECT_EQ(ZipAdd(archive, '"' + QDir::toNativeSeparators(dossier + "/*.*") + '"', kPassword, encryption).status,
                   ZipStatus::Ok);
     }
 };
@@ -31,7 +31,7 @@ TEST_P(ZipRoundTrip, WholeDossierComesBackIntoANewFolderWithProgress)
     Packed packed(GetParam());
     ProgressLog added, extracted;
     const QString restored = packed.dir.file("Restored/Dossier");
-    ASSERT_EQ(ZipAdd(packed.archive, packed.dossier + "/*.*", kPassword, GetParam(), added.callback()), ZipStatus::Ok);
+    ASSERT_EQ(ZipAdd(packed.archive, packed.dossier + "/*.*", kPassword, GetParam(), added.callback()).status, ZipStatus::Ok);
     ASSERT_EQ(ZipExtract(packed.archive, kPassword, "*.*", restored, extracted.callback()), ZipStatus::Ok);
 
     EXPECT_TRUE(added.isMonotonicToHundred()) << added.values.size();
@@ -89,16 +89,16 @@ TEST(ZipAdd, OneNamedFileOrNothing)
     dir.write("Tampon.dat", "entries");
     dir.write("Other.dat", "x");
     const QString archive = dir.file("Temp.zip");
-    ASSERT_EQ(ZipAdd(archive, '"' + dir.file("Tampon.dat") + '"', kPassword, ZipEncryption::Traditional),
+    ASSERT_EQ(ZipAdd(archive, '"' + dir.file("Tampon.dat") + '"', kPassword, ZipEncryption::Traditional).status,
               ZipStatus::Ok);
     EXPECT_EQ(ZipCount(archive, "*.*").count, 1);
     EXPECT_EQ(ZipCount(archive, "Tampon.dat").count, 1);
 
     // Nothing to pack: the archive already there stays as it was, and no new one appears.
     const QByteArray before = dir.read("Temp.zip");
-    EXPECT_EQ(ZipAdd(archive, dir.file("Absent.dat"), kPassword, ZipEncryption::Traditional), ZipStatus::NoMatch);
+    EXPECT_EQ(ZipAdd(archive, dir.file("Absent.dat"), kPassword, ZipEncryption::Traditional).status, ZipStatus::NoMatch);
     EXPECT_EQ(dir.read("Temp.zip"), before);
-    EXPECT_EQ(ZipAdd(dir.file("New.zip"), dir.file("Empty/*.*"), kPassword, ZipEncryption::Traditional),
+    EXPECT_EQ(ZipAdd(dir.file("New.zip"), dir.file("Empty/*.*"), kPassword, ZipEncryption::Traditional).status,
               ZipStatus::NoMatch);
     EXPECT_FALSE(QFileInfo::exists(dir.file("New.zip")));
 }
@@ -109,14 +109,14 @@ TEST(ZipAdd, FileVanishingDuringTheAddKeepsThePreviousArchive)
     dir.write("A.dat", DossierLayout::contentOf("Ecri2025.dat"));
     dir.write("Z.dat", "last");
     const QString archive = dir.file("Temp.zip");
-    ASSERT_EQ(ZipAdd(archive, dir.file("*.*"), kPassword, ZipEncryption::Traditional), ZipStatus::Ok);
+    ASSERT_EQ(ZipAdd(archive, dir.file("*.*"), kPassword, ZipEncryption::Traditional).status, ZipStatus::Ok);
     const QByteArray before = dir.read("Temp.zip");
 
     const auto removeLast = [&](int percent) {
         if (percent > 0)
             QFile::remove(dir.file("Z.dat"));
     };
-    EXPECT_EQ(ZipAdd(archive, dir.file("*.*"), kPassword, ZipEncryption::Traditional, removeLast),
+    EXPECT_EQ(ZipAdd(archive, dir.file("*.*"), kPassword, ZipEncryption::Traditional, removeLast).status,
               ZipStatus::WriteFailed);
     EXPECT_EQ(dir.read("Temp.zip"), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"A.dat", "Temp.zip"}));

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QSaveFile>
+#include <QString>
+
+class QFileDevice;
+
+// A file that replaces its target only once every byte is on the disk: it is written to
+// a temporary file beside the target, each write is compared with the length asked for
+// (a full disk, a quota or a file-size limit may accept only part of it without an
+// error), the data is synced, then the temporary file is renamed over the target and the
+// folder synced. On any failure the target keeps its old content and the temporary file
+// goes.
+class DurableFile {
+public:
+    explicit DurableFile(const QString& path);
+    DurableFile(const DurableFile&) = delete;
+    DurableFile& operator=(const DurableFile&) = delete;
+
+    bool open();
+    bool write(QByteArrayView bytes);
+    bool commit();
+
+private:
+    QSaveFile m_file;
+    bool m_failed = false;
+};
+
+// The whole file in one go.
+bool WriteFileDurably(const QString& path, QByteArrayView bytes);
+// source's bytes into target, replacing it only when the copy is complete.
+bool CopyFileDurably(const QString& source, const QString& target);
+
+// Flushes a written file's data to the disk; false when the system reports an error.
+bool SyncToDisk(QFileDevice& file);
+// Makes the renames and creations inside a folder durable; harmless where unsupported.
+void SyncFolder(const QString& folder);

@@ -1,0 +1,81 @@
+#include "FolderFiles.h"
+
+#include "ItemList.h"
+#include "MemberName.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PathPattern {
+    QString folder;
+    QString namePattern;
+};
+
+PathPattern SplitPattern(const QString& pathPattern)
+{
+    QString path = QDir::fromNativeSeparators(pathPattern.trimmed());
+    path.remove(u'"');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash < 0)
+        return {QStringLiteral("."), path};
+    return {slash == 0 ? QStringLiteral("/") : path.left(slash), path.mid(slash + 1)};
+}
+
+// The entry's name as the rest of the program sees it, and whether that text gives the
+// same bytes back (a name written in another encoding does not).
+QString DecodedName(const fs::path& entry, bool& faithful)
+{
+#ifdef Q_OS_WIN
+    faithful = true;
+    return QString::fromStdU16String(entry.filename().u16string());
+#else
+    const QByteArray raw = QByteArray::fromStdString(entry.filename().native());
+    const QString name = QFile::decodeName(raw);
+    faithful = QFile::encodeName(name) == raw;
+    return name;
+#endif
+}
+
+fs::path NativePath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return fs::path(path.toStdU16String());
+#else
+    return fs::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+} // namespace
+
+FolderFiles ListFolderFiles(const QString& pathPattern, const QString& exclude)
+{
+    const PathPattern pattern = SplitPattern(pathPattern);
+    const ItemList items(pattern.namePattern);
+    const QString excluded = QFileInfo(exclude).absoluteFilePath();
+    FolderFiles result;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(NativePath(pattern.folder), error)) {
+        bool faithful = true;
+        const QString name = DecodedName(entry.path(), faithful);
+        const QString path = QDir(pattern.folder).absoluteFilePath(name);
+        std::error_code kindError;
+        if (!items.matches(name) || path == excluded || entry.is_directory(kindError))
+            continue;
+        if (faithful && entry.is_regular_file(kindError) && IsArchivableName(name))
+            result.files.append({name, path});
+        else
+            result.refused.append(name);
+    }
+    const auto byName = [](const FolderFiles::File& a, const FolderFiles::File& b) { return a.name < b.name; };
+    std::sort(result.files.begin(), result.files.end(), byName);
+    result.refused.sort();
+    return result;
+}
