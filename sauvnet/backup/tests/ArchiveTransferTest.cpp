@@ -73,3 +73,29 @@ TEST(ArchiveTransfer, DownloadOfAnyOtherSizeThanListedIsAFailure)
         }
     }
 }
+
+TEST(ArchiveTransfer, UploadReplacesOnlyOnceTheArchiveTestPassed)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    BackupStation st(fx);
+    QFile previous(st.remoteArchive());
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.write("previous backup");
+    previous.close();
+    st.program.write(QStringLiteral("Temp.zip"), QByteArray(1000, 'n'));
+    for (bool passes : {false, true}) {
+        SCOPED_TRACE(passes);
+        auto session = loggedIn(fx);
+        bool asked = false;
+        EXPECT_EQ(UploadArchive(*session, st.ports(), st.state.TempZipPath, kRemote, [&] {
+                                asked = true;
+                                return passes;
+                            }),
+                  passes);
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(st.remoteNames(), QStringList{"P00123-DUPONT.zip"});   // no hidden upload left
+        QFile kept(st.remoteArchive());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), passes ? QByteArray(1000, 'n') : QByteArray("previous backup"));
+    }
+}

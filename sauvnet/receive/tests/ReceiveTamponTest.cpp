@@ -1,4 +1,5 @@
 // "&Recevoir" and "&Visualiser" against the FTP fixture.
+#include "FileSizeLimit.h"
 #include "ReceiveTampon.h"
 #include "ReceptionTestSupport.h"
 #include "RecordingView.h"
@@ -21,7 +22,7 @@ const QString kKept = kCrLf2 + QStringLiteral("Le fichier Tampon.dat est conserv
 const QString kNoArchive = QStringLiteral("Aucun fichier Tampon.dat présent sur Internet !");
 const QString kReceiveError = QStringLiteral("Erreur pendant la réception du fichier.");
 
-enum class Remote { Sent, WrongKey, Damaged, OtherDossier };
+enum class Remote { Sent, WrongKey, Damaged, Unprotected, UpperCase, OtherDossier };
 enum class Medium { None, Dossier, Documents, DriveC };
 
 // A box the workflow shows; questions carry the scripted answer.
@@ -58,6 +59,8 @@ QByteArray remoteBytes(Remote remote, const QByteArray& tampon)
     switch (remote) {
     case Remote::WrongKey: return TamponArchive(tampon, QStringLiteral("OTHER") + kNum);
     case Remote::Damaged: return good.left(good.size() / 2);
+    case Remote::Unprotected: return TamponArchive(tampon, QString());
+    case Remote::UpperCase: return TamponArchive(tampon, kZipKey + kNum, QStringLiteral("TAMPON.DAT"));
     case Remote::Sent:
     case Remote::OtherDossier: break;
     }
@@ -198,6 +201,10 @@ TEST(ReceiveTampon, ReceptionToEachMediumAndEveryWayItStops)
         {"archive of another password", "rw", Remote::WrongKey, CopyMode::DossierCompta, true,
          {first(true), second(true), fetchFailed(FetchResult::WrongPassword, kKept)}, kReceiveError, Medium::None,
          true},
+        {"archive planted without the password", "rw", Remote::Unprotected, CopyMode::DossierCompta, true,
+         {first(true), second(true), fetchFailed(FetchResult::Unprotected, kKept)}, kReceiveError, Medium::None, true},
+        {"member name in capitals", "rw", Remote::UpperCase, CopyMode::DossierCompta, true,
+         {first(true), second(true), {kDone}}, done, Medium::Dossier, false},
         {"damaged archive", "rw", Remote::Damaged, CopyMode::DossierCompta, false,
          {first(true), second(true), fetchFailed(FetchResult::Damaged)}, kReceiveError, Medium::None, true},
         {"server refuses the deletion", "ro", Remote::Sent, CopyMode::DossierCompta, true,
@@ -243,6 +250,28 @@ TEST(ReceiveTampon, LoginRefusedChangesNothing)
     r.expectProgramFolderClean();
 }
 
+TEST(ReceiveTampon, FullDiskIsAFailureThatKeepsTheServerCopyAndTheMediumsFile)
+{
+    Reception r("rw", 0);
+    r.place(Remote::Sent);
+    const QString medium = r.copyOn(Medium::Dossier);
+    QDir().mkpath(QFileInfo(medium).absolutePath());
+    {
+        QFile old(medium);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier Tampon file");
+    }
+    ASSERT_GT(r.tampon.size(), 8192);
+    const auto received = RunUnderFileSizeLimit(8192, [&] {
+        r.script({first(true), second(true), {QString()}});
+        return ReceiveTampon(r.station.ports(r.view, r.prompter), {true, true, CopyMode::DossierCompta}).done;
+    });
+    EXPECT_EQ(received, false);
+    EXPECT_TRUE(remoteExists(r.folder(), ArchiveName()));
+    EXPECT_EQ(readFile(medium), QByteArray("earlier Tampon file"));
+    r.expectProgramFolderClean();
+}
+
 TEST(ReceiveTampon, CopyReplacesTheMediumsFileInOneStep)
 {
     TempDir dir;
@@ -253,6 +282,11 @@ TEST(ReceiveTampon, CopyReplacesTheMediumsFileInOneStep)
     EXPECT_EQ(QDir(dir.file(QStringLiteral("c"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Tampon.dat"});
     // A source that cannot be read leaves the medium's file as it was, with nothing beside it.
     EXPECT_FALSE(CopyTampon(dir.file(QStringLiteral("absent")), target));
+    EXPECT_EQ(dir.read(QStringLiteral("c/Tampon.dat")), "NEW");
+    EXPECT_EQ(QDir(dir.file(QStringLiteral("c"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Tampon.dat"});
+    // Nor does a disk that takes only part of it.
+    dir.write(QStringLiteral("programme/Tampon.dat"), QByteArray(14106, 'T'));
+    EXPECT_EQ(RunUnderFileSizeLimit(4096, [&] { return CopyTampon(source, target); }), false);
     EXPECT_EQ(dir.read(QStringLiteral("c/Tampon.dat")), "NEW");
     EXPECT_EQ(QDir(dir.file(QStringLiteral("c"))).entryList(QDir::Files | QDir::Hidden), QStringList{"Tampon.dat"});
     EXPECT_FALSE(CopyTampon(source, dir.file(QStringLiteral("absent/Tampon.dat"))));

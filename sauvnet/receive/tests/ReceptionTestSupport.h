@@ -39,13 +39,14 @@ inline QByteArray SampleTampon(int entries = 40)
     return bytes;
 }
 
-// The archive as Expedix sends it: Tampon.dat, password ZipKey + number.
-inline QByteArray TamponArchive(const QByteArray& tampon, const QString& password)
+// The archive as Expedix sends it: Tampon.dat, password ZipKey + number (none when empty).
+inline QByteArray TamponArchive(const QByteArray& tampon, const QString& password,
+                                const QString& member = QStringLiteral("Tampon.dat"))
 {
     TempDir dir;
-    dir.write(QStringLiteral("Tampon.dat"), tampon);
+    dir.write(member, tampon);
     const QString zip = dir.file(QStringLiteral("a.zip"));
-    if (ZipAdd(zip, dir.file(QStringLiteral("Tampon.dat")), password, ZipEncryption::Traditional).status != ZipStatus::Ok)
+    if (ZipAdd(zip, dir.file(member), password, ZipEncryption::Traditional).status != ZipStatus::Ok)
         return {};
     return dir.read(QStringLiteral("a.zip"));
 }

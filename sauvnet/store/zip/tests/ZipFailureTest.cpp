@@ -1,6 +1,7 @@
 #include "ZipArchive.h"
 #include "ZipFixtures.h"
 
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -147,6 +148,52 @@ TEST_F(ZipFailure, MemberInAFolderLandsByItsFinalName)
     EXPECT_EQ(ReadBytes(dossier + "/Comp2025.dat"), "2025");
     EXPECT_EQ(ReadBytes(dossier + "/Guide.dat"), "guide");
     EXPECT_FALSE(QFileInfo::exists(dossier + "/COMPTA"));
+}
+
+TEST_F(ZipFailure, FullDiskDuringTheExtractionLeavesTheDestinationAsItWas)
+{
+    WriteBytes(archive, Traditional());
+    const Snapshot before = TakeSnapshot(dir.path());
+    EXPECT_EQ(RunUnderFileSizeLimit(2000, [&] { return ZipExtract(archive, kPassword, "*.*", dossier) == ZipStatus::Ok; }),
+              false);
+    EXPECT_EQ(TakeSnapshot(dir.path()), before);
+}
+
+TEST_F(ZipFailure, ReadBackTestFindsWhatARestoreWouldMeet)
+{
+    const QStringList sent = DossierLayout::topFiles();
+    struct Case { const char* what; QByteArray archive; QStringList members; QString password; ZipStatus expected; };
+    const qsizetype size = Traditional().size();
+    const Case cases[] = {
+        {"sound, traditional", Traditional(), sent, kPassword, ZipStatus::Ok},
+        {"sound, AES", Aes(), sent, kPassword, ZipStatus::Ok},
+        {"a file missing", Traditional(), sent + QStringList{"Absent.dat"}, kPassword, ZipStatus::CannotDecompress},
+        {"a file too many", Traditional(), sent.mid(1), kPassword, ZipStatus::CannotDecompress},
+        {"another password", Traditional(), sent, "Secret7P00124", ZipStatus::WrongPassword},
+        {"data corrupt", Flipped(Traditional(), InsideMember(Traditional(), "Ecri2025.dat", 5000)), sent, kPassword,
+         ZipStatus::CannotDecompress},
+        {"cut short", Traditional().left(size - 10), sent, kPassword, ZipStatus::CannotDecompress},
+        {"not encrypted", Crafted({{"Comp2025.dat", "x"}}, true), {"Comp2025.dat"}, kPassword, ZipStatus::Unprotected},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(archive, c.archive);
+        EXPECT_EQ(ZipVerify(archive, c.password, c.members), c.expected);
+    }
+}
+
+TEST_F(ZipFailure, OneMemberWhateverItsCaseAndOnlyWhenProtected)
+{
+    WriteBytes(archive, Crafted({{"INTITULE.DAT", "MARTIN\r\n"}, {"Tampon.dat", "entries"}}));
+    EXPECT_EQ(ZipReadMember(archive, kPassword, "Intitule.dat", 100).bytes, "MARTIN\r\n");
+    EXPECT_EQ(ZipReadMember(archive, kPassword, "Intitule.dat", 4).status, ZipStatus::CannotDecompress);
+    EXPECT_EQ(ZipReadMember(archive, kPassword, "Dossier.dat", 100).status, ZipStatus::NoMatch);
+    ASSERT_EQ(ZipExtractMember(archive, kPassword, "TAMPON.DAT", dir.file("Out.dat")), ZipStatus::Ok);
+    EXPECT_EQ(ReadBytes(dir.file("Out.dat")), "entries");
+    WriteBytes(archive, Crafted({{"Intitule.dat", "MARTIN"}}, true));
+    EXPECT_EQ(ZipReadMember(archive, kPassword, "Intitule.dat", 100).status, ZipStatus::Unprotected);
+    EXPECT_EQ(ZipExtractMember(archive, kPassword, "Intitule.dat", dir.file("Out.dat")), ZipStatus::Unprotected);
+    EXPECT_EQ(ReadBytes(dir.file("Out.dat")), "entries");
 }
 
 TEST_F(ZipFailure, MissingDestinationIsNotLeftBehind)
