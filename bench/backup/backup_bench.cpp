@@ -1,7 +1,9 @@
 // Sends a dossier folder as its backup, or restores it, through the same workflows as the
 // backup form's buttons, with a silent window and every question answered OK. Prints the
-// seconds taken and the peak resident memory in KB.
-//   backup-bench send|restore SERVER USER PASSWORD PROGRAM_DIR DOSSIER_DIR
+// seconds taken and the peak resident memory in KB. "test" packs the dossier into the
+// program folder's Temp.zip and times the read-back test alone, which a send runs beside
+// its upload.
+//   backup-bench send|restore|test SERVER USER PASSWORD PROGRAM_DIR DOSSIER_DIR
 #include "BackupPorts.h"
 #include "Connectivity.h"
 #include "Ports.h"
@@ -9,10 +11,11 @@
 #include "RunState.h"
 #include "SendDossier.h"
 #include "SystemClock.h"
-#include "TitleFile.h"
+#include "ZipArchive.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <cstdio>
 #include <sys/resource.h>
@@ -54,8 +57,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() != 7 || (args[1] != QLatin1String("send") && args[1] != QLatin1String("restore"))) {
-        std::fprintf(stderr, "usage: backup-bench send|restore SERVER USER PASSWORD PROGRAM_DIR DOSSIER_DIR\n");
+    const QStringList actions{QStringLiteral("send"), QStringLiteral("restore"), QStringLiteral("test")};
+    if (args.size() != 7 || !actions.contains(args[1])) {
+        std::fprintf(stderr, "usage: backup-bench send|restore|test SERVER USER PASSWORD PROGRAM_DIR DOSSIER_DIR\n");
         return 2;
     }
     RunState state;
@@ -78,12 +82,19 @@ int main(int argc, char** argv)
     const SystemClock clock;
     const BackupPorts ports{state, view, prompter, net, clock};
     QElapsedTimer timer;
-    timer.start();
     bool ok = false;
-    if (args[1] == QLatin1String("send")) {
-        WriteTitleFile(state.DossierPath, state.DossierTitle);   // as the form does at start-up
+    if (args[1] == QLatin1String("test")) {
+        const ZipAddResult packed = ZipAdd(state.TempZipPath, state.DossierPath + QStringLiteral("*.*"),
+                                           state.zipPassword(), ZipEncryption::Traditional);
+        timer.start();
+        ok = packed.status == ZipStatus::Ok
+             && ZipVerify(state.TempZipPath, state.zipPassword(), packed.members) == ZipStatus::Ok;
+        QFile::remove(state.TempZipPath);
+    } else if (args[1] == QLatin1String("send")) {
+        timer.start();
         ok = SendDossier(ports);
     } else {
+        timer.start();
         ok = ReceiveDossier(ports, RestoreChoice{TransferType::Complete, QStringLiteral("2024")});
     }
     const double seconds = timer.nsecsElapsed() / 1e9;

@@ -2,7 +2,8 @@
 # Backs up a dossier (200 MB of semi-compressible files by default) to the local test FTP
 # server through the backup workflows, and restores it, side by side with the public tools
 # on the same files and server: "zip -P" then "curl -T", and "curl" then "unzip".
-# Prints the times, the ratios (workflow / tools; target 1.2 at most) and peak memory.
+# Prints the times, the ratios (workflow / tools; target 1.2 at most), the cost of the
+# archive's read-back test that every send runs beside its upload, and peak memory.
 #   bench/backup/run.sh [BUILD_DIR] [SIZE_MB] [MEMORY_SIZE_MB]
 # MEMORY_SIZE_MB (e.g. 1024) adds a send and a restore of a dossier that large, run under
 # /usr/bin/time -v for their peak memory.
@@ -63,10 +64,11 @@ make_dossier "$work/dossier" "$size_mb"
 # Intitule.dat is written by the first send; make the tools pack it too.
 bench send "$work/dossier" >/dev/null
 
-svc_send=; svc_restore=; tools_up=; tools_down=; mem_send=0; mem_restore=0
+svc_send=; svc_restore=; tools_up=; tools_down=; svc_test=; mem_send=0; mem_restore=0
 # Best of three, alternating, so that neither side pays for the other's disk write-back.
 for _ in 1 2 3; do
   read -r t m < <(bench send "$work/dossier"); svc_send=$(min "$svc_send" "$t"); mem_send=$m
+  read -r t _ < <(bench test "$work/dossier"); svc_test=$(min "$svc_test" "$t")
   tools_up=$(min "$tools_up" "$(tools_send)")
   rm -rf "$work/back"
   read -r t m < <(bench restore "$work/back"); svc_restore=$(min "$svc_restore" "$t"); mem_restore=$m
@@ -83,6 +85,8 @@ printf 'backup archive: %d bytes (tools: zip -P %d bytes)\n' \
 printf '%-8s %12s %12s %26s\n' action "workflow s" "tools s" "ratio (workflow/tools)"
 printf '%-8s %12.2f %12.2f %26.2f\n' backup "$svc_send" "$tools_up" "$(echo "$svc_send / $tools_up" | bc -l)"
 printf '%-8s %12.2f %12.2f %26.2f\n' restore "$svc_restore" "$tools_down" "$(echo "$svc_restore / $tools_down" | bc -l)"
+printf 'archive test alone: %.2f s (%.0f %% of the backup; it runs beside the upload)\n' \
+  "$svc_test" "$(echo "100 * $svc_test / $svc_send" | bc -l)"
 printf 'workflow peak memory: %d KB backup, %d KB restore\n' "$mem_send" "$mem_restore"
 
 if [ "$memory_mb" -gt 0 ]; then

@@ -74,7 +74,8 @@ DownloadResult DownloadArchive(FtpSession& session, const BackupPorts& ports, co
     DeleteIfExists(localPath);
     if (total > kMaxArchiveBytes)
         return DownloadResult::TooLarge;
-    if (total > QStorageInfo(QFileInfo(localPath).absolutePath()).bytesAvailable())
+    const qint64 room = QStorageInfo(QFileInfo(localPath).absolutePath()).bytesAvailable();   // -1: unknown
+    if (room >= 0 && total > room)
         return DownloadResult::NoRoom;
     const CaptionGuard caption(ports);
     QFile file(localPath);
