@@ -4,6 +4,7 @@
 #include "Paths.h"
 #include "RemoteLookup.h"
 #include "RemoteReplace.h"
+#include "SetAsideRecovery.h"
 #include "RunState.h"
 
 #include <QFile>
@@ -56,16 +57,21 @@ bool UploadArchive(FtpSession& session, const BackupPorts& ports, const QString&
     if (!file.open(QIODevice::ReadOnly))
         return false;
     const qint64 total = file.size();
-    const QString uploading = UploadingName(remotePath);
+    // What an interrupted earlier run left: its previous archive back in place first, so
+    // that a failure now keeps it; uploads of dead runs gone.
+    LookUpArchive(session, ports.prompter, ports.state.AppTitle, remotePath);
+    FtpRemoteFiles remote(session);
+    RemoveStaleUploads(remote, remotePath, ports.clock.now());
+    const QString tag = NewRunTag();
+    const QString uploading = UploadingName(remotePath, tag);
     const bool sent = transfer(ports, TransferProgress::Direction::Upload, total,
                                [&](const ChunkFn& onChunk) { return session.upload(uploading, file, onChunk); });
-    FtpRemoteFiles remote(session);
     const bool complete = sent && GetRemoteFileSize(session, uploading) == total;
     if (!complete || (replaceAllowed && !replaceAllowed())) {
         remote.remove(uploading);
         return false;
     }
-    return ReplaceKeepingPrevious(remote, uploading, remotePath);
+    return ReplaceKeepingPrevious(remote, uploading, remotePath, tag);
 }
 
 DownloadResult DownloadArchive(FtpSession& session, const BackupPorts& ports, const QString& remotePath,

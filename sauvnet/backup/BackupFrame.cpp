@@ -5,6 +5,7 @@
 #include "RemoteLayout.h"
 #include "RemoteLookup.h"
 #include "RunState.h"
+#include "SetAsideRecovery.h"
 
 #include <QDate>
 
@@ -31,10 +32,8 @@ void WithBackupLookup(const BackupActionContext& ctx, bool& busy, const BackupBo
         ctx.state, ctx.view, ctx.prompter, ctx.net,
         [&](FtpSession& session) {
             const QString path = BackupArchivePath(GetFtpCurrentDir(session), ctx.state);
-            QString dateText;
-            QString sortText;
-            GetRemoteFileTimes(session, path, ctx.state.UtcOffsetHours, QDate::currentDate(), dateText, sortText);
-            body(session, path, dateText);
+            const auto info = LookUpArchive(session, ctx.prompter, ctx.state.AppTitle, path);
+            body(session, path, info ? FileDateText(*info, ctx.state.UtcOffsetHours, QDate::currentDate()) : QString());
         },
         ctx.timeouts);
 }

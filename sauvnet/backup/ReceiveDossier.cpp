@@ -8,19 +8,12 @@
 #include "Paths.h"
 #include "RemoteLayout.h"
 #include "RemoteLookup.h"
-#include "RemoteTimes.h"
 #include "RunState.h"
+#include "SetAsideRecovery.h"
 
 namespace {
 
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
-
-QString backupDateText(const BackupPorts& ports, const RemoteFileInfo& info)
-{
-    if (!info.lastWrite.isValid())
-        return QString();
-    return RemoteFileTimeTexts(info.lastWrite, ports.state.UtcOffsetHours, ports.clock.now().date(), false).longText;
-}
 
 bool confirmed(const BackupPorts& ports, const QString& details)
 {
@@ -33,14 +26,14 @@ bool receiveOver(FtpSession& session, const BackupPorts& ports, const RestoreCho
 {
     RunState& state = ports.state;
     const QString remote = BackupArchivePath(GetFtpCurrentDir(session), state);
-    const auto info = session.fileInfo(remote);
+    const auto info = LookUpArchive(session, ports.prompter, state.AppTitle, remote);
     if (!info) {
         ports.prompter.inform(QStringLiteral("Aucune sauvegarde présente sur Internet !"), state.AppTitle,
                               Prompter::Icon::Exclamation);
         ports.view.setStatus(QStringLiteral("Aucune sauvegarde sur Internet."));
         return false;
     }
-    if (!confirmed(ports, RestoreDetails(state.DossierNum, state.DossierTitle, choice, backupDateText(ports, *info)))) {
+    if (!confirmed(ports, RestoreDetails(state.DossierNum, state.DossierTitle, choice, FileDateText(*info, state.UtcOffsetHours, ports.clock.now().date())))) {
         ports.view.setStatus(QStringLiteral("Pas de réception."));
         return false;
     }

@@ -2,12 +2,21 @@
 
 #include "FtpSession.h"
 
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSysInfo>
+
 namespace {
 
-QString withPrefix(const QString& remotePath, const QString& suffix)
+const QString kUploading = QStringLiteral("envoi");
+const QString kSetAside = QStringLiteral("ancien");
+
+QString withPrefix(const QString& remotePath, const QString& tag, const QString& kind)
 {
     const qsizetype slash = remotePath.lastIndexOf(QLatin1Char('/'));
-    return remotePath.left(slash + 1) + QLatin1Char('~') + remotePath.mid(slash + 1) + suffix;
+    return remotePath.left(slash + 1) + QLatin1Char('~') + remotePath.mid(slash + 1) + QLatin1Char('.') + tag
+           + QLatin1Char('.') + kind;
 }
 
 bool giveUp(RemoteFiles& remote, const QString& uploaded)
@@ -21,19 +30,40 @@ bool giveUp(RemoteFiles& remote, const QString& uploaded)
 bool FtpRemoteFiles::exists(const QString& path) { return m_session.fileInfo(path).has_value(); }
 bool FtpRemoteFiles::rename(const QString& from, const QString& to) { return m_session.rename(from, to); }
 bool FtpRemoteFiles::remove(const QString& path) { return m_session.remove(path); }
+std::optional<QList<RemoteEntry>> FtpRemoteFiles::list(const QString& folder) { return m_session.list(folder); }
 
-QString UploadingName(const QString& remotePath) { return withPrefix(remotePath, QStringLiteral(".envoi")); }
-QString SetAsideName(const QString& remotePath) { return withPrefix(remotePath, QStringLiteral(".ancien")); }
+QString NewRunTag()
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9-]"));
+    QString host = QSysInfo::machineHostName().left(24);
+    host.replace(unsafe, QStringLiteral("-"));
+    return host + QLatin1Char('-') + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
+           + QString::number(QRandomGenerator::system()->generate(), 16);
+}
 
-bool ReplaceKeepingPrevious(RemoteFiles& remote, const QString& uploaded, const QString& target)
+QString UploadingName(const QString& remotePath, const QString& tag) { return withPrefix(remotePath, tag, kUploading); }
+QString SetAsideName(const QString& remotePath, const QString& tag) { return withPrefix(remotePath, tag, kSetAside); }
+
+HiddenName HiddenNameOf(const QString& entryName, const QString& archiveName)
+{
+    const QString prefix = QLatin1Char('~') + archiveName + QLatin1Char('.');
+    if (!entryName.startsWith(prefix))
+        return HiddenName::None;
+    // What follows is "<tag>.<kind>" (a tag holds no dot) or, from earlier versions, "<kind>".
+    static const QRegularExpression rest(QStringLiteral("^(?:[A-Za-z0-9-]+\\.)?(envoi|ancien)$"));
+    const QRegularExpressionMatch match = rest.match(QStringView(entryName).mid(prefix.size()));
+    if (!match.hasMatch())
+        return HiddenName::None;
+    return match.captured(1) == kUploading ? HiddenName::Uploading : HiddenName::SetAside;
+}
+
+bool ReplaceKeepingPrevious(RemoteFiles& remote, const QString& uploaded, const QString& target, const QString& tag)
 {
     if (remote.rename(uploaded, target))
         return true;
     if (!remote.exists(target))
         return giveUp(remote, uploaded);
-    const QString aside = SetAsideName(target);
-    if (remote.exists(aside))
-        remote.remove(aside);   // left by an earlier run; the target is the current archive
+    const QString aside = SetAsideName(target, tag);
     if (!remote.rename(target, aside))
         return giveUp(remote, uploaded);
     if (remote.rename(uploaded, target)) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "RemoteEntry.h"
+
+#include <QList>
 #include <QString>
+#include <optional>
 
 class FtpSession;
 
@@ -12,6 +16,7 @@ public:
     virtual bool exists(const QString& path) = 0;
     virtual bool rename(const QString& from, const QString& to) = 0;
     virtual bool remove(const QString& path) = 0;
+    virtual std::optional<QList<RemoteEntry>> list(const QString& folder) = 0;
 };
 
 class FtpRemoteFiles : public RemoteFiles {
@@ -20,18 +25,31 @@ public:
     bool exists(const QString& path) override;
     bool rename(const QString& from, const QString& to) override;
     bool remove(const QString& path) override;
+    std::optional<QList<RemoteEntry>> list(const QString& folder) override;
 
 private:
     FtpSession& m_session;
 };
 
+// What makes one upload's hidden names its own: the workstation, the process and a random
+// part, new at each call, so that two runs, here or on two workstations, never write the
+// same remote file.
+QString NewRunTag();
+
 // Names beside a remote archive that neither remote list shows (they do not begin with
-// "S" or "P"): the upload in progress, and the previous archive while it is set aside.
-QString UploadingName(const QString& remotePath);
-QString SetAsideName(const QString& remotePath);
+// "S" or "P"): a run's upload in progress, and the previous archive while that run sets
+// it aside ("~P00123-DUPONT.zip.<tag>.envoi", "~P00123-DUPONT.zip.<tag>.ancien").
+QString UploadingName(const QString& remotePath, const QString& tag);
+QString SetAsideName(const QString& remotePath, const QString& tag);
+
+enum class HiddenName { None, Uploading, SetAside };
+// Which hidden name of the archive archiveName (a file name, no folder) entryName is, of
+// any run, earlier versions' untagged names included.
+HiddenName HiddenNameOf(const QString& entryName, const QString& archiveName);
 
 // Gives the uploaded file its final name. On a server that refuses to rename over an
 // existing file, the previous archive is set aside first and put back when the final
 // rename still fails, so that the final name always holds a complete archive. The
 // uploaded file is removed whenever it does not become the archive.
-bool ReplaceKeepingPrevious(RemoteFiles& remote, const QString& uploaded, const QString& target);
+// tag: the run's, for the name of the set-aside copy.
+bool ReplaceKeepingPrevious(RemoteFiles& remote, const QString& uploaded, const QString& target, const QString& tag);

@@ -9,6 +9,7 @@
 #include "RemoteLayout.h"
 #include "RemoteLookup.h"
 #include "RunState.h"
+#include "SetAsideRecovery.h"
 #include "ZipArchive.h"
 #include "ZipProgressDisplay.h"
 
@@ -71,15 +72,14 @@ bool receiveOver(FtpSession& session, const BackupPorts& ports, const TamponRequ
 {
     RunState& state = ports.state;
     const QString remote = TamponArchivePath(GetFtpCurrentDir(session), state);
-    const qint64 size = GetRemoteFileSize(session, remote);
-    if (size < 0) {
+    const auto info = LookUpArchive(session, ports.prompter, state.AppTitle, remote);
+    if (!info) {
         ports.prompter.inform(QStringLiteral("Aucun fichier Tampon.dat présent sur Internet !"), state.AppTitle,
                               Prompter::Icon::Exclamation);
         ports.view.setStatus(QStringLiteral("Aucun fichier Tampon.dat sur Internet."));
         return false;
     }
-    QString sortText;
-    GetRemoteFileTimes(session, remote, state.UtcOffsetHours, ports.clock.now().date(), outcome.fileDate, sortText);
+    outcome.fileDate = FileDateText(*info, state.UtcOffsetHours, ports.clock.now().date());
     if (request.confirm
         && !confirmed(ports, ReceptionDetails(state.DossierNum, state.DossierTitle, request.typeText,
                                               outcome.fileDate))) {
@@ -88,7 +88,7 @@ bool receiveOver(FtpSession& session, const BackupPorts& ports, const TamponRequ
     }
     ports.view.setStatus(QStringLiteral("Réception du fichier en cours ..."));
     state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
-    const FetchResult fetched = DownloadTampon(session, ports, remote, size);
+    const FetchResult fetched = DownloadTampon(session, ports, remote, info->size);
     if (fetched != FetchResult::Ok) {
         tellFetchFailure(ports, request, fetched);
         return false;

@@ -33,6 +33,13 @@ bool GetRemoteFileTimes(FtpSession& session, const QString& path, int utcOffsetH
     return true;
 }
 
+QString FileDateText(const RemoteFileInfo& info, int utcOffsetHours, const QDate& today)
+{
+    if (!info.lastWrite.isValid())
+        return QString();
+    return RemoteFileTimeTexts(info.lastWrite, utcOffsetHours, today, false).longText;
+}
+
 bool MatchesPattern(const QString& name, const QString& pattern)
 {
     if (pattern == QLatin1String("*.*") || pattern == QLatin1String("*"))

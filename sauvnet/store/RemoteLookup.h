@@ -15,6 +15,8 @@ qint64 GetRemoteFileSize(FtpSession& session, const QString& path);
 // Both texts of the file's time (RemoteTimes.h); both empty and false when it is missing.
 bool GetRemoteFileTimes(FtpSession& session, const QString& path, int utcOffsetHours, const QDate& today,
                         QString& longText, QString& sortText);
+// The long text of the file's time (RemoteTimes.h); "" when the server did not tell it.
+QString FileDateText(const RemoteFileInfo& info, int utcOffsetHours, const QDate& today);
 // Entries of "<folder>/<pattern>" whose name matches the pattern as Windows matches it
 // ("*.*" takes every name, case ignored), in server order; nullopt when the folder
 // cannot be listed.

@@ -1,5 +1,7 @@
-// Giving an uploaded archive its final name without ever losing the previous one.
+// Giving an uploaded archive its final name without ever losing the previous one, and
+// mending what an interrupted run left beside it.
 #include "RemoteReplace.h"
+#include "SetAsideRecovery.h"
 
 #include <QMap>
 #include <QSet>
@@ -7,11 +9,12 @@
 
 namespace {
 
-// Remote files as name -> content. A server that refuses rename over an existing file,
-// and renames that fail once they reach a given count.
+// Remote files as name -> content, with their times. A server that refuses rename over
+// an existing file, and renames that fail once they reach a given count.
 class FakeRemote : public RemoteFiles {
 public:
     QMap<QString, QString> files;
+    QMap<QString, QDateTime> times;
     bool refusesOverwrite = true;
     QSet<int> failingRenames;   // 1-based numbers of rename calls that fail
     int renames = 0;
@@ -23,40 +26,69 @@ public:
         if (failingRenames.contains(renames) || !files.contains(from) || (refusesOverwrite && files.contains(to)))
             return false;
         files[to] = files.take(from);
+        times[to] = times.take(from);
         return true;
     }
     bool remove(const QString& path) override { return files.remove(path) > 0; }
+    std::optional<QList<RemoteEntry>> list(const QString& folder) override
+    {
+        QList<RemoteEntry> entries;
+        for (auto it = files.begin(); it != files.end(); ++it)
+            if (it.key().startsWith(folder + QLatin1Char('/')))
+                entries.append({it.key().mid(folder.size() + 1), false, it.value().size(), times.value(it.key())});
+        return entries;
+    }
 };
 
-const QString kTarget = QStringLiteral("/BilvaronBAK/AGA28/P00123-DUPONT.zip");
+const QString kFolder = QStringLiteral("/BilvaronBAK/AGA28");
+const QString kTarget = kFolder + QStringLiteral("/P00123-DUPONT.zip");
+const QDateTime kNow(QDate(2026, 12, 12), QTime(22, 0), Qt::UTC);
 
 } // namespace
 
-TEST(RemoteReplace, HiddenNamesLieBesideTheArchive)
+TEST(RemoteReplace, HiddenNamesAreEachRunsOwn)
 {
-    EXPECT_EQ(UploadingName(kTarget), QStringLiteral("/BilvaronBAK/AGA28/~P00123-DUPONT.zip.envoi"));
-    EXPECT_EQ(SetAsideName(kTarget), QStringLiteral("/BilvaronBAK/AGA28/~P00123-DUPONT.zip.ancien"));
-    EXPECT_EQ(UploadingName(QStringLiteral("P1.zip")), QStringLiteral("~P1.zip.envoi"));
+    EXPECT_EQ(UploadingName(kTarget, QStringLiteral("poste-12-ab")), kFolder + "/~P00123-DUPONT.zip.poste-12-ab.envoi");
+    EXPECT_EQ(SetAsideName(kTarget, QStringLiteral("poste-12-ab")), kFolder + "/~P00123-DUPONT.zip.poste-12-ab.ancien");
+    EXPECT_EQ(UploadingName(QStringLiteral("P1.zip"), QStringLiteral("t")), QStringLiteral("~P1.zip.t.envoi"));
+    EXPECT_NE(NewRunTag(), NewRunTag());
+
+    struct Case { const char* entry; HiddenName kind; };
+    const Case cases[] = {
+        {"~P00123-DUPONT.zip.poste-12-ab.envoi", HiddenName::Uploading},
+        {"~P00123-DUPONT.zip.envoi", HiddenName::Uploading},   // earlier versions' names
+        {"~P00123-DUPONT.zip.poste-12-ab.ancien", HiddenName::SetAside},
+        {"~P00123-DUPONT.zip.ancien", HiddenName::SetAside},
+        {"P00123-DUPONT.zip", HiddenName::None},
+        {"~P00123-DUPONT.zip.zip.t.envoi", HiddenName::None},   // the backup of title "DUPONT.zip"
+        {"~P00123-DUPONT.zip.t.envoi.x", HiddenName::None},
+        {"~P00123-DUPONTS.zip.t.ancien", HiddenName::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HiddenNameOf(QString::fromUtf8(c.entry), QStringLiteral("P00123-DUPONT.zip")), c.kind) << c.entry;
 }
 
 TEST(RemoteReplace, TargetAlwaysHoldsACompleteArchive)
 {
-    const QString up = UploadingName(kTarget);
-    const QString aside = SetAsideName(kTarget);
+    const QString tag = NewRunTag();
+    const QString up = UploadingName(kTarget, tag);
+    const QString aside = SetAsideName(kTarget, tag);
     struct Case {
         const char* what;
         bool refusesOverwrite;
         bool hadPrevious;
         QSet<int> failingRenames;
         bool replaced;
+        bool asideLeft;
     };
     const Case cases[] = {
-        {"rename over accepted", false, true, {}, true},
-        {"first backup", true, false, {}, true},
-        {"rename over refused: previous set aside", true, true, {}, true},
-        {"first backup, rename fails", true, false, {1}, false},
-        {"setting aside fails", true, true, {2}, false},
-        {"final rename fails: previous put back", true, true, {3}, false},
+        {"rename over accepted", false, true, {}, true, false},
+        {"first backup", true, false, {}, true, false},
+        {"rename over refused: previous set aside", true, true, {}, true, false},
+        {"first backup, rename fails", true, false, {1}, false, false},
+        {"setting aside fails", true, true, {2}, false, false},
+        {"final rename fails: previous put back", true, true, {3}, false, false},
+        {"final rename and putting back fail", true, true, {3, 4}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,18 +96,52 @@ TEST(RemoteReplace, TargetAlwaysHoldsACompleteArchive)
         remote.refusesOverwrite = c.refusesOverwrite;
         remote.failingRenames = c.failingRenames;
         remote.files[up] = QStringLiteral("new");
-        remote.files[aside] = QStringLiteral("left by an earlier run");
         if (c.hadPrevious)
             remote.files[kTarget] = QStringLiteral("old");
 
-        EXPECT_EQ(ReplaceKeepingPrevious(remote, up, kTarget), c.replaced);
+        EXPECT_EQ(ReplaceKeepingPrevious(remote, up, kTarget, tag), c.replaced);
         QMap<QString, QString> expected;
         if (c.replaced)
             expected[kTarget] = QStringLiteral("new");
+        else if (c.asideLeft)
+            expected[aside] = QStringLiteral("old");
         else if (c.hadPrevious)
             expected[kTarget] = QStringLiteral("old");
-        if (!c.hadPrevious || (c.replaced && !c.refusesOverwrite))
-            expected[aside] = QStringLiteral("left by an earlier run");
         EXPECT_EQ(remote.files, expected);
+        // The next operation on the backup finds it again.
+        if (c.asideLeft) {
+            EXPECT_TRUE(PutBackSetAside(remote, kTarget));
+            EXPECT_EQ(remote.files, (QMap<QString, QString>{{kTarget, QStringLiteral("old")}}));
+        }
     }
+}
+
+TEST(RemoteReplace, NewestSetAsideCopyIsPutBackOnlyWhenTheArchiveIsMissing)
+{
+    FakeRemote remote;
+    remote.files[SetAsideName(kTarget, QStringLiteral("a"))] = QStringLiteral("older");
+    remote.times[SetAsideName(kTarget, QStringLiteral("a"))] = kNow.addDays(-3);
+    remote.files[SetAsideName(kTarget, QStringLiteral("b"))] = QStringLiteral("newer");
+    remote.times[SetAsideName(kTarget, QStringLiteral("b"))] = kNow.addDays(-1);
+    remote.files[kFolder + QStringLiteral("/~P00124-AUTRE.zip.c.ancien")] = QStringLiteral("another dossier's");
+    ASSERT_TRUE(PutBackSetAside(remote, kTarget));
+    EXPECT_EQ(remote.files.value(kTarget), QStringLiteral("newer"));
+    EXPECT_FALSE(PutBackSetAside(remote, kTarget));   // present: nothing to do
+    EXPECT_EQ(remote.files.value(kTarget), QStringLiteral("newer"));
+    EXPECT_FALSE(PutBackSetAside(remote, kFolder + QStringLiteral("/P00125-X.zip")));
+}
+
+TEST(RemoteReplace, OnlyUploadsOfDeadRunsAreRemoved)
+{
+    FakeRemote remote;
+    const QString stale = UploadingName(kTarget, QStringLiteral("dead"));
+    const QString going = UploadingName(kTarget, QStringLiteral("running"));
+    const QString other = UploadingName(kFolder + QStringLiteral("/P00124-AUTRE.zip"), QStringLiteral("dead"));
+    for (const QString& name : {stale, going, other, kTarget}) {
+        remote.files[name] = QStringLiteral("x");
+        remote.times[name] = kNow.addSecs(-25 * 3600);
+    }
+    remote.times[going] = kNow.addSecs(-60);
+    RemoveStaleUploads(remote, kTarget, kNow);
+    EXPECT_EQ(remote.files.keys(), (QStringList{kTarget, going, other}));
 }
