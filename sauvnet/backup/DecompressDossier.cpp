@@ -4,6 +4,7 @@
 #include "BackupPorts.h"
 #include "Paths.h"
 #include "RunState.h"
+#include "WorkFiles.h"
 #include "ZipArchive.h"
 #include "ZipProgressDisplay.h"
 
@@ -45,7 +46,7 @@ bool extract(const BackupPorts& ports, const RestoreChoice& choice, const QStrin
 {
     const RunState& state = ports.state;
     const ZipStatus status = ZipExtract(state.TempZipPath, state.zipPassword(), items, destination,
-                                        DecompressionProgress(ports.view));
+                                        DecompressionProgress(ports.view), RestoreJournalPath(state.ProgramDir));
     if (status == ZipStatus::Ok)
         return true;
     tellDecompressor(ports, status, choice.year);

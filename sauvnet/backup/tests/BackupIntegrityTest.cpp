@@ -1,7 +1,7 @@
 // "terminé sans erreur" is a promise: every backup that says so restores, and what a
 // restore could not bring back stops the backup before anything is sent.
 #include "BackupTestSteps.h"
-#include "FileSizeLimit.h"
+#include "ChildProcess.h"
 #include "ReceiveDossier.h"
 #include "SendDossier.h"
 #include "ZipArchive.h"

@@ -1,5 +1,5 @@
 // "&Recevoir" and "&Visualiser" against the FTP fixture.
-#include "FileSizeLimit.h"
+#include "ChildProcess.h"
 #include "ReceiveTampon.h"
 #include "ReceptionTestSupport.h"
 #include "RecordingView.h"

@@ -1,8 +1,8 @@
 // Every file the programs write: a disk that takes only part of it is a failure, and the
 // file it was to replace stays as it was, with nothing left beside it.
 #include "AnsiLines.h"
+#include "ChildProcess.h"
 #include "DurableFile.h"
-#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 #include <QDir>

@@ -8,6 +8,9 @@
 
 namespace {
 
+const QString kStaging = QStringLiteral("staging");
+const QString kCommitting = QStringLiteral("commit");
+
 QString FirstMissingFolder(const QString& folder)
 {
     QString missing;
@@ -34,11 +37,78 @@ bool Present(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+// Where each file of one extraction lies: staged in new/, the file it replaces in old/
+// while it is replaced, and its place in the destination.
+struct Places {
+    QString staging;
+    QString destination;
+
+    QString staged(const QString& name) const { return staging + QStringLiteral("/new/") + name; }
+    QString replaced(const QString& name) const { return staging + QStringLiteral("/old/") + name; }
+    QString target(const QString& name) const { return QDir(destination).filePath(name); }
+
+    // The file being replaced steps aside first, so the rename never overwrites and a
+    // failure can put it back.
+    bool placeOne(const QString& name, QStringList& moved) const
+    {
+        const QString path = target(name);
+        if (QFileInfo(path).isDir())
+            return false;
+        if (Present(path)) {
+            if (!QFile::rename(path, replaced(name)))
+                return false;
+            moved.append(name);
+        }
+        return QFile::rename(staged(name), path);
+    }
+
+    // The placed files go back to the staging folder rather than away, so that a run
+    // killed during the roll-back can still be completed by recover().
+    void rollBack(const QStringList& placed, const QStringList& moved) const
+    {
+        for (const QString& name : placed)
+            QFile::rename(target(name), staged(name));
+        for (const QString& name : moved)
+            QFile::rename(replaced(name), target(name));
+    }
+};
+
+// rmdir only removes empty folders, so nothing the user put there meanwhile is lost.
+void RemoveCreatedFolders(const QString& destination, const QString& firstCreated)
+{
+    if (firstCreated.isEmpty())
+        return;
+    for (QString folder = destination; folder.size() >= firstCreated.size(); folder = QFileInfo(folder).absolutePath())
+        if (!QDir().rmdir(folder))
+            break;
+}
+
+// The journal: the step, the staging folder, the destination, the folder made for it,
+// then the names to move in; one per line, UTF-8.
+struct Journal {
+    QString step;
+    Places places;
+    QString firstCreated;
+    QStringList names;
+};
+
+std::optional<Journal> ReadJournal(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QStringList lines = QString::fromUtf8(file.read(1 << 20)).split(u'\n');
+    if (lines.size() < 4 || (lines[0] != kStaging && lines[0] != kCommitting) || lines[1].isEmpty())
+        return std::nullopt;
+    return Journal{lines[0], {lines[1], lines[2]}, lines[3], lines.mid(4)};
+}
+
 } // namespace
 
-StagingFolder::StagingFolder(const QString& destination)
+StagingFolder::StagingFolder(const QString& destination, const QString& journalPath)
     : m_destination(AbsoluteFolder(destination))
     , m_firstCreated(FirstMissingFolder(m_destination))
+    , m_journal(journalPath)
 {
     if (!QDir().mkpath(m_destination))
         return;
@@ -47,7 +117,8 @@ StagingFolder::StagingFolder(const QString& destination)
     if (!m_dir->isValid())
         m_dir.emplace(QDir(m_destination).filePath(QStringLiteral(".extraction-XXXXXX")));
     const QDir staging(m_dir->path());
-    m_valid = m_dir->isValid() && staging.mkdir(QStringLiteral("new")) && staging.mkdir(QStringLiteral("old"));
+    m_valid = m_dir->isValid() && staging.mkdir(QStringLiteral("new")) && staging.mkdir(QStringLiteral("old"))
+              && writeJournal(kStaging, {});
 }
 
 StagingFolder::~StagingFolder()
@@ -55,64 +126,62 @@ StagingFolder::~StagingFolder()
     if (m_dir)
         m_dir->remove();
     if (!m_committed)
-        removeCreatedFolders();
+        RemoveCreatedFolders(m_destination, m_firstCreated);
+    if (!m_journal.isEmpty())
+        QFile::remove(m_journal);
 }
 
-QString StagingFolder::stagedFile(const QString& name) const { return staged(name); }
-QString StagingFolder::staged(const QString& name) const { return m_dir->filePath(QStringLiteral("new/") + name); }
-QString StagingFolder::replaced(const QString& name) const { return m_dir->filePath(QStringLiteral("old/") + name); }
-QString StagingFolder::target(const QString& name) const { return QDir(m_destination).filePath(name); }
+QString StagingFolder::stagedFile(const QString& name) const { return Places{m_dir->path(), m_destination}.staged(name); }
 
 qint64 StagingFolder::bytesAvailable() const
 {
     return QStorageInfo(m_dir->path()).bytesAvailable();
 }
 
+bool StagingFolder::writeJournal(const QString& step, const QStringList& names) const
+{
+    if (m_journal.isEmpty())
+        return true;
+    const QStringList lines = QStringList{step, m_dir->path(), m_destination, m_firstCreated} + names;
+    return WriteFileDurably(m_journal, lines.join(u'\n').toUtf8());
+}
+
 bool StagingFolder::commit(const QStringList& names)
 {
+    if (!writeJournal(kCommitting, names))
+        return false;
+    const Places places{m_dir->path(), m_destination};
     QStringList placed, moved;
     for (const QString& name : names) {
-        if (!placeOne(name, moved)) {
-            rollBack(placed, moved);
+        if (!places.placeOne(name, moved)) {
+            places.rollBack(placed, moved);
             return false;
         }
         placed.append(name);
+        if (afterEachMove)
+            afterEachMove();
     }
     m_committed = true;
     SyncFolder(m_destination);
     return true;
 }
 
-// The file being replaced steps aside first, so the rename never overwrites and a
-// failure can put it back.
-bool StagingFolder::placeOne(const QString& name, QStringList& moved) const
+void StagingFolder::recover(const QString& journalPath)
 {
-    const QString path = target(name);
-    if (QFileInfo(path).isDir())
-        return false;
-    if (Present(path)) {
-        if (!QFile::rename(path, replaced(name)))
-            return false;
-        moved.append(name);
+    const std::optional<Journal> journal = ReadJournal(journalPath);
+    // Only ever a staging folder of ours is removed, whatever the journal says.
+    if (journal && QFileInfo(journal->places.staging).fileName().contains(QStringLiteral(".extraction-"))) {
+        const Places& places = journal->places;
+        if (journal->step == kCommitting) {
+            QStringList moved;
+            for (const QString& name : journal->names)
+                if (Present(places.staged(name)))
+                    places.placeOne(name, moved);
+            SyncFolder(places.destination);
+        }
+        QDir(places.staging).removeRecursively();
+        if (journal->step == kStaging)
+            RemoveCreatedFolders(places.destination, journal->firstCreated);
     }
-    return QFile::rename(staged(name), path);
-}
-
-void StagingFolder::rollBack(const QStringList& placed, const QStringList& moved) const
-{
-    for (const QString& name : placed)
-        QFile::remove(target(name));
-    for (const QString& name : moved)
-        QFile::rename(replaced(name), target(name));
-}
-
-void StagingFolder::removeCreatedFolders() const
-{
-    if (m_firstCreated.isEmpty())
-        return;
-    // rmdir only removes empty folders, so nothing the user put there meanwhile is lost.
-    for (QString folder = m_destination; folder.size() >= m_firstCreated.size();
-         folder = QFileInfo(folder).absolutePath())
-        if (!QDir().rmdir(folder))
-            break;
+    QFile::remove(journalPath);
 }

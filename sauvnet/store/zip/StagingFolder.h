@@ -9,9 +9,13 @@
 // one of them is complete. Until commit() succeeds the destination is as it was: a
 // destination folder created for the extraction is removed again, and the staging folder
 // always goes when this object does.
+//
+// With a journal (a file in the program folder), a run killed at any moment is mended by
+// recover() at the next start: before the commit began, the staging folder goes and the
+// destination stays as it was; once it began, the commit is completed.
 class StagingFolder {
 public:
-    explicit StagingFolder(const QString& destination);
+    explicit StagingFolder(const QString& destination, const QString& journalPath = QString());
     ~StagingFolder();
 
     bool isValid() const { return m_valid; }
@@ -21,17 +25,18 @@ public:
     // name; on any failure puts back what it had moved and returns false.
     bool commit(const QStringList& names);
 
+    // Finishes or discards what the journal records; nothing when there is no journal.
+    static void recover(const QString& journalPath);
+    // For tests: called after each file moved into the destination, to stop there.
+    static inline void (*afterEachMove)() = nullptr;
+
 private:
     QString m_destination;
     QString m_firstCreated;   // topmost folder made for the destination, or empty
+    QString m_journal;
     std::optional<QTemporaryDir> m_dir;
     bool m_valid = false;
     bool m_committed = false;
 
-    QString staged(const QString& name) const;
-    QString replaced(const QString& name) const;
-    QString target(const QString& name) const;
-    bool placeOne(const QString& name, QStringList& moved) const;
-    void rollBack(const QStringList& placed, const QStringList& moved) const;
-    void removeCreatedFolders() const;
+    bool writeJournal(const QString& step, const QStringList& names) const;
 };

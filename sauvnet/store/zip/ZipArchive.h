@@ -56,9 +56,15 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
 // Extracts the members matched by itemList into destination (created when missing),
 // replacing files of the same name; a member stored with folder parts lands by its final
 // name. Every member asked for must be encrypted. All or nothing: on any status but Ok
-// the destination is left exactly as it was.
+// the destination is left exactly as it was. With a journal path (a file in the program
+// folder), a run killed during the extraction is mended by ZipRecoverExtraction at the
+// next start: the destination is then either as it was or fully extracted.
 ZipStatus ZipExtract(const QString& archivePath, const QString& password, const QString& itemList,
-                     const QString& destination, const ZipProgress& progress = {});
+                     const QString& destination, const ZipProgress& progress = {},
+                     const QString& journalPath = QString());
+// Completes or discards the extraction a killed run left in its journal; removes the
+// journal. Nothing happens when there is none.
+void ZipRecoverExtraction(const QString& journalPath);
 
 // One member, found by name whatever its letter case, read into memory (at most maxBytes)
 // or written durably to targetFile (which keeps its old content on failure). It must be

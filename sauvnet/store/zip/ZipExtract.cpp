@@ -41,7 +41,7 @@ QStringList Names(const QList<ZipReader::Member>& members)
 } // namespace
 
 ZipStatus ZipExtract(const QString& archivePath, const QString& password, const QString& itemList,
-                     const QString& destination, const ZipProgress& progress)
+                     const QString& destination, const ZipProgress& progress, const QString& journalPath)
 {
     ProgressMeter meter(progress);
     meter.report(0);
@@ -56,7 +56,7 @@ ZipStatus ZipExtract(const QString& archivePath, const QString& password, const 
     const QByteArray key = toAnsi(password);
     if (const ZipStatus status = reader.checkPassword(key); status != ZipStatus::Ok)
         return status;
-    StagingFolder staging(destination);
+    StagingFolder staging(destination, journalPath);
     if (!staging.isValid())
         return ZipStatus::WriteFailed;
     if (const ZipStatus status = StageMembers(reader, members, key, staging, meter); status != ZipStatus::Ok)
@@ -65,6 +65,11 @@ ZipStatus ZipExtract(const QString& archivePath, const QString& password, const 
         return ZipStatus::WriteFailed;
     meter.report(100);
     return ZipStatus::Ok;
+}
+
+void ZipRecoverExtraction(const QString& journalPath)
+{
+    StagingFolder::recover(journalPath);
 }
 
 ZipCountResult ZipCount(const QString& archivePath, const QString& itemList)

@@ -4,7 +4,13 @@
 
 #include "sauvnet/startup/Codec.h"
 
+#include <QThread>
+#include <algorithm>
+#include <future>
+
 namespace {
+
+constexpr int kMaxReaders = 4;
 
 bool SameNames(const QList<ZipReader::Member>& members, QStringList expected)
 {
@@ -14,6 +20,35 @@ bool SameNames(const QList<ZipReader::Member>& members, QStringList expected)
     names.sort();
     expected.sort();
     return names == expected;
+}
+
+// Members dealt out largest first to the least loaded reader, so that each reader has
+// about the same number of bytes to decrypt and inflate.
+QList<QList<ZipReader::Member>> Deal(QList<ZipReader::Member> members, int readers)
+{
+    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.size > b.size; });
+    QList<QList<ZipReader::Member>> shares(readers);
+    QList<quint64> loads(readers, 0);
+    for (const ZipReader::Member& member : members) {
+        const auto least = std::min_element(loads.begin(), loads.end()) - loads.begin();
+        shares[least].append(member);
+        loads[least] += member.size;
+    }
+    return shares;
+}
+
+// One reader of its own per thread: a libzip archive handle is not shared between threads.
+ZipStatus ReadAll(const QString& archivePath, const QByteArray& key, const QList<ZipReader::Member>& share)
+{
+    ZipReader reader;
+    if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
+        return status;
+    ProgressMeter meter({});
+    const auto discard = [](const char*, qint64) { return true; };
+    for (const ZipReader::Member& member : share)
+        if (const ZipStatus status = reader.read(member, key, discard, meter); status != ZipStatus::Ok)
+            return status;
+    return ZipStatus::Ok;
 }
 
 } // namespace
@@ -28,10 +63,14 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
     if (!AllEncrypted(reader.members()))
         return ZipStatus::Unprotected;
     const QByteArray key = toAnsi(password);
-    ProgressMeter meter({});
-    const auto discard = [](const char*, qint64) { return true; };
-    for (const ZipReader::Member& member : reader.members())
-        if (const ZipStatus status = reader.read(member, key, discard, meter); status != ZipStatus::Ok)
-            return status;
-    return ZipStatus::Ok;
+    const int readers = std::clamp(QThread::idealThreadCount(), 1, kMaxReaders);
+    std::vector<std::future<ZipStatus>> results;
+    for (const QList<ZipReader::Member>& share : Deal(reader.members(), readers))
+        if (!share.isEmpty())
+            results.push_back(std::async(std::launch::async, ReadAll, archivePath, key, share));
+    ZipStatus verdict = ZipStatus::Ok;
+    for (std::future<ZipStatus>& result : results)
+        if (const ZipStatus status = result.get(); verdict == ZipStatus::Ok)
+            verdict = status;
+    return verdict;
 }

@@ -1,7 +1,8 @@
 #include "ZipArchive.h"
 #include "ZipFixtures.h"
 
-#include "FileSizeLimit.h"
+#include "ChildProcess.h"
+#include "StagingFolder.h"
 #include "TempDir.h"
 
 #include <QDir>
@@ -194,6 +195,52 @@ TEST_F(ZipFailure, OneMemberWhateverItsCaseAndOnlyWhenProtected)
     EXPECT_EQ(ZipReadMember(archive, kPassword, "Intitule.dat", 100).status, ZipStatus::Unprotected);
     EXPECT_EQ(ZipExtractMember(archive, kPassword, "Intitule.dat", dir.file("Out.dat")), ZipStatus::Unprotected);
     EXPECT_EQ(ReadBytes(dir.file("Out.dat")), "entries");
+}
+
+TEST_F(ZipFailure, ExtractionKilledAtAnyStepIsUndoneOrCompletedByTheNextStart)
+{
+    // The dossier holds older copies of some members; the archive brings them and more.
+    WriteBytes(archive, Traditional());
+    const QString journal = dir.file("Restauration.journal");
+    const int members = DossierLayout::topFiles().size();
+    // Killed while staging (at half the bytes), then after each file moved in.
+    for (int step = 0; step <= members; ++step) {
+        SCOPED_TRACE(step);
+        QDir(dossier).removeRecursively();
+        QDir().mkpath(dossier);
+        for (const char* name : {"Comp2025.dat", "Banque.dat", "Intitule.dat", "Local.txt"})
+            WriteBytes(dossier + '/' + name, QByteArray("old ") + name);
+        const Snapshot before = TakeSnapshot(dossier);
+        const auto died = RunInChild([&] {
+            static int moves;
+            static int stopAt;
+            moves = 0;
+            stopAt = step;
+            StagingFolder::afterEachMove = [] {
+                if (++moves == stopAt)
+                    ::_exit(9);
+            };
+            const auto killDuringStaging = [&](int percent) {
+                if (step == 0 && percent >= 50)
+                    ::_exit(9);
+            };
+            return ZipExtract(archive, kPassword, "*.*", dossier, killDuringStaging, journal) == ZipStatus::Ok;
+        });
+        ASSERT_EQ(died, std::nullopt);
+        ASSERT_TRUE(QFile::exists(journal));
+        ZipRecoverExtraction(journal);   // the next start
+        EXPECT_FALSE(QFile::exists(journal));
+        if (step == 0) {
+            EXPECT_EQ(TakeSnapshot(dossier), before);
+        } else {
+            EXPECT_EQ(ReadBytes(dossier + "/Local.txt"), "old Local.txt");   // not in the archive
+            for (const QString& name : DossierLayout::topFiles())
+                EXPECT_EQ(ReadBytes(dossier + '/' + name), DossierLayout::contentOf(name)) << name.toStdString();
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"Dossier", "Temp.zip"}));
+    }
+    StagingFolder::afterEachMove = nullptr;
 }
 
 TEST_F(ZipFailure, MissingDestinationIsNotLeftBehind)

@@ -1,0 +1,15 @@
+#include "WorkFiles.h"
+
+#include "Paths.h"
+#include "ZipArchive.h"
+
+QString RestoreJournalPath(const QString& programDir)
+{
+    return JoinPath(programDir, QStringLiteral("Restauration.journal"));
+}
+
+void CleanUpAfterKilledRun(const QString& programDir)
+{
+    ZipRecoverExtraction(RestoreJournalPath(programDir));
+    DeleteIfExists(JoinPath(programDir, QStringLiteral("Temp.zip")));
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QtGlobal>
+#include <functional>
+#include <optional>
+
+// Runs work in a child process and returns what it returned, or nullopt when the child
+// died (or ended itself with _exit(2) or more, as a "killed" test step does). Only the
+// files work leaves behind tell the parent anything else.
+std::optional<bool> RunInChild(const std::function<bool()>& work);
+
+// A full disk without privileges: RunInChild with the child's files unable to grow past
+// limitBytes (RLIMIT_FSIZE, with SIGXFSZ ignored, so a write beyond it fails or comes
+// back short).
+std::optional<bool> RunUnderFileSizeLimit(qint64 limitBytes, const std::function<bool()>& work);
