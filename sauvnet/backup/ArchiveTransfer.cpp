@@ -86,7 +86,7 @@ DownloadResult DownloadArchive(FtpSession& session, const BackupPorts& ports, co
     const CaptionGuard caption(ports);
     QFile file(localPath);
     // Unbuffered: a write the disk takes only in part is seen at once.
-    if (total < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (total < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered, QFile::ReadOwner | QFile::WriteOwner))
         return DownloadResult::Interrupted;
     const bool received = transfer(ports, TransferProgress::Direction::Download, total, [&](const ChunkFn& onChunk) {
         return session.download(remotePath, file, total, onChunk);

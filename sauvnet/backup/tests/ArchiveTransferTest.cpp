@@ -16,6 +16,7 @@ std::unique_ptr<FtpSession> loggedIn(const FtpFixture& fx)
     return session;
 }
 const QString kRemote = QStringLiteral("/BilvaronBAK/AGA28/P00123-DUPONT.zip");
+constexpr QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
 }
 
 TEST(ArchiveTransfer, CountsChunksOf128BytesBothWays)
@@ -41,6 +42,11 @@ TEST(ArchiveTransfer, CountsChunksOf128BytesBothWays)
         EXPECT_EQ(st.view.labels[1], QStringList{"N/A"});
         EXPECT_EQ(st.view.gauge, (QList<int>{43, 85, 100}));
         EXPECT_EQ(st.program.read(QStringLiteral("Temp.zip")), bytes);
+        if (!c.upload) {
+            EXPECT_EQ(QFile::permissions(st.state.TempZipPath) & kOthers, QFile::Permissions());
+        }
+        QFile::remove(st.state.TempZipPath);
+        st.program.write(QStringLiteral("Temp.zip"), bytes);
     }
     EXPECT_EQ(st.remoteNames(), QStringList{"P00123-DUPONT.zip"});
 }

@@ -37,21 +37,31 @@ void OnProgress(zip_t*, double fraction, void* meter)
 ZipStatus WriteArchive(const QString& archivePath, const QList<FolderFiles::File>& files,
                        const QByteArray& password, zip_uint16_t method, ProgressMeter& meter)
 {
+    // The archive holds a whole dossier: readable by its owner only. libzip gives the new
+    // archive the mode of the file it replaces.
+    QFile placeholder(archivePath);
+    const bool created = !placeholder.exists();
+    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    if (created ? !placeholder.open(QIODevice::WriteOnly, ownerOnly) : !placeholder.setPermissions(ownerOnly))
+        return ZipStatus::WriteFailed;
+    placeholder.close();
+    const auto fail = [&](zip_t* archive) {
+        if (archive)
+            zip_discard(archive);
+        if (created)
+            placeholder.remove();
+        return ZipStatus::WriteFailed;
+    };
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
-        return ZipStatus::WriteFailed;
-    for (const FolderFiles::File& file : files) {
-        if (!AddFile(archive, file, password, method)) {
-            zip_discard(archive);
-            return ZipStatus::WriteFailed;
-        }
-    }
+        return fail(nullptr);
+    for (const FolderFiles::File& file : files)
+        if (!AddFile(archive, file, password, method))
+            return fail(archive);
     zip_register_progress_callback_with_state(archive, 0.01, OnProgress, nullptr, &meter);
-    if (zip_close(archive) != 0) {
-        zip_discard(archive);
-        return ZipStatus::WriteFailed;
-    }
+    if (zip_close(archive) != 0)
+        return fail(archive);
     return ZipStatus::Ok;
 }
 

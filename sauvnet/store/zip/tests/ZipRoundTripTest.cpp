@@ -93,6 +93,8 @@ TEST(ZipAdd, OneNamedFileOrNothing)
               ZipStatus::Ok);
     EXPECT_EQ(ZipCount(archive, "*.*").count, 1);
     EXPECT_EQ(ZipCount(archive, "Tampon.dat").count, 1);
+    // It holds a whole dossier: nobody but its owner may read it.
+    EXPECT_EQ(QFile::permissions(archive) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 
     // Nothing to pack: the archive already there stays as it was, and no new one appears.
     const QByteArray before = dir.read("Temp.zip");
