@@ -97,6 +97,11 @@ TamponData ParseTampon(const QByteArray& bytes)
     return data;
 }
 
+FileRead ReadTamponFile(const QString& path)
+{
+    return ReadRegularFile(path, kTamponFileCap);
+}
+
 TamponEntry TamponEntryAt(const TamponData& data, qsizetype i, const QLocale& locale)
 {
     const QByteArrayView record = RecordAt(data.bytes, i);

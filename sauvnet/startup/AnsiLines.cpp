@@ -2,20 +2,22 @@
 
 #include "Codec.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
 
-QStringList ReadAnsiLines(const QString& path)
+QStringList AnsiLines(const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = fromAnsi(file.readAll()).split(lineEnd);
+    QStringList lines = fromAnsi(bytes).split(lineEnd);
     if (lines.last().isEmpty())
         lines.removeLast();   // the final line end closes the last line
     return lines;
+}
+
+QStringList ReadAnsiLines(const QString& path, qint64 maxBytes)
+{
+    const FileRead file = ReadRegularFile(path, maxBytes);
+    return file.ok() ? AnsiLines(file.bytes) : QStringList();
 }
 
 bool WriteAnsiLines(const QString& path, const QStringList& lines)

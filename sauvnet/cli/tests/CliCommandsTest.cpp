@@ -1,10 +1,13 @@
 // sauvnet-cli run as a scheduler would run it (no terminal) against the FTP fixture.
 #include "CliStation.h"
+#include "Fifo.h"
 #include "SingleInstance.h"
+#include "TamponFile.h"
 #include "TamponRecords.h"
 
 #include <QDir>
 #include <QFile>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -189,6 +192,37 @@ TEST(CliTampon, SendReceiveWithAndWithoutErasingThenView)
                                                  "Total Entrées : 150,00\nTotal Sorties : 250,00\n"
                                                  "Solde : -100,00  (Le solde est négatif)\n")))
         << view.out.toStdString();
+}
+
+// tampon-voir reads only a regular file that a Tampon file's size can be: nothing blocks
+// and nothing grows without end.
+TEST(CliTampon, ViewRefusesWhatCannotBeATamponFile)
+{
+    TempDir dir;
+    ASSERT_TRUE(MakeFifo(dir.file(QStringLiteral("fifo.dat"))));
+    const QString large = dir.write(QStringLiteral("large.dat"), sampleTampon());
+    std::filesystem::resize_file(QFile::encodeName(large).toStdString(), std::uintmax_t(kTamponFileCap + 1));
+    const struct {
+        const char* what;
+        QString path;
+        QString text;
+    } cases[] = {
+        {"FIFO", dir.file(QStringLiteral("fifo.dat")), QStringLiteral("Impossible de lire le fichier ")},
+        {"endless device", QStringLiteral("/dev/zero"), QStringLiteral("Impossible de lire le fichier ")},
+        {"more than 32767 entries", large, QStringLiteral("n'est pas un fichier Tampon : il dépasse 32767 écritures.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliResult r = CliStation::runBare({QStringLiteral("tampon-voir"), c.path});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, QString());
+        EXPECT_TRUE(r.err.contains(c.text)) << r.err.toStdString();
+    }
+    // The largest file a Tampon file can be is still shown.
+    std::filesystem::resize_file(QFile::encodeName(large).toStdString(), std::uintmax_t(kTamponFileCap));
+    const CliResult r = CliStation::runBare({QStringLiteral("tampon-voir"), large});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("32767 écritures dans le fichier Tampon.dat"))) << r.out.right(300).toStdString();
 }
 
 TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
