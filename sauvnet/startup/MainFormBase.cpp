@@ -18,7 +18,6 @@
 
 namespace {
 constexpr int kYieldEveryMs = 20;
-const QString kDestKey = QStringLiteral("DossierFTP");
 }
 
 MainFormBase::MainFormBase(RunState& state, Prompter& prompter, QString settingsSection, QWidget* parent)
@@ -55,8 +54,8 @@ bool MainFormBase::load()
     fillDestinationList();
     m_state.IniPath = JoinPath(m_state.ProgramDir, QStringLiteral("Sauvnet.ini"));
     m_state.TempZipPath = JoinPath(m_state.ProgramDir, QStringLiteral("Temp.zip"));
-    const QString stored = ReadIni(m_state.IniPath, m_section, kDestKey);
-    m_state.AgaDest = stored.isEmpty() ? kNoAga : stored;
+    // A stored text that is no destination is not taken: the list then shows "HorsAGA".
+    m_state.AgaDest = StoredAgaDest(m_state.IniPath, m_section).value_or(kNoAga);
     showDestination();
     updateDestinationTip();
     destinationChanged();
@@ -121,7 +120,7 @@ void MainFormBase::unload()
     // A form that never finished loading has no destination of its own to save.
     if (m_loaded) {
         saveSettings();
-        WriteIni(m_state.IniPath, m_section, kDestKey, m_state.AgaDest);
+        WriteIni(m_state.IniPath, m_section, kAgaDestKey, m_state.AgaDest);
     }
     DeleteJobFile(m_state.ProgramDir);
 }

@@ -121,17 +121,30 @@ TEST(Startup, DestinationIsReadFromAndSavedToTheModesSection)
     }
 }
 
-TEST(Startup, UnknownStoredDestinationIsKeptAndShown)
+// An unknown association's code is kept; a text that is no code at all would name
+// another server folder ("AGA00/../../x" leaves BilvaronBAK) and gives way to HorsAGA.
+TEST(Startup, StoredDestinationIsKeptWhenItIsACode)
 {
-    ProgramFolder folder;
-    const QString ini = folder.dir.file("Sauvnet.ini");
-    WriteIni(ini, "General", "DossierFTP", "AGA99");
-    ScriptedPrompter prompter;
-    auto form = folder.start(prompter);
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->destCb()->currentText(), QStringLiteral("AGA99"));
-    form->close();
-    EXPECT_EQ(ReadIni(ini, "General", "DossierFTP"), QStringLiteral("AGA99"));
+    const struct {
+        const char* stored;
+        const char* shown;
+        const char* saved;
+    } cases[] = {
+        {"AGA99", "AGA99", "AGA99"},
+        {"AGA00/../../x", "HorsAGA", "AGA00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ProgramFolder folder;
+        const QString ini = folder.dir.file("Sauvnet.ini");
+        WriteIni(ini, "General", "DossierFTP", c.stored);
+        ScriptedPrompter prompter;
+        auto form = folder.start(prompter);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->destCb()->currentText(), QString::fromLatin1(c.shown));
+        form->close();
+        EXPECT_EQ(ReadIni(ini, "General", "DossierFTP"), QString::fromLatin1(c.saved));
+    }
 }
 
 TEST(Startup, TitleFileIsWrittenIntoTheDossier)
