@@ -4,9 +4,9 @@
 #include "CliSyntax.h"
 #include "Connectivity.h"
 #include "Paths.h"
+#include "ProgramLock.h"
 #include "RunState.h"
 #include "ServerSettings.h"
-#include "SingleInstance.h"
 #include "SystemClock.h"
 #include "TimeZone.h"
 
@@ -87,15 +87,17 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
 {
     RunState state;
     state.AppTitle = MakeAppTitle(mode);
-    state.ProgramDir = programFolder(command);   // as the windows hold it: same lock key
+    state.ProgramDir = programFolder(command);
     state.IniPath = JoinPath(state.ProgramDir, QStringLiteral("Sauvnet.ini"));
     state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
     state.UtcOffsetHours = CTimeZone().OffsetT();
 
     // The windows and this program share Temp.zip and the program folder's files.
-    SingleInstance instance(SingleInstance::keyFor(QStringLiteral("Sauvnet"), state.ProgramDir));
-    if (!instance.acquire())
-        return fail(console, QStringLiteral("Programme BilvaronBAK déjà lancé !"));
+    const ProgramLock lock(state.ProgramDir, QStringLiteral("Sauvnet"));
+    if (lock.outcome() == ProgramLock::Outcome::HeldElsewhere)
+        return fail(console, AlreadyRunningText);
+    if (!lock.taken())
+        return fail(console, LockFailedText(state.ProgramDir));
     if (!ReadServerSettings(state))
         return fail(console, NoServerSettingsText);
     const auto aga = destination(command, mode, state);

@@ -35,14 +35,10 @@ MainFormBase::~MainFormBase() = default;
 bool MainFormBase::load()
 {
     setWindowTitle(m_state.AppTitle);
-    m_instance = std::make_unique<SingleInstance>(SingleInstance::keyFor(QStringLiteral("Sauvnet"), m_state.ProgramDir));
-    if (!m_instance->acquire()) {
-        m_prompter.inform(QStringLiteral("Programme BilvaronBAK déjà lancé !"), m_state.AppTitle,
-                          Prompter::Icon::Information);
-        setWindowTitle(QString());
-        m_instance->activateOther(m_state.AppTitle);
-        m_instance.reset();
-        unload();
+    m_instance = std::make_unique<SingleInstance>(QStringLiteral("Sauvnet"), m_state.ProgramDir);
+    const ProgramLock::Outcome lock = m_instance->acquire();
+    if (lock != ProgramLock::Outcome::Taken) {
+        refuseStart(lock);
         return false;
     }
     if (!ReadServerSettings(m_state)) {
@@ -67,6 +63,19 @@ bool MainFormBase::load()
     m_loaded = true;
     ::SetTopmost(this, true);
     return true;
+}
+
+void MainFormBase::refuseStart(ProgramLock::Outcome lock)
+{
+    if (lock == ProgramLock::Outcome::HeldElsewhere) {
+        m_prompter.inform(AlreadyRunningText, m_state.AppTitle, Prompter::Icon::Information);
+        setWindowTitle(QString());
+        m_instance->activateOther(m_state.AppTitle);
+    } else {
+        m_prompter.inform(LockFailedText(m_state.ProgramDir), m_state.AppTitle, Prompter::Icon::Exclamation);
+    }
+    m_instance.reset();
+    unload();
 }
 
 void MainFormBase::fillDestinationList()

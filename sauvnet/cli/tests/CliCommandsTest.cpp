@@ -1,7 +1,7 @@
 // sauvnet-cli run as a scheduler would run it (no terminal) against the FTP fixture.
 #include "CliStation.h"
 #include "Fifo.h"
-#include "SingleInstance.h"
+#include "ProgramLock.h"
 #include "TamponFile.h"
 #include "TamponRecords.h"
 
@@ -291,8 +291,8 @@ TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
 TEST(CliFailures, AnotherRunningProgramInTheFolderIsRefused)
 {
     const CliStation s;
-    SingleInstance running(SingleInstance::keyFor(QStringLiteral("Sauvnet"), s.program.path()));
-    ASSERT_TRUE(running.acquire());
+    const ProgramLock running(s.program.path(), QStringLiteral("Sauvnet"));
+    ASSERT_TRUE(running.taken());
     const CliResult r = s.run(backupArgs(s));
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, QStringLiteral("Programme BilvaronBAK déjà lancé !\n"));
