@@ -225,8 +225,13 @@ std::optional<QList<RemoteEntry>> FtpSession::list(const QString& folder)
         text.append(data, static_cast<qsizetype>(size));
         return text.size() <= kMaxListingBytes;
     };
-    if (!perform(request))
+    m_listFailure = ListFailure::None;
+    if (!perform(request)) {
+        m_listFailure = text.size() > kMaxListingBytes ? ListFailure::TooLarge
+            : m_lastReply == 550                     ? ListFailure::FolderMissing
+                                                     : ListFailure::Interrupted;
         return std::nullopt;
+    }
     return ParseListing(text, mlsd, QDateTime::currentDateTimeUtc().date());
 }
 

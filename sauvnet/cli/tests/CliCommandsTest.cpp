@@ -154,6 +154,69 @@ TEST(CliLists, BothListsShowTheirDestinationsRowsComparedWithTheLocalDossiers)
     }
 }
 
+// "Nothing waiting" and "could not list" must differ for a script.
+TEST(CliLists, AListThatCannotBeReadExitsWithOneAndTheReason)
+{
+    struct Case {
+        const char* what;
+        QString kind;
+        QString aga;
+        QString text;
+    };
+    const Case cases[] = {
+        {"destination's folder missing on the server", QStringLiteral("rw"), QStringLiteral("AGA99"),
+         QStringLiteral("Lecture des dossiers impossible : le dossier AGA99 est absent du site.\n")},
+        {"listing cut by the server", QStringLiteral("drop200"), QStringLiteral("AGA28"),
+         QStringLiteral("Lecture des dossiers impossible : la connexion au site a été interrompue.\n")},
+    };
+    for (const Case& c : cases)
+        for (const char* command : {"liste", "tampon-liste"}) {
+            SCOPED_TRACE(std::string(c.what) + " / " + command);
+            const CliStation s(c.kind);
+            for (int i = 0; i < 40; ++i)   // a listing far longer than what the cut lets through
+                s.putRemote(QStringLiteral("AGA28"), QStringLiteral("P%1-NOM-tp.zip").arg(i, 5, 10, QLatin1Char('0')), 10);
+            const CliResult r = s.run({QString::fromLatin1(command), QStringLiteral("--aga"), c.aga});
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.out, QString());
+            EXPECT_EQ(r.err, c.text);
+        }
+    // A destination read from Sauvnet.ini obeys the rule of --aga: no way out of BilvaronBAK.
+    for (const char* command : {"liste", "tampon-liste"}) {
+        SCOPED_TRACE(command);
+        const CliStation s;
+        s.writeIni("[General]\r\nDossierFTP=AGA00/../../x\r\n[TamponDat]\r\nDossierFTP=AGA00/../../x\r\n");
+        const CliResult r = s.run({QString::fromLatin1(command)});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("Le destinataire enregistré dans Sauvnet.ini (DossierFTP) est invalide")))
+            << r.err.toStdString();
+    }
+}
+
+// Tabs, escapes and other controls in names from the server never break a row nor reach
+// the terminal.
+TEST(CliLists, ControlCharactersOfServerNamesAreReplaced)
+{
+    const CliStation s;
+    s.putRemote(QStringLiteral("AGA28"), QStringLiteral("P00123-A\tB\x1b[2JC\x01.zip"), 10);
+    s.putRemote(QStringLiteral("AGA28"), QStringLiteral("P00124-D\tE\x7f-tp.zip"), 10);
+    const struct {
+        const char* command;
+        QStringList row;
+    } cases[] = {
+        {"liste", {"P00123", "A\uFFFDB\uFFFD[2JC\uFFFD", "Pas de dossier", "1 Ko"}},
+        {"tampon-liste", {"P00124", "D\uFFFDE\uFFFD", "Pas de dossier", "1 Ko"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CliResult r = s.run({QString::fromLatin1(c.command), QStringLiteral("--aga"), QStringLiteral("AGA28")});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << r.out.toStdString();
+        EXPECT_EQ(rowStart(lines[0]), c.row);
+        EXPECT_FALSE(r.out.contains(QChar(0x1b)));
+    }
+}
+
 TEST(CliTampon, SendReceiveWithAndWithoutErasingThenView)
 {
     const CliStation s;
