@@ -98,6 +98,21 @@ TEST(Startup, SecondInstanceIsRefused)
     EXPECT_TRUE(StartSauvnet(second, afterwards));
 }
 
+TEST(Startup, AProgramFolderThatCannotBeLockedIsRefused)
+{
+    ProgramFolder folder;
+    folder.state.ProgramDir = folder.dir.file("absent");
+    ScriptedPrompter prompter;
+    prompter.expectInfo();
+    EXPECT_FALSE(folder.start(prompter));
+    ASSERT_EQ(prompter.boxes().size(), 1);
+    EXPECT_EQ(prompter.boxes().first().text,
+              QStringLiteral("Impossible de verrouiller le dossier du programme %1 : vérifiez qu'il existe et que "
+                             "vous pouvez y écrire.")
+                  .arg(folder.dir.file("absent")));
+    EXPECT_EQ(prompter.boxes().first().icon, Prompter::Icon::Exclamation);
+}
+
 TEST(Startup, DestinationIsReadFromAndSavedToTheModesSection)
 {
     struct Case { QString mode; QString section; };

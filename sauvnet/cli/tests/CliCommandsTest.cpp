@@ -351,15 +351,35 @@ TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
     }
 }
 
-TEST(CliFailures, AnotherRunningProgramInTheFolderIsRefused)
+// The folder's run holds its lock (a window, or a scheduled run): refused however the
+// folder is reached; so is a folder where no lock can be set.
+TEST(CliFailures, AProgramFolderInUseOrThatCannotBeLockedIsRefused)
 {
     const CliStation s;
     const ProgramLock running(s.program.path(), QStringLiteral("Sauvnet"));
     ASSERT_TRUE(running.taken());
-    const CliResult r = s.run(backupArgs(s));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, QStringLiteral("Programme BilvaronBAK déjà lancé !\n"));
-    EXPECT_TRUE(s.remoteNames(QStringLiteral("AGA28")).isEmpty());
+    TempDir elsewhere;
+    ASSERT_TRUE(QFile::link(s.program.path(), elsewhere.file(QStringLiteral("lien"))));
+    const QString inUse = QStringLiteral("Programme BilvaronBAK déjà lancé !\n");
+    const QString absent = elsewhere.file(QStringLiteral("absent"));
+    const struct {
+        const char* what;
+        QString folder;
+        QString text;
+    } cases[] = {
+        {"same folder", s.program.path(), inUse},
+        {"through a symbolic link", elsewhere.file(QStringLiteral("lien")), inUse},
+        {"no folder to lock", absent,
+         QStringLiteral("Impossible de verrouiller le dossier du programme %1 : vérifiez qu'il existe et que vous "
+                        "pouvez y écrire.\n").arg(absent)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliResult r = CliStation::runBare(backupArgs(s) + QStringList{QStringLiteral("--programme"), c.folder});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, c.text);
+        EXPECT_TRUE(s.remoteNames(QStringLiteral("AGA28")).isEmpty());
+    }
 }
 
 TEST(CliUsage, TheBinaryExitsWithTwoOnUsageErrorsAndZeroOnHelp)
