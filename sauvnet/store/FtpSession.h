@@ -21,6 +21,8 @@ struct FtpOptions {
     FtpTimeouts timeouts;
     // Called while libcurl waits (connect, login, replies) so the window keeps repainting.
     std::function<void()> idle;
+    // A folder's listing longer than this is refused rather than read into memory.
+    qint64 maxListingBytes = 64 * 1024 * 1024;
 };
 
 struct RemoteFileInfo {
