@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -44,16 +45,36 @@ void unlockFile(qintptr handle)
 #else
 
 constexpr qintptr kNoHandle = -1;
-// Readable by every account that uses the folder, so that each can take the lock;
-// nobody writes into it.
-constexpr mode_t kLockFileMode = 0644;
+
+// Opened for writing, so that only the accounts that may write in the folder can take
+// the lock; they share it as they share the folder: the lock file is writable by the
+// group or by all exactly when the folder is.
+mode_t lockFileMode(const QString& folder)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return S_IRUSR | S_IWUSR;
+    return S_IRUSR | S_IWUSR | ((info.st_mode & S_IWGRP) ? S_IRGRP | S_IWGRP : 0)
+         | ((info.st_mode & S_IWOTH) ? S_IROTH | S_IWOTH : 0);
+}
+
+// Not inherited by the programs that this run starts; never through a symbolic link
+// planted under the lock's name.
+int openLockFile(const QString& path, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
+    const int created = ::open(name.constData(), flags | O_CREAT | O_EXCL, mode);
+    if (created >= 0) {
+        ::fchmod(created, mode);   // the umask may have narrowed it
+        return created;
+    }
+    return errno == EEXIST ? ::open(name.constData(), flags) : -1;
+}
 
 ProgramLock::Outcome lockFile(const QString& path, qintptr& handle)
 {
-    // Not inherited by the programs that this run starts; never through a symbolic link
-    // planted under the lock's name.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
-                          kLockFileMode);
+    const int fd = openLockFile(path, lockFileMode(QFileInfo(path).path()));
     if (fd < 0)
         return ProgramLock::Outcome::Failed;
     int locked;

@@ -5,13 +5,15 @@
 // One run of a program per program folder. The lock is an exclusive lock that the
 // operating system holds on "<program>.lock" in the folder until the process ends,
 // however it ends; the same file is reached whatever path, user or environment started
-// the program. Nothing is written into the file: a lock file left behind never blocks.
+// the program. Only an account that may write in the folder can take it, so nobody
+// else can hold the folder's runs back. Nothing is written into the file: a lock file
+// left behind never blocks.
 class ProgramLock {
 public:
     enum class Outcome {
         Taken,          // this process is the folder's run
         HeldElsewhere,  // another run holds it
-        Failed,         // the lock file cannot be opened or created
+        Failed,         // the lock file cannot be opened for writing or created
     };
 
     ProgramLock(const QString& programDir, const QString& programName);

@@ -41,6 +41,16 @@ QProcessEnvironment otherEnvironment()
     return env;
 }
 
+// Run as root, a start can be made under another account (nobody) for real; empty
+// otherwise.
+QStringList asAnotherAccount()
+{
+    if (::geteuid() != 0 || QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        return {};
+    return {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+            QStringLiteral("--clear-groups")};
+}
+
 void startProbe(QProcess& p, const QString& folder, const Start& start)
 {
     p.setProcessEnvironment(start.env);
@@ -75,11 +85,8 @@ TEST(ProgramLock, TwoRunsStartedTogetherNeverBothRun)
         {"through a symbolic link to the folder", throughLink, same, {}},
         {"another user name, home and temporary folder", direct, otherEnvironment(), {}},
     };
-    // Run as root, the second start can be made under another account for real.
-    if (::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-        starts.append({"another account", direct, same,
-                       {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                        QStringLiteral("--clear-groups")}});
+    if (const QStringList other = asAnotherAccount(); !other.isEmpty())
+        starts.append({"another account", direct, same, other});
     for (const Start& start : starts) {
         SCOPED_TRACE(start.what);
         TempDir dir;
@@ -107,8 +114,8 @@ TEST(ProgramLock, ALockFileLeftBehindDoesNotBlock)
         QByteArray content;
         QFileDevice::Permissions permissions;
     } cases[] = {
-        {"empty, readable by all", "", QFileDevice::Permissions(0x6444)},
-        {"with text, read-only", "12345\n", QFileDevice::Permissions(0x4444)},
+        {"empty, readable by all", "", QFileDevice::Permissions(0x6644)},
+        {"with text, owner only", "12345\n", QFileDevice::Permissions(0x6600)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -120,6 +127,52 @@ TEST(ProgramLock, ALockFileLeftBehindDoesNotBlock)
         EXPECT_TRUE(lock.taken());
         EXPECT_EQ(ProgramLock(dir.path(), QStringLiteral("Sauvnet")).outcome(), ProgramLock::Outcome::HeldElsewhere);
         EXPECT_EQ(ProgramLock(dir.path(), QStringLiteral("Expedix")).outcome(), ProgramLock::Outcome::Taken);
+    }
+}
+
+// The lock file is as writable as the folder: shared by those who share the folder,
+// and nobody else's to take.
+TEST(ProgramLock, TheLockFileIsWritableByWhoeverMayWriteTheFolder)
+{
+    const struct {
+        const char* what;
+        QFileDevice::Permissions folder;
+        QFileDevice::Permissions lockFile;
+    } cases[] = {
+        {"owner's folder", QFileDevice::Permissions(0x7755), QFileDevice::Permissions(0x6600)},
+        {"group's folder", QFileDevice::Permissions(0x7775), QFileDevice::Permissions(0x6660)},
+        {"everybody's folder", QFileDevice::Permissions(0x7777), QFileDevice::Permissions(0x6666)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), c.folder));
+        const ProgramLock lock(dir.path(), QStringLiteral("Sauvnet"));
+        ASSERT_TRUE(lock.taken());
+        const QFileDevice::Permissions mask(0x6666);
+        EXPECT_EQ(QFile::permissions(dir.file(QStringLiteral("Sauvnet.lock"))) & mask, c.lockFile);
+    }
+}
+
+// An account that may read the folder but not write in it can neither create the lock
+// file nor open it for writing: it cannot hold the folder's runs back.
+TEST(ProgramLock, AnAccountThatCannotWriteTheFolderCannotHoldItsRunsBack)
+{
+    const QStringList other = asAnotherAccount();
+    if (other.isEmpty())
+        GTEST_SKIP() << "needs root and setpriv to start a run under another account";
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "lock file readable by all" : "no lock file yet");
+        TempDir dir;
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::Permissions(0x7755)));
+        if (existing)
+            QFile::setPermissions(dir.write(QStringLiteral("Sauvnet.lock"), {}), QFileDevice::Permissions(0x6644));
+        QProcess intruder;
+        intruder.start(other.first(), other.mid(1) + QStringList{QStringLiteral(LOCK_PROBE), dir.path(),
+                                                                 QString::number(kDeadlineMs)});
+        ASSERT_TRUE(intruder.waitForFinished(kDeadlineMs));
+        EXPECT_EQ(intruder.exitCode(), 4);
+        EXPECT_TRUE(ProgramLock(dir.path(), QStringLiteral("Sauvnet")).taken());
     }
 }
 
