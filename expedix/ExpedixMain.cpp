@@ -23,8 +23,10 @@ void LoadFrenchQtTexts(QTranslator& translator)
 int ExpedixMain(QApplication& app)
 {
     const QString programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
-    SingleInstance instance(SingleInstance::keyFor(QStringLiteral("Expedix"), programDir));
-    if (!instance.acquire()) {
+    SingleInstance instance(QStringLiteral("Expedix"), programDir);
+    // A folder that cannot be locked still lets the launcher run: Sauvnet, which it
+    // starts, refuses to work there and says why.
+    if (instance.acquire() == ProgramLock::Outcome::HeldElsewhere) {
         instance.activateOther(ExpedixTitle());
         QCoreApplication::processEvents();
         return 0;

@@ -7,6 +7,7 @@
 #include "Sauvnet2Frm.h"
 #include "SauvnetFrm.h"
 #include "TimeZone.h"
+#include "WorkFiles.h"
 
 #include <QApplication>
 
@@ -29,6 +30,7 @@ std::unique_ptr<MainFormBase> StartSauvnet(RunState& state, Prompter& prompter)
     std::unique_ptr<MainFormBase> form = CreateMainForm(mode, state, prompter);
     if (!form->load())
         return nullptr;
+    CleanUpAfterKilledRun(state.ProgramDir);   // the form holds the program folder's lock now
     return form;
 }
 

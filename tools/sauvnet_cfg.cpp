@@ -1,11 +1,10 @@
 // sauvnet-cfg: writes and shows the enciphered server settings file Sauvnet.cfg.
 #include "Codec.h"
 #include "DurableFile.h"
+#include "RegularFile.h"
 #include "ServerSettings.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -101,15 +100,12 @@ int writeFile(const QString& path, const QStringList& optionArgs)
 
 int showFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    const FileRead file = ReadRegularFile(path, kServerSettingsSize);
+    if (file.status == FileReadStatus::Absent)
         return fail(QStringLiteral("fichier introuvable : %1").arg(path));
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    if (!file.ok() && file.status != FileReadStatus::TooLarge)
         return fail(QStringLiteral("lecture impossible : %1").arg(path));
-    const QByteArray bytes = file.read(kServerSettingsSize);
-    if (file.error() != QFileDevice::NoError)
-        return fail(QStringLiteral("lecture impossible : %1 (%2)").arg(path, file.errorString()));
+    const QByteArray& bytes = file.bytes;
     if (bytes.size() < kServerSettingsSize)
         print(stderr, QStringLiteral("sauvnet-cfg : attention, %1 ne fait que %2 octets sur %3 ; "
                                      "la fin est lue comme des espaces.\n")

@@ -34,7 +34,7 @@ TEST(ExpedixProgram, SecondStartEndsAndLeavesTheFirst)
     QProcess first;
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(Listening(SingleInstance::keyFor("Expedix", QDir::toNativeSeparators(dir.path()))));
+    ASSERT_TRUE(Listening(SingleInstance::messengerName("Expedix", QDir::toNativeSeparators(dir.path()))));
 
     QProcess second;
     second.start(program, {});

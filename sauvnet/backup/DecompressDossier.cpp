@@ -62,7 +62,7 @@ std::optional<QString> archiveTitle(const BackupPorts& ports, const RestoreChoic
         tellDecompressor(ports, member.status, choice.year);
         return std::nullopt;
     }
-    return SplitAnsiLines(member.bytes).value(0);
+    return AnsiLines(member.bytes).value(0);
 }
 
 bool yearPresent(const BackupPorts& ports, const RestoreChoice& choice)

@@ -29,28 +29,59 @@ QList<DossierRow> DossierRows(const QList<RemoteEntry>& entries, const QString& 
     return ListRows(entries, localParent, kBackupList);
 }
 
-void FillRemoteList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show,
+namespace {
+
+QString listFailureText(FtpSession::ListFailure failure, const QString& aga)
+{
+    const QString cannot = QStringLiteral("Lecture des dossiers impossible : ");
+    switch (failure) {
+    case FtpSession::ListFailure::FolderMissing:
+        return cannot + QStringLiteral("le dossier %1 est absent du site.").arg(aga);
+    case FtpSession::ListFailure::TooLarge:
+        return cannot + QStringLiteral("la liste envoyée par le site est trop longue.");
+    case FtpSession::ListFailure::None:
+    case FtpSession::ListFailure::Interrupted: break;
+    }
+    return cannot + QStringLiteral("la connexion au site a été interrompue.");
+}
+
+} // namespace
+
+bool FillRemoteList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show,
                     const RemoteListKind& kind)
 {
     view.setBusy(true);
     view.setStatus(QStringLiteral("Lecture des dossiers ..."));
     show({});
     const auto entries = FindRemoteFiles(session, kind.pattern(GetFtpCurrentDir(session), state.AgaDest));
-    const QList<DossierRow> rows =
-        entries ? ListRows(*entries, DossierParentFolder(state.DossierPath), kind) : QList<DossierRow>();
-    show(rows);
-    view.setStatus(QString::fromUtf8(kind.total).arg(rows.size()));
+    if (entries) {
+        const QList<DossierRow> rows = ListRows(*entries, DossierParentFolder(state.DossierPath), kind);
+        show(rows);
+        view.setStatus(QString::fromUtf8(kind.total).arg(rows.size()));
+    } else {
+        view.setStatus(listFailureText(session.lastListFailure(), state.AgaDest));
+    }
     view.setBusy(false);
+    return entries.has_value();
 }
 
-void FillList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show)
+bool FillList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show)
 {
-    FillRemoteList(session, state, view, show, kBackupList);
+    return FillRemoteList(session, state, view, show, kBackupList);
+}
+
+bool ConnectAndFillRemoteList(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net,
+                              const ShowRows& show, const RemoteListKind& kind, const FtpTimeouts& timeouts)
+{
+    bool listed = false;
+    const bool ran = WithFtpConnection(
+        state, view, prompter, net,
+        [&](FtpSession& session) { listed = FillRemoteList(session, state, view, show, kind); }, timeouts);
+    return ran && listed;
 }
 
 bool ConnectAndFill(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net, const ShowRows& show,
                     const FtpTimeouts& timeouts)
 {
-    return WithFtpConnection(
-        state, view, prompter, net, [&](FtpSession& session) { FillList(session, state, view, show); }, timeouts);
+    return ConnectAndFillRemoteList(state, view, prompter, net, show, kBackupList, timeouts);
 }

@@ -47,12 +47,16 @@ using ShowRows = std::function<void(const QList<DossierRow>& rows)>;
 
 // Lists the destination's backups on the open session and hands them to show in one go,
 // with the reading and total texts in the status bar; the view is busy meanwhile. A
-// folder that cannot be listed gives an empty list.
-void FillList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show);
+// folder that cannot be listed (missing, connection lost, listing too long) is no empty
+// list: false, with the reason in the status bar.
+bool FillList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show);
 // The same for either kind of list.
-void FillRemoteList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show,
+bool FillRemoteList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show,
                     const RemoteListKind& kind);
-// The connection sequence around FillList. False when the list could not be read; the
-// status bar or a box then tells why.
+// The connection sequence around FillRemoteList. False when the list could not be read;
+// the status bar or a box then tells why.
+bool ConnectAndFillRemoteList(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net,
+                              const ShowRows& show, const RemoteListKind& kind, const FtpTimeouts& timeouts = {});
+// ConnectAndFillRemoteList for the backups.
 bool ConnectAndFill(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net, const ShowRows& show,
                     const FtpTimeouts& timeouts = {});

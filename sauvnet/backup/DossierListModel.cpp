@@ -3,6 +3,7 @@
 #include "LocalStateIcons.h"
 #include "RemoteLayout.h"
 #include "RemoteTimes.h"
+#include "TextRules.h"
 
 namespace {
 
@@ -52,9 +53,9 @@ QVariant DossierListModel::data(const QModelIndex& index, int role) const
 QVariant DossierListModel::display(const DossierRow& row, int column) const
 {
     switch (column) {
-    case Number: return row.number;
-    case RemoteTitle: return row.remoteTitle;
-    case LocalTitle: return row.localTitle;
+    case Number: return PrintableText(row.number);
+    case RemoteTitle: return PrintableText(row.remoteTitle);
+    case LocalTitle: return PrintableText(row.localTitle);
     case Size: return RemoteSizeKoText(row.size);
     case Date: return row.lastWrite.isValid() ? FormatRemoteDate(row.lastWrite) : QString();
     default: return {};

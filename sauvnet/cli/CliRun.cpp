@@ -3,13 +3,13 @@
 #include "AgaCodes.h"
 #include "CliSyntax.h"
 #include "Connectivity.h"
-#include "IniFile.h"
 #include "Paths.h"
+#include "ProgramLock.h"
 #include "RunState.h"
 #include "ServerSettings.h"
-#include "SingleInstance.h"
 #include "SystemClock.h"
 #include "TimeZone.h"
+#include "WorkFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -35,14 +35,18 @@ int fail(const Console& console, const QString& text)
     return kExitFailed;
 }
 
-void takeDossier(const ParsedCommand& command, AppMode mode, RunState& state)
+// --aga, checked with the other options, or the destination saved by the windows.
+std::optional<QString> destination(const ParsedCommand& command, AppMode mode, const RunState& state)
+{
+    if (command.has(QStringLiteral("aga")))
+        return AgaCodeFromDisplay(command.value(QStringLiteral("aga")));
+    return StoredAgaDest(state.IniPath, settingsSection(mode));
+}
+
+void takeDossier(const ParsedCommand& command, RunState& state)
 {
     state.DossierNum = command.value(QStringLiteral("numero"));
     state.DossierTitle = command.value(QStringLiteral("intitule"));
-    const QString stored = ReadIni(state.IniPath, settingsSection(mode), QStringLiteral("DossierFTP"));
-    state.AgaDest = command.has(QStringLiteral("aga")) ? AgaCodeFromDisplay(command.value(QStringLiteral("aga")))
-                    : stored.isEmpty()                  ? kNoAga
-                                                        : stored;
     // Without a dossier the lists look beside the program folder, as a window started
     // without a job file does.
     state.DossierPath = CommandLineFolder(command.value(QStringLiteral("dossier")), state.ProgramDir);
@@ -84,18 +88,26 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
 {
     RunState state;
     state.AppTitle = MakeAppTitle(mode);
-    state.ProgramDir = programFolder(command);   // as the windows hold it: same lock key
+    state.ProgramDir = programFolder(command);
     state.IniPath = JoinPath(state.ProgramDir, QStringLiteral("Sauvnet.ini"));
     state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
     state.UtcOffsetHours = CTimeZone().OffsetT();
 
     // The windows and this program share Temp.zip and the program folder's files.
-    SingleInstance instance(SingleInstance::keyFor(QStringLiteral("Sauvnet"), state.ProgramDir));
-    if (!instance.acquire())
-        return fail(console, QStringLiteral("Programme BilvaronBAK déjà lancé !"));
+    const ProgramLock lock(state.ProgramDir, QStringLiteral("Sauvnet"));
+    if (lock.outcome() == ProgramLock::Outcome::HeldElsewhere)
+        return fail(console, AlreadyRunningText);
+    if (!lock.taken())
+        return fail(console, LockFailedText(state.ProgramDir));
+    CleanUpAfterKilledRun(state.ProgramDir);
     if (!ReadServerSettings(state))
         return fail(console, NoServerSettingsText);
-    takeDossier(command, mode, state);
+    const auto aga = destination(command, mode, state);
+    if (!aga)
+        return fail(console, QStringLiteral("Le destinataire enregistré dans Sauvnet.ini (DossierFTP) est invalide : "
+                                            "donnez-le avec --aga (HorsAGA ou AGA suivi de deux chiffres)."));
+    state.AgaDest = *aga;
+    takeDossier(command, state);
 
     const SystemClock clock;
     PermanentConnectivity net;

@@ -8,8 +8,7 @@ namespace {
 
 QString checkAga(const QString& value)
 {
-    static const QRegularExpression code(QStringLiteral("^AGA[0-9]{2}$"));
-    if (value == kNoAgaText || code.match(value).hasMatch())
+    if (AgaCodeOf(value))
         return {};
     return QStringLiteral("destinataire inconnu : %1 (HorsAGA ou AGA suivi de deux chiffres)").arg(value);
 }

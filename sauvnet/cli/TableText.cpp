@@ -1,14 +1,17 @@
 #include "TableText.h"
 
+#include "TextRules.h"
+
 #include <QAbstractItemModel>
 #include <QList>
 #include <QStringList>
 
 namespace {
 
+// Whatever the model, a cell never breaks its line or its tab-separated row.
 QString cell(const QAbstractItemModel& model, int row, int column)
 {
-    return model.data(model.index(row, column), Qt::DisplayRole).toString();
+    return PrintableText(model.data(model.index(row, column), Qt::DisplayRole).toString());
 }
 
 // Row by row: a model may build a row's texts once for all its cells.

@@ -6,8 +6,6 @@
 #include "TamponFile.h"
 #include "TamponModel.h"
 
-#include <QFile>
-
 namespace {
 
 // The viewer's status bar and its three total boxes, with the balance's warning.
@@ -23,17 +21,26 @@ QString totalsText(const TamponData& data)
     return text + u'\n';
 }
 
+QString refusalText(const FileRead& file, const QString& path)
+{
+    if (file.status == FileReadStatus::TooLarge)
+        return QStringLiteral("Le fichier %1 n'est pas un fichier Tampon : il dépasse %2 écritures.")
+            .arg(path)
+            .arg(kTamponMaxEntries);
+    return QStringLiteral("Impossible de lire le fichier ") + path;
+}
+
 } // namespace
 
 int TamponVoir(const ParsedCommand& command, const Console& console)
 {
-    QFile file(command.argument);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Write(console.err, QStringLiteral("Impossible de lire le fichier ") + command.argument + u'\n');
+    const FileRead file = ReadTamponFile(command.argument);
+    if (!file.ok()) {
+        Write(console.err, refusalText(file, command.argument) + u'\n');
         return kExitFailed;
     }
     TamponModel model;
-    model.setTampon(ParseTampon(file.readAll()));
+    model.setTampon(ParseTampon(file.bytes));
     Write(console.out, AlignedTable(model) + u'\n' + totalsText(model.tampon()));
     return kExitOk;
 }

@@ -5,7 +5,6 @@
 #include "Ports.h"
 #include "TamponFile.h"
 
-#include <QFile>
 #include <QGuiApplication>
 
 namespace {
@@ -21,10 +20,9 @@ bool ReadTamponEntries(const QString& programDir, ComptaVisuFrm& viewer, ViewPor
 {
     const WaitCursor wait;
     reception.setStatus(QStringLiteral("Lecture des écritures du fichier Tampon.dat ..."));
-    QFile file(JoinPath(programDir, QStringLiteral("Tampon.dat")));
-    const bool opened = file.open(QIODevice::ReadOnly);
-    if (opened)
-        viewer.showEntries(ParseTampon(file.readAll()));
+    const FileRead file = ReadTamponFile(JoinPath(programDir, QStringLiteral("Tampon.dat")));
+    if (file.ok())
+        viewer.showEntries(ParseTampon(file.bytes));
     reception.setStatus(QString());
-    return opened;
+    return file.ok();
 }

@@ -57,13 +57,11 @@ bool IsOutflow(QByteArrayView amountField)
     return !t.isEmpty() && t.front() == '-';
 }
 
-// Control characters would break a row's line or draw as boxes; they show as blanks.
-QString Printable(QString text)
+// Control characters would break a row's line or draw as boxes; in these fixed-width
+// fields they show as blanks.
+QString Printable(const QString& text)
 {
-    for (QChar& ch : text)
-        if (ch.category() == QChar::Other_Control)
-            ch = u' ';
-    return text;
+    return PrintableText(text, u' ');
 }
 
 QString TextField(QByteArrayView record, Field f, bool marked)
@@ -95,6 +93,11 @@ TamponData ParseTampon(const QByteArray& bytes)
             data.totals.inflows += amount;
     }
     return data;
+}
+
+FileRead ReadTamponFile(const QString& path)
+{
+    return ReadRegularFile(path, kTamponFileCap);
 }
 
 TamponEntry TamponEntryAt(const TamponData& data, qsizetype i, const QLocale& locale)

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QString>
 
+#include "RegularFile.h"
 #include "TextRules.h"
 
 // Tampon.dat: a 6-byte header, then 141-byte entry records written by the accounting
@@ -13,6 +14,10 @@
 inline constexpr qsizetype kTamponHeaderSize = 6;
 inline constexpr qsizetype kTamponRecordSize = 141;
 inline constexpr char kTamponOemMarker[] = "BLVRON";
+// The entry counter is a signed 16-bit number: the file's length divided by the record
+// size stays below 32,768.
+inline constexpr qsizetype kTamponMaxEntries = 32767;
+inline constexpr qint64 kTamponFileCap = kTamponRecordSize * (kTamponMaxEntries + 1) - 1;
 
 // The seven columns of the viewer, in order.
 struct TamponEntry {
@@ -38,6 +43,9 @@ struct TamponData {
 };
 
 TamponData ParseTampon(const QByteArray& bytes);
+// The file's bytes when it is a regular file that a Tampon file's size can be
+// (kTamponFileCap at most).
+FileRead ReadTamponFile(const QString& path);
 // Row i (0-based, below count) with its texts converted and its amount formatted.
 TamponEntry TamponEntryAt(const TamponData& data, qsizetype i,
                           const QLocale& locale = UserLocale());

@@ -1,6 +1,5 @@
 #include "TamponList.h"
 
-#include "FtpConnection.h"
 #include "Paths.h"
 #include "Ports.h"
 #include "RemoteLayout.h"
@@ -26,17 +25,15 @@ QList<DossierRow> TamponRows(const QList<RemoteEntry>& entries, const QString& l
     return ListRows(entries, localParent, kTamponList);
 }
 
-void FillTamponList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show)
+bool FillTamponList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show)
 {
-    FillRemoteList(session, state, view, show, kTamponList);
+    return FillRemoteList(session, state, view, show, kTamponList);
 }
 
 bool ConnectAndList(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net, const ShowRows& show,
                     const FtpTimeouts& timeouts)
 {
-    return WithFtpConnection(
-        state, view, prompter, net, [&](FtpSession& session) { FillTamponList(session, state, view, show); },
-        timeouts);
+    return ConnectAndFillRemoteList(state, view, prompter, net, show, kTamponList, timeouts);
 }
 
 bool ChooseTampon(const DossierRow* row, RunState& state, Prompter& prompter, const QString& caption)

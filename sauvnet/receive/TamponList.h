@@ -17,8 +17,9 @@ LocalDossier LocalTitleOf(const QString& localParent, const QString& number, con
 QList<DossierRow> TamponRows(const QList<RemoteEntry>& entries, const QString& localParent);
 
 // Lists "<AGA folder>/*-tp.zip" on the open session and hands the rows to show, with
-// the reading and total texts in the status bar; the view is busy meanwhile.
-void FillTamponList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show);
+// the reading and total texts in the status bar; the view is busy meanwhile. False, with
+// the reason in the status bar, when the folder cannot be listed.
+bool FillTamponList(FtpSession& session, const RunState& state, ViewPort& view, const ShowRows& show);
 // The connection sequence around FillTamponList; false when the list could not be read.
 bool ConnectAndList(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net, const ShowRows& show,
                     const FtpTimeouts& timeouts = {});

@@ -3,6 +3,8 @@
 #include "IniFile.h"
 #include "TextRules.h"
 
+#include <QRegularExpression>
+
 QStringList AgaCodeList()
 {
     return {kNoAgaText,         QStringLiteral("AGA10"), QStringLiteral("AGA28"),
@@ -19,6 +21,20 @@ QString AgaDisplayText(const QString& agaDest)
 QString AgaCodeFromDisplay(const QString& text)
 {
     return text == kNoAgaText ? kNoAga : text;
+}
+
+std::optional<QString> AgaCodeOf(const QString& text)
+{
+    static const QRegularExpression code(QStringLiteral("^AGA[0-9]{2}$"));
+    if (text != kNoAgaText && !code.match(text).hasMatch())
+        return std::nullopt;
+    return AgaCodeFromDisplay(text);
+}
+
+std::optional<QString> StoredAgaDest(const QString& iniPath, const QString& section)
+{
+    const QString stored = ReadIni(iniPath, section, kAgaDestKey);
+    return stored.isEmpty() ? kNoAga : AgaCodeOf(stored);
 }
 
 long long GetAgaMode(const QString& iniPath)

@@ -3,10 +3,9 @@
 #include "Codec.h"
 #include "DurableFile.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
-QStringList SplitAnsiLines(const QByteArray& bytes)
+QStringList AnsiLines(const QByteArray& bytes)
 {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = fromAnsi(bytes).split(lineEnd);
@@ -15,12 +14,10 @@ QStringList SplitAnsiLines(const QByteArray& bytes)
     return lines;
 }
 
-QStringList ReadAnsiLines(const QString& path)
+QStringList ReadAnsiLines(const QString& path, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return SplitAnsiLines(file.readAll());
+    const FileRead file = ReadRegularFile(path, maxBytes);
+    return file.ok() ? AnsiLines(file.bytes) : QStringList();
 }
 
 bool WriteAnsiLines(const QString& path, const QStringList& lines)

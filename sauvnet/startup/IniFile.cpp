@@ -130,7 +130,7 @@ bool removeSection(QStringList& lines, const QString& section)
 
 QString ReadIni(const QString& iniPath, const QString& section, const QString& key)
 {
-    const QStringList lines = ReadAnsiLines(iniPath);
+    const QStringList lines = ReadAnsiLines(iniPath, kIniFileCap);
     const auto found = findSection(lines, section);
     if (!found)
         return {};
@@ -144,7 +144,12 @@ void WriteIni(const QString& iniPath, const QString& section, const QString& key
 {
     if (section.isEmpty())
         return;   // nothing is cached, so the "flush" form has nothing to do
-    QStringList lines = ReadAnsiLines(iniPath);
+    // A file that is there but was not read (too large, not a regular file) is never
+    // replaced by the one key written.
+    const FileRead current = ReadRegularFile(iniPath, kIniFileCap);
+    if (!current.ok() && current.status != FileReadStatus::Absent)
+        return;
+    QStringList lines = AnsiLines(current.bytes);
     const bool changed = key.isEmpty() ? removeSection(lines, section)
         : value.isEmpty()              ? removeKey(lines, section, key)
                                        : setValue(lines, section, key, value);

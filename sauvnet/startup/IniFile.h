@@ -4,7 +4,8 @@
 
 // Profile-string files with the Windows rules: section and key names compared without
 // regard to case, every other line kept as it was, Windows-1252 on disk. Writes replace
-// the file atomically.
+// the file atomically. A file that is not a regular one, or larger than kIniFileCap,
+// reads as empty and is left as it is by writes.
 //   ReadIni: the value, or "" when absent. An empty key returns the section's key names
 //   joined by '\0'.
 //   WriteIni: empty section -> nothing (flush); empty key -> removes the section; empty

@@ -18,7 +18,6 @@
 
 namespace {
 constexpr int kYieldEveryMs = 20;
-const QString kDestKey = QStringLiteral("DossierFTP");
 }
 
 MainFormBase::MainFormBase(RunState& state, Prompter& prompter, QString settingsSection, QWidget* parent)
@@ -36,14 +35,10 @@ MainFormBase::~MainFormBase() = default;
 bool MainFormBase::load()
 {
     setWindowTitle(m_state.AppTitle);
-    m_instance = std::make_unique<SingleInstance>(SingleInstance::keyFor(QStringLiteral("Sauvnet"), m_state.ProgramDir));
-    if (!m_instance->acquire()) {
-        m_prompter.inform(QStringLiteral("Programme BilvaronBAK déjà lancé !"), m_state.AppTitle,
-                          Prompter::Icon::Information);
-        setWindowTitle(QString());
-        m_instance->activateOther(m_state.AppTitle);
-        m_instance.reset();
-        unload();
+    m_instance = std::make_unique<SingleInstance>(QStringLiteral("Sauvnet"), m_state.ProgramDir);
+    const ProgramLock::Outcome lock = m_instance->acquire();
+    if (lock != ProgramLock::Outcome::Taken) {
+        refuseStart(lock);
         return false;
     }
     if (!ReadServerSettings(m_state)) {
@@ -55,8 +50,8 @@ bool MainFormBase::load()
     fillDestinationList();
     m_state.IniPath = JoinPath(m_state.ProgramDir, QStringLiteral("Sauvnet.ini"));
     m_state.TempZipPath = JoinPath(m_state.ProgramDir, QStringLiteral("Temp.zip"));
-    const QString stored = ReadIni(m_state.IniPath, m_section, kDestKey);
-    m_state.AgaDest = stored.isEmpty() ? kNoAga : stored;
+    // A stored text that is no destination is not taken: the list then shows "HorsAGA".
+    m_state.AgaDest = StoredAgaDest(m_state.IniPath, m_section).value_or(kNoAga);
     showDestination();
     updateDestinationTip();
     destinationChanged();
@@ -68,6 +63,19 @@ bool MainFormBase::load()
     m_loaded = true;
     ::SetTopmost(this, true);
     return true;
+}
+
+void MainFormBase::refuseStart(ProgramLock::Outcome lock)
+{
+    if (lock == ProgramLock::Outcome::HeldElsewhere) {
+        m_prompter.inform(AlreadyRunningText, m_state.AppTitle, Prompter::Icon::Information);
+        setWindowTitle(QString());
+        m_instance->activateOther(m_state.AppTitle);
+    } else {
+        m_prompter.inform(LockFailedText(m_state.ProgramDir), m_state.AppTitle, Prompter::Icon::Exclamation);
+    }
+    m_instance.reset();
+    unload();
 }
 
 void MainFormBase::fillDestinationList()
@@ -121,7 +129,7 @@ void MainFormBase::unload()
     // A form that never finished loading has no destination of its own to save.
     if (m_loaded) {
         saveSettings();
-        WriteIni(m_state.IniPath, m_section, kDestKey, m_state.AgaDest);
+        WriteIni(m_state.IniPath, m_section, kAgaDestKey, m_state.AgaDest);
     }
     DeleteJobFile(m_state.ProgramDir);
 }

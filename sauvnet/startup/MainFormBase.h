@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Ports.h"
+#include "ProgramLock.h"
 #include "ProgressGauge.h"
 #include "RunState.h"
 
@@ -65,6 +66,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Another run holds the program folder, or it cannot be locked: says so and unloads.
+    void refuseStart(ProgramLock::Outcome lock);
     void fillDestinationList();
     void onDestinationChosen(int index);
     void showDestination();

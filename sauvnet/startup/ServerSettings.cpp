@@ -3,10 +3,10 @@
 #include "Cipher.h"
 #include "Codec.h"
 #include "Paths.h"
+#include "RegularFile.h"
 #include "RunState.h"
 #include "TextRules.h"
 
-#include <QFile>
 #include <array>
 
 namespace {
@@ -67,13 +67,13 @@ std::optional<QByteArray> EncodeServerSettings(const ServerSettings& settings)
 
 std::optional<ServerSettings> LoadServerSettings(const QString& path)
 {
-    QFile file(path);
-    if (!FileExists(path) || !file.open(QIODevice::ReadOnly))
+    if (!FileExists(path))
         return std::nullopt;
-    const QByteArray bytes = file.read(kServerSettingsSize);
-    if (file.error() != QFileDevice::NoError)
+    // The record is the first 256 bytes; whatever follows is not read.
+    const FileRead file = ReadRegularFile(path, kServerSettingsSize);
+    if (!file.ok() && file.status != FileReadStatus::TooLarge)
         return std::nullopt;
-    return DecodeServerSettings(bytes);
+    return DecodeServerSettings(file.bytes);
 }
 
 bool ReadServerSettings(RunState& state)

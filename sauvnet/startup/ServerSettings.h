@@ -22,7 +22,7 @@ QString ServerSettingsPath(const QString& programDir);
 ServerSettings DecodeServerSettings(const QByteArray& enciphered);
 // Enciphers a record; nullopt when a value is longer than 30 characters.
 std::optional<QByteArray> EncodeServerSettings(const ServerSettings& settings);
-// nullopt when the file is missing or unreadable.
+// nullopt when the file is missing, unreadable or not a regular file.
 std::optional<ServerSettings> LoadServerSettings(const QString& path);
 // Reads the program folder's settings file into the run (server, account, archive key);
 // false when there is none, which every program reports as NoServerSettingsText.

@@ -3,42 +3,59 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QWidget>
 
 namespace {
 constexpr int kTimeoutMs = 1000;
 }
 
-SingleInstance::SingleInstance(const QString& key, QObject* parent)
-    : QObject(parent), m_name(key)
+SingleInstance::SingleInstance(const QString& programName, const QString& programDir, QObject* parent)
+    : QObject(parent), m_programName(programName), m_programDir(programDir),
+      m_name(messengerName(programName, programDir))
 {
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
 }
 
 SingleInstance::~SingleInstance() { m_server.close(); }
 
-QString SingleInstance::keyFor(const QString& programName, const QString& programDir)
+QString SingleInstance::messengerName(const QString& programName, const QString& programDir)
 {
-    const QByteArray hash = QCryptographicHash::hash(programDir.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
-    return programName + QLatin1Char('-') + qEnvironmentVariable("USER") + QLatin1Char('-') + QString::fromLatin1(hash);
+    const QByteArray folder = ProgramLock::canonicalFolder(programDir).toUtf8();
+    const QString name = programName + u'-'
+        + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
+#ifdef Q_OS_WIN
+    return name;   // a pipe name; the user access option keeps other accounts out
+#else
+    // The user's runtime folder is the user's alone: nobody else can take the name first.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return runtime.isEmpty() ? QString() : runtime + u'/' + name;
+#endif
 }
 
-bool SingleInstance::acquire()
+ProgramLock::Outcome SingleInstance::acquire()
 {
-    QLocalSocket probe;
-    probe.connectToServer(m_name);
-    if (probe.waitForConnected(kTimeoutMs)) {
-        probe.disconnectFromServer();
-        return false;
-    }
-    // Nobody answered: a socket file left by a crashed run is stale.
+    m_lock = std::make_unique<ProgramLock>(m_programDir, m_programName);
+    if (m_lock->taken())
+        listen();
+    return m_lock->outcome();
+}
+
+void SingleInstance::listen()
+{
+    if (m_name.isEmpty())
+        return;
+    // Holding the lock, this is the folder's only run: a socket left there by a run that
+    // died is stale.
     QLocalServer::removeServer(m_name);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    return m_server.listen(m_name);
+    m_server.listen(m_name);
 }
 
 bool SingleInstance::activateOther(const QString& title) const
 {
+    if (m_name.isEmpty())
+        return false;
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(kTimeoutMs))

@@ -158,6 +158,14 @@ QString TrimAtNul(const QString& text)
     return nul < 0 ? text : text.left(nul);
 }
 
+QString PrintableText(QString text, QChar by)
+{
+    for (QChar& ch : text)
+        if (ch.category() == QChar::Other_Control)
+            ch = by;
+    return text;
+}
+
 QString StripTrailingSlash(const QString& text)
 {
     const QString trimmed = TrimSpaces(text);

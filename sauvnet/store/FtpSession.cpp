@@ -11,8 +11,6 @@ namespace {
 
 CURL* handle(void* curl) { return static_cast<CURL*>(curl); }
 
-constexpr qint64 kMaxListingBytes = 64 * 1024 * 1024;
-
 size_t onWrite(char* data, size_t size, size_t count, void* userdata)
 {
     const auto* request = static_cast<const FtpSession::Request*>(userdata);
@@ -221,12 +219,18 @@ std::optional<QList<RemoteEntry>> FtpSession::list(const QString& folder)
     request.url = FolderUrl(m_base, folder);
     if (mlsd)
         request.customRequest = "MLSD";
-    request.write = [&text](const char* data, size_t size) {
+    const qint64 cap = m_options.maxListingBytes;
+    request.write = [&text, cap](const char* data, size_t size) {
         text.append(data, static_cast<qsizetype>(size));
-        return text.size() <= kMaxListingBytes;
+        return text.size() <= cap;
     };
-    if (!perform(request))
+    m_listFailure = ListFailure::None;
+    if (!perform(request)) {
+        m_listFailure = text.size() > cap ? ListFailure::TooLarge
+            : m_lastReply == 550                     ? ListFailure::FolderMissing
+                                                     : ListFailure::Interrupted;
         return std::nullopt;
+    }
     return ParseListing(text, mlsd, QDateTime::currentDateTimeUtc().date());
 }
 

@@ -21,6 +21,8 @@ struct FtpOptions {
     FtpTimeouts timeouts;
     // Called while libcurl waits (connect, login, replies) so the window keeps repainting.
     std::function<void()> idle;
+    // A folder's listing longer than this is refused rather than read into memory.
+    qint64 maxListingBytes = 64 * 1024 * 1024;
 };
 
 struct RemoteFileInfo {
@@ -53,8 +55,11 @@ public:
 
     // Size and time of one file; nullopt when it is missing (or is a folder).
     std::optional<RemoteFileInfo> fileInfo(const QString& path);
-    // Entries of a folder, "." and ".." left out; nullopt when it cannot be listed.
+    // Entries of a folder, "." and ".." left out; nullopt when it cannot be listed, and
+    // lastListFailure() then tells why.
     std::optional<QList<RemoteEntry>> list(const QString& folder);
+    enum class ListFailure { None, FolderMissing, TooLarge, Interrupted };
+    ListFailure lastListFailure() const { return m_listFailure; }
     bool remove(const QString& path);
     bool rename(const QString& from, const QString& to);
     // Renames over an existing file, deleting it first on servers that refuse to.
@@ -89,6 +94,7 @@ private:
     QString m_entryPath;
     std::optional<bool> m_mlsd;
     qint64 m_transferred = 0;
+    ListFailure m_listFailure = ListFailure::None;
     QString m_error;
     int m_lastCode = 0;    // CURLcode
     long m_lastReply = 0;  // the server's last reply code

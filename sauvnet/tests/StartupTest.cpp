@@ -98,6 +98,21 @@ TEST(Startup, SecondInstanceIsRefused)
     EXPECT_TRUE(StartSauvnet(second, afterwards));
 }
 
+TEST(Startup, AProgramFolderThatCannotBeLockedIsRefused)
+{
+    ProgramFolder folder;
+    folder.state.ProgramDir = folder.dir.file("absent");
+    ScriptedPrompter prompter;
+    prompter.expectInfo();
+    EXPECT_FALSE(folder.start(prompter));
+    ASSERT_EQ(prompter.boxes().size(), 1);
+    EXPECT_EQ(prompter.boxes().first().text,
+              QStringLiteral("Impossible de verrouiller le dossier du programme %1 : vérifiez qu'il existe et que "
+                             "vous pouvez y écrire.")
+                  .arg(folder.dir.file("absent")));
+    EXPECT_EQ(prompter.boxes().first().icon, Prompter::Icon::Exclamation);
+}
+
 TEST(Startup, DestinationIsReadFromAndSavedToTheModesSection)
 {
     struct Case { QString mode; QString section; };
@@ -121,17 +136,30 @@ TEST(Startup, DestinationIsReadFromAndSavedToTheModesSection)
     }
 }
 
-TEST(Startup, UnknownStoredDestinationIsKeptAndShown)
+// An unknown association's code is kept; a text that is no code at all would name
+// another server folder ("AGA00/../../x" leaves BilvaronBAK) and gives way to HorsAGA.
+TEST(Startup, StoredDestinationIsKeptWhenItIsACode)
 {
-    ProgramFolder folder;
-    const QString ini = folder.dir.file("Sauvnet.ini");
-    WriteIni(ini, "General", "DossierFTP", "AGA99");
-    ScriptedPrompter prompter;
-    auto form = folder.start(prompter);
-    ASSERT_TRUE(form);
-    EXPECT_EQ(form->destCb()->currentText(), QStringLiteral("AGA99"));
-    form->close();
-    EXPECT_EQ(ReadIni(ini, "General", "DossierFTP"), QStringLiteral("AGA99"));
+    const struct {
+        const char* stored;
+        const char* shown;
+        const char* saved;
+    } cases[] = {
+        {"AGA99", "AGA99", "AGA99"},
+        {"AGA00/../../x", "HorsAGA", "AGA00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ProgramFolder folder;
+        const QString ini = folder.dir.file("Sauvnet.ini");
+        WriteIni(ini, "General", "DossierFTP", c.stored);
+        ScriptedPrompter prompter;
+        auto form = folder.start(prompter);
+        ASSERT_TRUE(form);
+        EXPECT_EQ(form->destCb()->currentText(), QString::fromLatin1(c.shown));
+        form->close();
+        EXPECT_EQ(ReadIni(ini, "General", "DossierFTP"), QString::fromLatin1(c.saved));
+    }
 }
 
 TEST(Startup, TitleFileIsWrittenIntoTheDossier)

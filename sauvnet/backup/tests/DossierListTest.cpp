@@ -120,21 +120,26 @@ TEST(DossierList, EmptyMissingOrUnreachableFolders)
 {
     const struct {
         const char* what;
+        const char* kind;
         const char* aga;
         bool badPassword;
-        bool ran;
+        bool listed;
         int rows;
         const char* lastStatus;
     } cases[] = {
-        {"HorsAGA lists AGA00", "AGA00", false, true, 1, "Total : 1 dossier(s)"},
-        {"empty folder", "AGA44", false, true, 0, "Total : 0 dossier(s)"},
-        {"folder missing on the server", "AGA99", false, true, 0, "Total : 0 dossier(s)"},
-        {"login refused", "AGA00", true, false, 0, "Connection au site impossible."},
+        {"HorsAGA lists AGA00", "rw", "AGA00", false, true, 40, "Total : 40 dossier(s)"},
+        {"empty folder", "rw", "AGA44", false, true, 0, "Total : 0 dossier(s)"},
+        {"folder missing on the server", "rw", "AGA99", false, false, 0,
+         "Lecture des dossiers impossible : le dossier AGA99 est absent du site."},
+        {"listing cut by the server", "drop200", "AGA00", false, false, 0,
+         "Lecture des dossiers impossible : la connexion au site a été interrompue."},
+        {"login refused", "rw", "AGA00", true, false, 0, "Connection au site impossible."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
-        placeRemote(fx.agaFolder(QStringLiteral("AGA00")), QStringLiteral("P00001-HORS AGA.zip"));
+        const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind));
+        for (int i = 0; i < 40; ++i)   // a listing far longer than what the cut lets through
+            placeRemote(fx.agaFolder(QStringLiteral("AGA00")), QStringLiteral("P%1-HORS AGA.zip").arg(i, 5, 10, QLatin1Char('0')));
         TempDir local;
         RunState state = stateFor(fx, local, QString::fromLatin1(c.aga));
         if (c.badPassword)
@@ -142,7 +147,7 @@ TEST(DossierList, EmptyMissingOrUnreachableFolders)
         RecordingView view;
         ScriptedPrompter prompter;
         const ListRun run = readList(state, view, prompter);
-        EXPECT_EQ(run.ran, c.ran);
+        EXPECT_EQ(run.ran, c.listed);
         EXPECT_EQ(run.rows.size(), c.rows);
         EXPECT_EQ(view.lastStatus(), QString::fromUtf8(c.lastStatus));
         EXPECT_TRUE(view.busyChanges.isEmpty() || view.busyChanges.last() == false);

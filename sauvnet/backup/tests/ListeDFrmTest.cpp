@@ -189,16 +189,21 @@ TEST(ListeDFrm, FailedConnectionLeavesAnEmptyListAndUsableButtons)
         const char* what;
         bool online;
         bool badPassword;
+        bool folderMissing;
         const char* status;
     } cases[] = {
-        {"login refused", true, true, "Connection au site impossible."},
-        {"no Internet access", false, false, ""},
+        {"login refused", true, true, false, "Connection au site impossible."},
+        {"no Internet access", false, false, false, ""},
+        {"destination's folder missing on the server", true, false, true,
+         "Lecture des dossiers impossible : le dossier AGA99 est absent du site."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ListSetup setup;
         if (c.badPassword)
             setup.state.FtpPassword = QStringLiteral("wrong");
+        if (c.folderMissing)
+            setup.state.AgaDest = QStringLiteral("AGA99");   // the server has no such folder
         OpenList list(setup.state);
         list.net = ScriptedConnectivity(c.online, false);
         if (!c.online)
@@ -218,6 +223,24 @@ TEST(ListeDFrm, FailedConnectionLeavesAnEmptyListAndUsableButtons)
         EXPECT_FALSE(list.form.isVisible());
         EXPECT_EQ(list.form.result(), QDialog::Rejected);
     }
+}
+
+// Control characters of a name are shown replaced; the chosen dossier keeps the name the
+// server gave, which the restore asks for.
+TEST(ListeDFrm, ControlCharactersOfServerNamesAreShownReplaced)
+{
+    ListSetup setup;
+    placeRemote(setup.fx.agaFolder(kAga), QStringLiteral("P00124-A\tB\x1b[2JC\x7f.zip"));
+    OpenList list(setup.state);
+    ASSERT_TRUE(list.open());
+    const int row = list.rowOf(QStringLiteral("P00124"));
+    ASSERT_GE(row, 0);
+    const auto* model = list.form.listFich()->model();
+    EXPECT_EQ(model->index(row, DossierListModel::RemoteTitle).data().toString(),
+              QStringLiteral("A\uFFFDB\uFFFD[2JC\uFFFD"));
+    list.select(QStringLiteral("P00124"));
+    QTest::mouseClick(list.form.bouton(ListeDFrm::Ok), Qt::LeftButton);
+    EXPECT_EQ(setup.state.DossierTitle, QStringLiteral("A\tB\x1b[2JC\x7f"));
 }
 
 TEST(ListeDFrm, OkRefusesAnotherTitleAndHandsOverTheChosenDossier)

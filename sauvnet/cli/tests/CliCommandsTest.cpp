@@ -1,10 +1,13 @@
 // sauvnet-cli run as a scheduler would run it (no terminal) against the FTP fixture.
 #include "CliStation.h"
-#include "SingleInstance.h"
+#include "Fifo.h"
+#include "ProgramLock.h"
+#include "TamponFile.h"
 #include "TamponRecords.h"
 
 #include <QDir>
 #include <QFile>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -151,6 +154,69 @@ TEST(CliLists, BothListsShowTheirDestinationsRowsComparedWithTheLocalDossiers)
     }
 }
 
+// "Nothing waiting" and "could not list" must differ for a script.
+TEST(CliLists, AListThatCannotBeReadExitsWithOneAndTheReason)
+{
+    struct Case {
+        const char* what;
+        QString kind;
+        QString aga;
+        QString text;
+    };
+    const Case cases[] = {
+        {"destination's folder missing on the server", QStringLiteral("rw"), QStringLiteral("AGA99"),
+         QStringLiteral("Lecture des dossiers impossible : le dossier AGA99 est absent du site.\n")},
+        {"listing cut by the server", QStringLiteral("drop200"), QStringLiteral("AGA28"),
+         QStringLiteral("Lecture des dossiers impossible : la connexion au site a été interrompue.\n")},
+    };
+    for (const Case& c : cases)
+        for (const char* command : {"liste", "tampon-liste"}) {
+            SCOPED_TRACE(std::string(c.what) + " / " + command);
+            const CliStation s(c.kind);
+            for (int i = 0; i < 40; ++i)   // a listing far longer than what the cut lets through
+                s.putRemote(QStringLiteral("AGA28"), QStringLiteral("P%1-NOM-tp.zip").arg(i, 5, 10, QLatin1Char('0')), 10);
+            const CliResult r = s.run({QString::fromLatin1(command), QStringLiteral("--aga"), c.aga});
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.out, QString());
+            EXPECT_EQ(r.err, c.text);
+        }
+    // A destination read from Sauvnet.ini obeys the rule of --aga: no way out of BilvaronBAK.
+    for (const char* command : {"liste", "tampon-liste"}) {
+        SCOPED_TRACE(command);
+        const CliStation s;
+        s.writeIni("[General]\r\nDossierFTP=AGA00/../../x\r\n[TamponDat]\r\nDossierFTP=AGA00/../../x\r\n");
+        const CliResult r = s.run({QString::fromLatin1(command)});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("Le destinataire enregistré dans Sauvnet.ini (DossierFTP) est invalide")))
+            << r.err.toStdString();
+    }
+}
+
+// Tabs, escapes and other controls in names from the server never break a row nor reach
+// the terminal.
+TEST(CliLists, ControlCharactersOfServerNamesAreReplaced)
+{
+    const CliStation s;
+    s.putRemote(QStringLiteral("AGA28"), QStringLiteral("P00123-A\tB\x1b[2JC\x01.zip"), 10);
+    s.putRemote(QStringLiteral("AGA28"), QStringLiteral("P00124-D\tE\x7f-tp.zip"), 10);
+    const struct {
+        const char* command;
+        QStringList row;
+    } cases[] = {
+        {"liste", {"P00123", "A\uFFFDB\uFFFD[2JC\uFFFD", "Pas de dossier", "1 Ko"}},
+        {"tampon-liste", {"P00124", "D\uFFFDE\uFFFD", "Pas de dossier", "1 Ko"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        const CliResult r = s.run({QString::fromLatin1(c.command), QStringLiteral("--aga"), QStringLiteral("AGA28")});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << r.out.toStdString();
+        EXPECT_EQ(rowStart(lines[0]), c.row);
+        EXPECT_FALSE(r.out.contains(QChar(0x1b)));
+    }
+}
+
 TEST(CliTampon, SendReceiveWithAndWithoutErasingThenView)
 {
     const CliStation s;
@@ -189,6 +255,37 @@ TEST(CliTampon, SendReceiveWithAndWithoutErasingThenView)
                                                  "Total Entrées : 150,00\nTotal Sorties : 250,00\n"
                                                  "Solde : -100,00  (Le solde est négatif)\n")))
         << view.out.toStdString();
+}
+
+// tampon-voir reads only a regular file that a Tampon file's size can be: nothing blocks
+// and nothing grows without end.
+TEST(CliTampon, ViewRefusesWhatCannotBeATamponFile)
+{
+    TempDir dir;
+    ASSERT_TRUE(MakeFifo(dir.file(QStringLiteral("fifo.dat"))));
+    const QString large = dir.write(QStringLiteral("large.dat"), sampleTampon());
+    std::filesystem::resize_file(QFile::encodeName(large).toStdString(), std::uintmax_t(kTamponFileCap + 1));
+    const struct {
+        const char* what;
+        QString path;
+        QString text;
+    } cases[] = {
+        {"FIFO", dir.file(QStringLiteral("fifo.dat")), QStringLiteral("Impossible de lire le fichier ")},
+        {"endless device", QStringLiteral("/dev/zero"), QStringLiteral("Impossible de lire le fichier ")},
+        {"more than 32767 entries", large, QStringLiteral("n'est pas un fichier Tampon : il dépasse 32767 écritures.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliResult r = CliStation::runBare({QStringLiteral("tampon-voir"), c.path});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.out, QString());
+        EXPECT_TRUE(r.err.contains(c.text)) << r.err.toStdString();
+    }
+    // The largest file a Tampon file can be is still shown.
+    std::filesystem::resize_file(QFile::encodeName(large).toStdString(), std::uintmax_t(kTamponFileCap));
+    const CliResult r = CliStation::runBare({QStringLiteral("tampon-voir"), large});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("32767 écritures dans le fichier Tampon.dat"))) << r.out.right(300).toStdString();
 }
 
 TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
@@ -254,15 +351,35 @@ TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
     }
 }
 
-TEST(CliFailures, AnotherRunningProgramInTheFolderIsRefused)
+// The folder's run holds its lock (a window, or a scheduled run): refused however the
+// folder is reached; so is a folder where no lock can be set.
+TEST(CliFailures, AProgramFolderInUseOrThatCannotBeLockedIsRefused)
 {
     const CliStation s;
-    SingleInstance running(SingleInstance::keyFor(QStringLiteral("Sauvnet"), s.program.path()));
-    ASSERT_TRUE(running.acquire());
-    const CliResult r = s.run(backupArgs(s));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, QStringLiteral("Programme BilvaronBAK déjà lancé !\n"));
-    EXPECT_TRUE(s.remoteNames(QStringLiteral("AGA28")).isEmpty());
+    const ProgramLock running(s.program.path(), QStringLiteral("Sauvnet"));
+    ASSERT_TRUE(running.taken());
+    TempDir elsewhere;
+    ASSERT_TRUE(QFile::link(s.program.path(), elsewhere.file(QStringLiteral("lien"))));
+    const QString inUse = QStringLiteral("Programme BilvaronBAK déjà lancé !\n");
+    const QString absent = elsewhere.file(QStringLiteral("absent"));
+    const struct {
+        const char* what;
+        QString folder;
+        QString text;
+    } cases[] = {
+        {"same folder", s.program.path(), inUse},
+        {"through a symbolic link", elsewhere.file(QStringLiteral("lien")), inUse},
+        {"no folder to lock", absent,
+         QStringLiteral("Impossible de verrouiller le dossier du programme %1 : vérifiez qu'il existe et que vous "
+                        "pouvez y écrire.\n").arg(absent)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliResult r = CliStation::runBare(backupArgs(s) + QStringList{QStringLiteral("--programme"), c.folder});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, c.text);
+        EXPECT_TRUE(s.remoteNames(QStringLiteral("AGA28")).isEmpty());
+    }
 }
 
 TEST(CliUsage, TheBinaryExitsWithTwoOnUsageErrorsAndZeroOnHelp)

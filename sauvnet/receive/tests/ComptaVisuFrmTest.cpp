@@ -1,9 +1,11 @@
 #include "AmountBox.h"
 #include "ComptaVisuFrm.h"
+#include "Fifo.h"
 #include "IniFile.h"
 #include "ReadTamponEntries.h"
 #include "ReceptionSettings.h"
 #include "RecordingView.h"
+#include "TamponFile.h"
 #include "TamponModel.h"
 #include "TamponRecords.h"
 #include "TempDir.h"
@@ -15,6 +17,8 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -203,6 +207,35 @@ TEST(ComptaVisuFrm, ReadTamponEntriesFillsListTotalsAndStatus)
         EXPECT_EQ(base == QColor(255, 128, 128), c.negative) << c.name;
         EXPECT_EQ(viewer.somTxt(2)->toolTip(), c.negative ? QStringLiteral("Le solde est négatif") : QString())
             << c.name;
+    }
+}
+
+// A Tampon.dat that is a FIFO or larger than 32767 entries is not read: the viewer stays
+// empty and nothing blocks.
+TEST(ComptaVisuFrm, ReadTamponEntriesRefusesWhatCannotBeATamponFile)
+{
+    const struct {
+        const char* name;
+        std::function<void(const TempDir&)> make;
+    } cases[] = {
+        {"FIFO", [](const TempDir& d) { ASSERT_TRUE(MakeFifo(d.file("Tampon.dat"))); }},
+        {"over 32767 entries",
+         [](const TempDir& d) {
+             d.write("Tampon.dat", TamponHeader() + TamponRecord({.amount = "1"}));
+             std::filesystem::resize_file(QFile::encodeName(d.file("Tampon.dat")).toStdString(),
+                                          std::uintmax_t(kTamponFileCap + 1));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.make(dir);
+        ComptaVisuFrm viewer(dir.file("Sauvnet.ini"));
+        RecordingView reception;
+        bool read = true;
+        EXPECT_TRUE(ReturnsDespiteFifo(dir.file("Tampon.dat"), [&] { read = ReadTamponEntries(dir.path(), viewer, reception); }));
+        EXPECT_FALSE(read);
+        EXPECT_EQ(viewer.model()->rowCount(), 0);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeView>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace reception;
@@ -206,19 +207,33 @@ TEST(ListeTpFrm, DoubleClickChoosesADossierNotYetHere)
     EXPECT_EQ(shelf.station.state.DossierPath, shelf.station.dossiers() + QStringLiteral("/P00127/"));
 }
 
-TEST(ListeTpFrm, LoginRefusedLeavesAnEmptyListAndUsableButtons)
+TEST(ListeTpFrm, NoListLeavesAnEmptyListTheReasonAndUsableButtons)
 {
-    TamponShelf shelf;
-    shelf.station.state.FtpPassword = QStringLiteral("wrong");
-    OpenList list(shelf.station.state);
-    ASSERT_TRUE(list.open());
-    EXPECT_EQ(list.form.listFich()->model()->rowCount(), 0);
-    EXPECT_EQ(list.form.statBar()->currentMessage(), QStringLiteral("Connection au site impossible."));
-    EXPECT_TRUE(list.form.bouton(ListeTpFrm::Ok)->isEnabled());
-    list.prompter.expectInfo();
-    list.ok();
-    EXPECT_EQ(list.prompter.texts(), QStringList{QStringLiteral("Sélectionnez d'abord un dossier !")});
-    QTest::mouseClick(list.form.bouton(ListeTpFrm::Annuler), Qt::LeftButton);
-    EXPECT_EQ(list.form.result(), QDialog::Rejected);
-    EXPECT_EQ(shelf.station.state.DossierNum, kNum);
+    const struct {
+        const char* what;
+        std::function<void(TamponShelf&)> spoil;
+        const char* status;
+    } cases[] = {
+        {"login refused", [](TamponShelf& s) { s.station.state.FtpPassword = QStringLiteral("wrong"); },
+         "Connection au site impossible."},
+        {"destination's folder missing on the server",
+         [](TamponShelf& s) { s.station.state.AgaDest = QStringLiteral("AGA99"); },
+         "Lecture des dossiers impossible : le dossier AGA99 est absent du site."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TamponShelf shelf;
+        c.spoil(shelf);
+        OpenList list(shelf.station.state);
+        ASSERT_TRUE(list.open());
+        EXPECT_EQ(list.form.listFich()->model()->rowCount(), 0);
+        EXPECT_EQ(list.form.statBar()->currentMessage(), QString::fromUtf8(c.status));
+        EXPECT_TRUE(list.form.bouton(ListeTpFrm::Ok)->isEnabled());
+        list.prompter.expectInfo();
+        list.ok();
+        EXPECT_EQ(list.prompter.texts(), QStringList{QStringLiteral("Sélectionnez d'abord un dossier !")});
+        QTest::mouseClick(list.form.bouton(ListeTpFrm::Annuler), Qt::LeftButton);
+        EXPECT_EQ(list.form.result(), QDialog::Rejected);
+        EXPECT_EQ(shelf.station.state.DossierNum, kNum);
+    }
 }

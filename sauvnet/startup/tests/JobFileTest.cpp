@@ -90,6 +90,30 @@ TEST(AgaCodes, ListAndDisplay)
     EXPECT_EQ(AgaCodeFromDisplay("AGA64"), "AGA64");
 }
 
+TEST(StoredAgaDest, TakesOnlyWhatAgaAccepts)
+{
+    const struct {
+        QByteArray stored;   // empty: no key
+        std::optional<QString> dest;
+    } cases[] = {
+        {"", QStringLiteral("AGA00")},
+        {"AGA28", QStringLiteral("AGA28")},
+        {"AGA99", QStringLiteral("AGA99")},
+        {"HorsAGA", QStringLiteral("AGA00")},
+        {"AGA00/../../x", std::nullopt},
+        {"../AGA28", std::nullopt},
+        {"AGA2", std::nullopt},
+        {"aga28", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.constData());
+        TempDir dir;
+        const QString ini = dir.write("Sauvnet.ini", c.stored.isEmpty() ? "" : "[General]\r\nDossierFTP=" + c.stored + "\r\n");
+        EXPECT_EQ(StoredAgaDest(ini, "General"), c.dest);
+        EXPECT_EQ(AgaCodeOf(QString::fromLatin1(c.stored)).has_value(), c.dest.has_value() && !c.stored.isEmpty());
+    }
+}
+
 TEST(AgaRightsGranted, ModeTable)
 {
     struct Case {

@@ -53,6 +53,11 @@ TEST(TextRules, NameAndTextPieces)
     EXPECT_EQ(TrimSpaces("\t a b \t"), "\t a b \t");
     EXPECT_EQ(TrimSpaces("  a b  "), "a b");
     EXPECT_EQ(TrimSpaces("   "), "");
+    // Controls, C0 and C1 alike, are replaced; accents, the euro sign and the soft
+    // hyphen of Windows-1252 names stay.
+    EXPECT_EQ(PrintableText(QString::fromLatin1("a\0b\tc\r\nd\x1b[2Je\x7f", 14) + QChar(0x85) + QStringLiteral("é€\u00ad")),
+              QStringLiteral("a\uFFFDb\uFFFDc\uFFFD\uFFFDd\uFFFD[2Je\uFFFD\uFFFDé€\u00ad"));
+    EXPECT_EQ(PrintableText("a\tb", u' '), "a b");
 }
 
 TEST(FormatSize, FrenchTexts)

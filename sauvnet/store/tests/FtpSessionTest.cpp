@@ -215,6 +215,36 @@ TEST(FtpSession, FailuresAreReportedAsFailures)
     }
 }
 
+// A listing that fails says why, so that a list can tell "missing" from "cut short".
+TEST(FtpSession, AFailedListingTellsWhy)
+{
+    const struct {
+        const char* what;
+        const char* kind;
+        const char* folder;
+        qint64 cap;
+        FtpSession::ListFailure failure;
+    } cases[] = {
+        {"folder missing", "rw", "/BilvaronBAK/AGA99", 1 << 20, FtpSession::ListFailure::FolderMissing},
+        {"data connection cut", "drop200", "/BilvaronBAK/AGA28", 1 << 20, FtpSession::ListFailure::Interrupted},
+        {"listing longer than allowed", "rw", "/BilvaronBAK/AGA28", 200, FtpSession::ListFailure::TooLarge},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind), QStringLiteral("listing_") + QString::fromLatin1(c.kind));
+        for (int i = 0; i < 40; ++i)
+            writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P%1-NOM.zip").arg(i, 5, 10, QLatin1Char('0')), "x");
+        FtpOptions options = testOptions();
+        options.maxListingBytes = c.cap;
+        FtpSession session(fx.server, fx.user, fx.password, options);
+        ASSERT_TRUE(session.login());
+        EXPECT_FALSE(session.list(QString::fromLatin1(c.folder)));
+        EXPECT_EQ(session.lastListFailure(), c.failure);
+        EXPECT_TRUE(session.list(QStringLiteral("/BilvaronBAK/AGA00")));   // the next listing starts afresh
+        EXPECT_EQ(session.lastListFailure(), FtpSession::ListFailure::None);
+    }
+}
+
 TEST(FtpSession, WindowsAnsiTitleRoundTrip)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));

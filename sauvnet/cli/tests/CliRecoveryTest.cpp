@@ -1,0 +1,76 @@
+// What a killed run leaves is mended by the next run in the program folder, whatever
+// command it is.
+#include "CliStation.h"
+
+#include "ChildProcess.h"
+#include "StagingFolder.h"
+#include "WorkFiles.h"
+#include "ZipArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <unistd.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QStringList kDate{"date", "--numero", "P00123", "--intitule", "DUPONT", "--aga", "AGA28"};
+
+} // namespace
+
+TEST(CliRecovery, NextRunCompletesARestoreKilledWhilePlacingItsFiles)
+{
+    const CliStation s;
+    TempDir source;
+    const auto files = CliStation::sampleDossier();
+    for (auto it = files.begin(); it != files.end(); ++it)
+        source.write(it.key(), it.value());
+    const QString archive = s.program.file(QStringLiteral("Temp.zip"));
+    ASSERT_EQ(ZipAdd(archive, source.file(QStringLiteral("*.*")), QStringLiteral("k"), ZipEncryption::Traditional).status,
+              ZipStatus::Ok);
+    auto older = files;
+    for (auto it = older.begin(); it != older.end(); ++it)
+        it.value() = "older " + it.key().toUtf8();
+    s.writeDossier(older);
+
+    const auto died = RunInChild([&] {
+        StagingFolder::afterEachMove = [] {
+            static int moves = 0;
+            if (++moves == 3)
+                ::_exit(9);
+        };
+        return ZipExtract(archive, QStringLiteral("k"), QStringLiteral("*.*"), s.dossierFolder(), {},
+                          RestoreJournalPath(s.program.path()))
+               == ZipStatus::Ok;
+    });
+    ASSERT_EQ(died, std::nullopt);
+    ASSERT_NE(s.dossierFiles(), files);   // half restored, half older
+
+    s.run(kDate);
+    EXPECT_EQ(s.dossierFiles(), files);
+    EXPECT_FALSE(QFile::exists(RestoreJournalPath(s.program.path())));
+    EXPECT_FALSE(QFile::exists(archive));
+    EXPECT_EQ(QDir(s.program.file(QStringLiteral("compta"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"P00123"});
+}
+
+TEST(CliRecovery, BackupLeftUnderItsSetAsideNameIsPutBackAndSaid)
+{
+    const CliStation s;
+    s.writeDossier(CliStation::sampleDossier());
+    ASSERT_EQ(s.run({"sauvegarder", "--dossier", s.dossierFolder(), "--numero", "P00123", "--intitule", "DUPONT",
+                     "--aga", "AGA28"})
+                  .exitCode,
+              0);
+    // A replacement cut between its two renames, on a server that refuses to rename over a file.
+    const QString folder = s.fx.agaFolder(QStringLiteral("AGA28"));
+    ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/P00123-DUPONT.zip"),
+                              folder + QStringLiteral("/~P00123-DUPONT.zip.poste-4242-1f.ancien")));
+    const CliResult r = s.run(kDate);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Le fichier P00123-DUPONT.zip, laissé de côté par un envoi interrompu, a "
+                                                "été remis en place sur Internet.")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Dernière sauvegarde Internet")));
+    EXPECT_EQ(s.remoteNames(QStringLiteral("AGA28")), QStringList{"P00123-DUPONT.zip"});
+}
