@@ -6,6 +6,7 @@
 #include "RemoteLayout.h"
 #include "RemoteLookup.h"
 #include "RunState.h"
+#include "SetAsideRecovery.h"
 
 const RemoteListKind kBackupList = {BackupListingPattern, BackupListEntry, CheckLocalDossier,
                                     "Total : %1 dossier(s)"};
@@ -53,7 +54,7 @@ bool FillRemoteList(FtpSession& session, const RunState& state, ViewPort& view, 
     view.setBusy(true);
     view.setStatus(QStringLiteral("Lecture des dossiers ..."));
     show({});
-    const auto entries = FindRemoteFiles(session, kind.pattern(GetFtpCurrentDir(session), state.AgaDest));
+    const auto entries = FindArchives(session, kind.pattern(GetFtpCurrentDir(session), state.AgaDest));
     if (entries) {
         const QList<DossierRow> rows = ListRows(*entries, DossierParentFolder(state.DossierPath), kind);
         show(rows);

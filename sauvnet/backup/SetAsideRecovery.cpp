@@ -1,7 +1,12 @@
 #include "SetAsideRecovery.h"
 
 #include "Ports.h"
+#include "RemoteLookup.h"
 #include "RemoteReplace.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 
 namespace {
 
@@ -18,41 +23,62 @@ RemoteName split(const QString& remotePath)
     return {remotePath.left(qMax<qsizetype>(slash, 0)), remotePath.mid(slash + 1)};
 }
 
-QString pathIn(const RemoteName& where, const QString& name)
+QString pathIn(const QString& folder, const QString& name)
 {
-    return where.folder + QLatin1Char('/') + name;
+    return folder + QLatin1Char('/') + name;
 }
 
-QList<RemoteEntry> hiddenBeside(RemoteFiles& remote, const RemoteName& where, HiddenName kind)
+// The archive a set-aside copy belongs to ("" for any other entry): every archive name
+// ends in ".zip".
+QString setAsideArchive(const RemoteEntry& entry)
 {
-    QList<RemoteEntry> found;
-    for (const RemoteEntry& entry : remote.list(where.folder).value_or(QList<RemoteEntry>{}))
-        if (!entry.isDir && HiddenNameOf(entry.name, where.name) == kind)
-            found.append(entry);
-    return found;
+    static const QRegularExpression aside(QStringLiteral("^~(.+\\.zip)\\.(?:[A-Za-z0-9-]+\\.)?ancien$"));
+    const QRegularExpressionMatch match = aside.match(entry.name);
+    return entry.isDir || !match.hasMatch() ? QString() : match.captured(1);
 }
 
 } // namespace
 
+void PutBackSetAsides(RemoteFiles& remote, const QString& folder, QList<RemoteEntry>& entries)
+{
+    QSet<QString> present;
+    QList<RemoteEntry*> asides;
+    for (RemoteEntry& entry : entries) {
+        present.insert(entry.name);
+        if (!setAsideArchive(entry).isEmpty())
+            asides.append(&entry);
+    }
+    // Newest first: it is the one put back when a backup was set aside more than once.
+    std::sort(asides.begin(), asides.end(), [](const RemoteEntry* a, const RemoteEntry* b) {
+        return a->lastWrite > b->lastWrite;
+    });
+    for (RemoteEntry* entry : asides) {
+        const QString archive = setAsideArchive(*entry);
+        if (present.contains(archive) || !remote.rename(pathIn(folder, entry->name), pathIn(folder, archive)))
+            continue;
+        present.insert(archive);
+        entry->name = archive;
+    }
+}
+
 bool PutBackSetAside(RemoteFiles& remote, const QString& remotePath)
 {
     const RemoteName where = split(remotePath);
-    const QList<RemoteEntry> asides = hiddenBeside(remote, where, HiddenName::SetAside);
-    if (asides.isEmpty())
+    QList<RemoteEntry> entries = remote.list(where.folder).value_or(QList<RemoteEntry>{});
+    const auto named = [&where](const RemoteEntry& e) { return e.name == where.name; };
+    if (std::any_of(entries.begin(), entries.end(), named))
         return false;
-    const RemoteEntry* newest = &asides.first();
-    for (const RemoteEntry& entry : asides)
-        if (entry.lastWrite > newest->lastWrite)
-            newest = &entry;
-    return remote.rename(pathIn(where, newest->name), remotePath);
+    PutBackSetAsides(remote, where.folder, entries);
+    return std::any_of(entries.begin(), entries.end(), named);
 }
 
 void RemoveStaleUploads(RemoteFiles& remote, const QString& remotePath, const QDateTime& now)
 {
     const RemoteName where = split(remotePath);
-    for (const RemoteEntry& entry : hiddenBeside(remote, where, HiddenName::Uploading))
-        if (entry.lastWrite.isValid() && entry.lastWrite.secsTo(now) > kStaleSeconds)
-            remote.remove(pathIn(where, entry.name));
+    for (const RemoteEntry& entry : remote.list(where.folder).value_or(QList<RemoteEntry>{}))
+        if (!entry.isDir && HiddenNameOf(entry.name, where.name) == HiddenName::Uploading
+            && entry.lastWrite.isValid() && entry.lastWrite.secsTo(now) > kStaleSeconds)
+            remote.remove(pathIn(where.folder, entry.name));
 }
 
 std::optional<RemoteFileInfo> LookUpArchive(FtpSession& session, Prompter& prompter, const QString& appTitle,
@@ -67,4 +93,12 @@ std::optional<RemoteFileInfo> LookUpArchive(FtpSession& session, Prompter& promp
                         + QStringLiteral(", laissé de côté par un envoi interrompu, a été remis en place sur Internet."),
                     appTitle, Prompter::Icon::Information);
     return session.fileInfo(remotePath);
+}
+
+std::optional<QList<RemoteEntry>> FindArchives(FtpSession& session, const QString& pattern)
+{
+    FtpRemoteFiles remote(session);
+    return FindRemoteFiles(session, pattern, [&remote](const QString& folder, QList<RemoteEntry>& entries) {
+        PutBackSetAsides(remote, folder, entries);
+    });
 }

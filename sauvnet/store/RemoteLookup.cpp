@@ -51,12 +51,17 @@ bool MatchesPattern(const QString& name, const QString& pattern)
     return re.match(name).hasMatch();
 }
 
-std::optional<QList<RemoteEntry>> FindRemoteFiles(FtpSession& session, const QString& pattern)
+std::optional<QList<RemoteEntry>> FindRemoteFiles(FtpSession& session, const QString& pattern,
+                                                  const ListingMend& mend)
 {
     const qsizetype slash = pattern.lastIndexOf(QLatin1Char('/'));
     const QString glob = pattern.mid(slash + 1);
-    auto entries = session.list(slash <= 0 ? QStringLiteral("/") : pattern.left(slash));
-    if (entries)
-        entries->removeIf([&glob](const RemoteEntry& e) { return !MatchesPattern(e.name, glob); });
+    const QString folder = slash <= 0 ? QStringLiteral("/") : pattern.left(slash);
+    auto entries = session.list(folder);
+    if (!entries)
+        return entries;
+    if (mend)
+        mend(folder, *entries);
+    entries->removeIf([&glob](const RemoteEntry& e) { return !MatchesPattern(e.name, glob); });
     return entries;
 }

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // Questions about remote files, asked on an open session.
@@ -19,6 +20,8 @@ bool GetRemoteFileTimes(FtpSession& session, const QString& path, int utcOffsetH
 QString FileDateText(const RemoteFileInfo& info, int utcOffsetHours, const QDate& today);
 // Entries of "<folder>/<pattern>" whose name matches the pattern as Windows matches it
 // ("*.*" takes every name, case ignored), in server order; nullopt when the folder
-// cannot be listed.
-std::optional<QList<RemoteEntry>> FindRemoteFiles(FtpSession& session, const QString& pattern);
+// cannot be listed. mend, when given, sees the whole listing first and may change it.
+using ListingMend = std::function<void(const QString& folder, QList<RemoteEntry>& entries)>;
+std::optional<QList<RemoteEntry>> FindRemoteFiles(FtpSession& session, const QString& pattern,
+                                                  const ListingMend& mend = {});
 bool MatchesPattern(const QString& name, const QString& pattern);

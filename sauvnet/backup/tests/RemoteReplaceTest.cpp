@@ -145,3 +145,30 @@ TEST(RemoteReplace, OnlyUploadsOfDeadRunsAreRemoved)
     RemoveStaleUploads(remote, kTarget, kNow);
     EXPECT_EQ(remote.files.keys(), (QStringList{kTarget, going, other}));
 }
+
+TEST(RemoteReplace, ListingPutsBackEveryBackupLeftOnlyUnderItsSetAsideName)
+{
+    FakeRemote remote;
+    const auto place = [&remote](const QString& name, const QString& content, int daysAgo) {
+        remote.files[kFolder + '/' + name] = content;
+        remote.times[kFolder + '/' + name] = kNow.addDays(-daysAgo);
+    };
+    place("P00123-DUPONT.zip", "current", 1);
+    place("~P00123-DUPONT.zip.a.ancien", "left while current exists", 2);
+    place("~P00124-MARTIN SA.zip.a.ancien", "older", 3);
+    place("~P00124-MARTIN SA.zip.b.ancien", "newer", 2);
+    place("~P00125-X-tp.zip.ancien", "Tampon of an earlier version", 1);
+    place("~P00126-Y.zip.c.envoi", "upload", 1);
+    QList<RemoteEntry> entries = *remote.list(kFolder);
+    PutBackSetAsides(remote, kFolder, entries);
+    QStringList names;
+    for (const RemoteEntry& e : entries)
+        names << e.name;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"P00123-DUPONT.zip", "P00124-MARTIN SA.zip", "P00125-X-tp.zip",
+                                  "~P00123-DUPONT.zip.a.ancien", "~P00124-MARTIN SA.zip.a.ancien",
+                                  "~P00126-Y.zip.c.envoi"}));
+    EXPECT_EQ(remote.files.value(kFolder + "/P00124-MARTIN SA.zip"), QStringLiteral("newer"));
+    EXPECT_EQ(remote.files.value(kFolder + "/P00123-DUPONT.zip"), QStringLiteral("current"));
+    EXPECT_EQ(remote.files.value(kFolder + "/P00125-X-tp.zip"), QStringLiteral("Tampon of an earlier version"));
+}
