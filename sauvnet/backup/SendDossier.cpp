@@ -9,6 +9,7 @@
 #include "RemoteLayout.h"
 #include "RemoteLookup.h"
 #include "RunState.h"
+#include "TextRules.h"
 #include "TitleFile.h"
 #include "ZipArchive.h"
 #include "ZipProgressDisplay.h"
@@ -35,7 +36,10 @@ bool archiveReady(const QString& path)
 
 QString namesText(const QStringList& names)
 {
-    QString text = names.mid(0, kNamesShown).join(QStringLiteral("\r\n"));
+    QStringList shown;
+    for (const QString& name : names.mid(0, kNamesShown))
+        shown << PrintableText(name);   // a tab or a line break in a name would hide it
+    QString text = shown.join(QStringLiteral("\r\n"));
     if (names.size() > kNamesShown)
         text += QStringLiteral("\r\n... et ") + QString::number(names.size() - kNamesShown)
                 + QStringLiteral(" autre(s)");

@@ -90,7 +90,7 @@ TEST(BackupIntegrity, WhatNoRestoreCouldBringBackStopsTheBackupByName)
          "2024\\Banque.dat"},
         {"drive prefix", [](const BackupStation& st) { writeRaw(st, "C:Banque.dat", "x"); }, "C:Banque.dat"},
         {"control character", [](const BackupStation& st) { writeRaw(st, "Ligne\nDeux.dat", "x"); },
-         "Ligne\nDeux.dat"},
+         "Ligne\xEF\xBF\xBD" "Deux.dat"},
         {"a named pipe, which would block the compression",
          [](const BackupStation& st) { ::mkfifo((folderOf(st) + "/Canal").c_str(), 0600); }, "Canal"},
     };
