@@ -4,8 +4,9 @@
 #include "Ports.h"
 #include "RunState.h"
 
-ArchiveCheck::ArchiveCheck(const QString& archivePath, const QString& password, const QStringList& members)
-    : m_result(std::async(std::launch::async, ZipVerify, archivePath, password, members))
+ArchiveCheck::ArchiveCheck(const QString& archivePath, const QString& password, const QStringList& members,
+                           const ZipCancel& cancelled)
+    : m_result(std::async(std::launch::async, ZipVerify, archivePath, password, members, cancelled))
 {
 }
 

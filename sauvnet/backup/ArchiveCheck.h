@@ -14,14 +14,16 @@ struct BackupPorts;
 // it when it goes, so the archive may be deleted right after.
 class ArchiveCheck {
 public:
-    ArchiveCheck(const QString& archivePath, const QString& password, const QStringList& members);
+    ArchiveCheck(const QString& archivePath, const QString& password, const QStringList& members,
+                 const ZipCancel& cancelled);
     ArchiveCheck(const ArchiveCheck&) = delete;
     ArchiveCheck& operator=(const ArchiveCheck&) = delete;
     ~ArchiveCheck();
 
     bool passed();
-    // True once passed() has returned false: the test, not the transfer, stopped the send.
-    bool refused() const { return m_status && *m_status != ZipStatus::Ok; }
+    // True once passed() has returned false: the test, not the transfer nor a cancel,
+    // stopped the send.
+    bool refused() const { return m_status && *m_status != ZipStatus::Ok && *m_status != ZipStatus::Cancelled; }
 
 private:
     std::future<ZipStatus> m_result;

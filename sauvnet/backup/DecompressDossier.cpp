@@ -30,6 +30,7 @@ QString decompressorText(ZipStatus status, const QString& year)
         return QStringLiteral("Espace disque insuffisant pour décompresser le dossier : il n'a pas été modifié.");
     case ZipStatus::WriteFailed:
     case ZipStatus::UnsafeNames:
+    case ZipStatus::Cancelled:
     case ZipStatus::Ok: break;
     }
     return ZipStatusText(status);
@@ -37,6 +38,8 @@ QString decompressorText(ZipStatus status, const QString& year)
 
 void tellDecompressor(const BackupPorts& ports, ZipStatus status, const QString& year)
 {
+    if (status == ZipStatus::Cancelled)
+        return;   // the status bar says it
     ports.prompter.inform(decompressorText(status, year), QStringLiteral("Phase de décompression"),
                           Prompter::Icon::Exclamation);
 }
@@ -46,7 +49,8 @@ bool extract(const BackupPorts& ports, const RestoreChoice& choice, const QStrin
 {
     const RunState& state = ports.state;
     const ZipStatus status = ZipExtract(state.TempZipPath, state.zipPassword(), items, destination,
-                                        DecompressionProgress(ports.view), RestoreJournalPath(state.ProgramDir));
+                                        DecompressionProgress(ports.view), RestoreJournalPath(state.ProgramDir),
+                                        CancelRequested(state));
     if (status == ZipStatus::Ok)
         return true;
     tellDecompressor(ports, status, choice.year);

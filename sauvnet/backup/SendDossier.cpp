@@ -49,6 +49,10 @@ QString namesText(const QStringList& names)
 void tellNotPacked(const BackupPorts& ports, const ZipAddResult& packed)
 {
     const QString label = DossierLabel(ports.state);
+    if (packed.status == ZipStatus::Cancelled) {
+        ports.view.setStatus(CancelledText);
+        return;
+    }
     ports.view.setStatus(kSendFailed);
     if (packed.status == ZipStatus::UnsafeNames) {
         tell(ports,
@@ -108,7 +112,7 @@ bool SendDossier(const BackupPorts& ports)
     ports.view.setBusy(true);
     bool sent = false;
     if (const ZipAddResult packed = CompressDossier(ports); packed.status == ZipStatus::Ok) {
-        ArchiveCheck check(state.TempZipPath, state.zipPassword(), packed.members);
+        ArchiveCheck check(state.TempZipPath, state.zipPassword(), packed.members, CancelRequested(state));
         WithFtpConnection(
             state, ports.view, ports.prompter, ports.net,
             [&](FtpSession& session) { sendOver(session, ports, check, sent); }, ports.timeouts);
@@ -127,7 +131,8 @@ ZipAddResult CompressDossier(const BackupPorts& ports)
     state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
     DeleteIfExists(state.TempZipPath);
     ZipAddResult packed = ZipAdd(state.TempZipPath, state.DossierPath + QStringLiteral("*.*"), state.zipPassword(),
-                                 ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view));
+                                 ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view),
+                                 CancelRequested(state));
     if (packed.status == ZipStatus::Ok && !archiveReady(state.TempZipPath))
         packed.status = ZipStatus::WriteFailed;
     return packed;

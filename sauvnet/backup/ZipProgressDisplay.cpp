@@ -1,6 +1,7 @@
 #include "ZipProgressDisplay.h"
 
 #include "Ports.h"
+#include "RunState.h"
 
 namespace {
 
@@ -23,4 +24,9 @@ void StartZipStep(ViewPort& view, const QString& status)
     view.setStatus(status);
     view.setProgressLabel(1, QStringLiteral("N/A"));
     view.setProgressLabel(2, QStringLiteral("N/A"));
+}
+
+ZipCancel CancelRequested(const RunState& state)
+{
+    return [&state] { return state.Cancel.raised(); };
 }

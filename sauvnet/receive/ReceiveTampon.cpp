@@ -40,6 +40,8 @@ QString keptNote(const TamponRequest& request)
 
 void tellFetchFailure(const BackupPorts& ports, const TamponRequest& request, FetchResult result)
 {
+    if (ports.state.Cancel.raised())
+        return;   // the status bar says it
     ports.view.setStatus(QStringLiteral("Erreur pendant la réception du fichier."));
     ports.prompter.inform(FetchFailureText(result) + keptNote(request), ports.state.AppTitle,
                           Prompter::Icon::Exclamation);
@@ -130,7 +132,7 @@ FetchResult UnzipTampon(const BackupPorts& ports)
     ViewPort& view = ports.view;
     // Whatever its letter case in the archive, the member lands as Tampon.dat.
     const ZipStatus status = ZipExtractMember(state.TempZipPath, state.zipPassword(), kTamponName, tamponPath(state),
-                                              [&view](int) { view.yield(); });
+                                              [&view](int) { view.yield(); }, CancelRequested(state));
     DeleteIfExists(state.TempZipPath);
     switch (status) {
     case ZipStatus::Ok: return FetchResult::Ok;
@@ -140,7 +142,8 @@ FetchResult UnzipTampon(const BackupPorts& ports)
     case ZipStatus::WriteFailed:
     case ZipStatus::DiskFull: return FetchResult::CannotWrite;
     case ZipStatus::CannotDecompress:
-    case ZipStatus::UnsafeNames: break;
+    case ZipStatus::UnsafeNames:
+    case ZipStatus::Cancelled: break;
     }
     return FetchResult::Damaged;
 }

@@ -44,13 +44,18 @@ void sendOver(FtpSession& session, const BackupPorts& ports, ArchiveCheck& check
 TamponSendResult archiveAndSend(const BackupPorts& ports)
 {
     if (!ZipTampon(ports)) {
+        if (ports.state.Cancel.raised()) {
+            ports.view.setStatus(CancelledText);
+            return TamponSendResult::NotArchived;
+        }
         ports.view.setStatus(kSendFailed);
         tell(ports, QStringLiteral("Le fichier Tampon.dat n'a pas pu être compressé : il n'a pas été envoyé."),
              Prompter::Icon::Exclamation);
         return TamponSendResult::NotArchived;
     }
     TamponSendResult result = TamponSendResult::NotConnected;
-    ArchiveCheck check(ports.state.TempZipPath, ports.state.zipPassword(), {kTamponName});
+    ArchiveCheck check(ports.state.TempZipPath, ports.state.zipPassword(), {kTamponName},
+                       CancelRequested(ports.state));
     WithFtpConnection(
         ports.state, ports.view, ports.prompter, ports.net,
         [&](FtpSession& session) { sendOver(session, ports, check, result); }, ports.timeouts);
@@ -88,7 +93,8 @@ bool ZipTampon(const BackupPorts& ports)
     state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
     DeleteIfExists(state.TempZipPath);
     const ZipAddResult packed = ZipAdd(state.TempZipPath, TamponFilePath(state.ProgramDir), state.zipPassword(),
-                                       ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view));
+                                       ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view),
+                                       CancelRequested(state));
     // Only an archive that holds the Tampon file under its own name may replace the one on
     // the server.
     return packed.status == ZipStatus::Ok && packed.members == QStringList{kTamponName};

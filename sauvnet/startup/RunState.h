@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CancelFlag.h"
+
 #include <QString>
 
 // The run's shared variables: one object, created at start-up and passed by reference
@@ -21,6 +23,7 @@ struct RunState {
     bool AutoDialed = false;
     int RemoteDossierIndex = 0;
     int UtcOffsetHours = 0;
+    CancelFlag Cancel;       // the user (or a signal) asked the running operation to stop
 
     QString zipPassword() const { return ZipKey + DossierNum; }
 };

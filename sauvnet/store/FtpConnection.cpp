@@ -35,7 +35,7 @@ std::unique_ptr<FtpSession> OpenInternetSession(const RunState& state, ViewPort&
                                                 const FtpTimeouts& timeouts)
 {
     view.setStatus(kOpeningText);
-    FtpOptions options{timeouts, [&view] { view.yield(); }};
+    FtpOptions options{timeouts, [&view] { view.yield(); }, [&state] { return state.Cancel.raised(); }};
     auto session = std::make_unique<FtpSession>(state.FtpServer, state.FtpUser, state.FtpPassword, options);
     if (!session->isOpen()) {
         view.setStatus(kOpenFailedText);
@@ -73,5 +73,7 @@ bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Conn
         CloseInternetSession(session);
     }
     HangUpIfDialed(state, net);
+    if (state.Cancel.raised())
+        view.setStatus(CancelledText);
     return ran;
 }

@@ -35,10 +35,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* userdata)
 
 int onProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const auto* idle = static_cast<const std::function<void()>*>(userdata);
-    if (*idle)
-        (*idle)();
-    return 0;
+    const auto* options = static_cast<const FtpOptions*>(userdata);
+    if (options->idle)
+        options->idle();
+    return options->cancelled && options->cancelled() ? 1 : 0;
 }
 
 // The server closed an idle control connection: the first command on it fails at once.
@@ -84,7 +84,7 @@ void FtpSession::prepare(const Request& request, bool fresh)
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &m_options.idle);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &m_options);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onWrite);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &request);
     curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 256L * 1024);

@@ -21,6 +21,8 @@ struct FtpOptions {
     FtpTimeouts timeouts;
     // Called while libcurl waits (connect, login, replies) so the window keeps repainting.
     std::function<void()> idle;
+    // Asked at the same moments; true stops the request at once, as a failure.
+    std::function<bool()> cancelled = {};
     // A folder's listing longer than this is refused rather than read into memory.
     qint64 maxListingBytes = 64 * 1024 * 1024;
 };

@@ -8,7 +8,12 @@
 // never going back.
 class ProgressMeter {
 public:
-    explicit ProgressMeter(ZipProgress callback) : m_callback(std::move(callback)) {}
+    explicit ProgressMeter(ZipProgress callback, ZipCancel cancelled = {})
+        : m_callback(std::move(callback)), m_cancelled(std::move(cancelled))
+    {
+    }
+
+    bool cancelled() const { return m_cancelled && m_cancelled(); }
 
     void report(int percent)
     {
@@ -31,6 +36,7 @@ public:
 
 private:
     ZipProgress m_callback;
+    ZipCancel m_cancelled;
     int m_last = -1;
     quint64 m_total = 0;
     quint64 m_done = 0;

@@ -32,6 +32,11 @@ void OnProgress(zip_t*, double fraction, void* meter)
     static_cast<ProgressMeter*>(meter)->reportFraction(fraction);
 }
 
+int OnCancel(zip_t*, void* meter)
+{
+    return static_cast<ProgressMeter*>(meter)->cancelled() ? 1 : 0;
+}
+
 // libzip writes a temporary file beside the archive and renames it over archivePath only
 // when everything was written; on failure the discard removes that temporary file.
 ZipStatus WriteArchive(const QString& archivePath, const QList<FolderFiles::File>& files,
@@ -60,8 +65,11 @@ ZipStatus WriteArchive(const QString& archivePath, const QList<FolderFiles::File
         if (!AddFile(archive, file, password, method))
             return fail(archive);
     zip_register_progress_callback_with_state(archive, 0.01, OnProgress, nullptr, &meter);
-    if (zip_close(archive) != 0)
-        return fail(archive);
+    zip_register_cancel_callback_with_state(archive, OnCancel, nullptr, &meter);
+    if (zip_close(archive) != 0) {
+        fail(archive);
+        return meter.cancelled() ? ZipStatus::Cancelled : ZipStatus::WriteFailed;
+    }
     return ZipStatus::Ok;
 }
 
@@ -75,9 +83,9 @@ zip_uint16_t Method(const QString& password, ZipEncryption encryption)
 } // namespace
 
 ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, const QString& password,
-                    ZipEncryption encryption, const ZipProgress& progress)
+                    ZipEncryption encryption, const ZipProgress& progress, const ZipCancel& cancelled)
 {
-    ProgressMeter meter(progress);
+    ProgressMeter meter(progress, cancelled);
     meter.report(0);
     const FolderFiles found = ListFolderFiles(pathPattern, archivePath);
     if (!found.refused.isEmpty())

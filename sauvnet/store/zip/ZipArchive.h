@@ -20,6 +20,7 @@ enum class ZipStatus {
     Unprotected,        // a member asked for is not encrypted; nothing written
     DiskFull,           // the destination has too little room for what would be written
     UnsafeNames,        // add: files that a restore could not bring back; nothing written
+    Cancelled,          // stopped on request; nothing written or replaced
 };
 
 // The component's own message for a status, for callers that do not give their own text;
@@ -31,6 +32,8 @@ bool ZipStatusMarksFailure(ZipStatus status);
 
 // Percentage 0-100, never decreasing within one operation; ends with 100 on success.
 using ZipProgress = std::function<void(int percent)>;
+// Asked often during an operation (also from another thread); true stops it: Cancelled.
+using ZipCancel = std::function<bool()>;
 
 struct ZipAddResult {
     ZipStatus status = ZipStatus::Ok;
@@ -46,12 +49,13 @@ struct ZipAddResult {
 // regular file, stops the add with UnsafeNames. An existing archivePath is replaced only
 // when the new archive is complete.
 ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, const QString& password,
-                    ZipEncryption encryption, const ZipProgress& progress = {});
+                    ZipEncryption encryption, const ZipProgress& progress = {}, const ZipCancel& cancelled = {});
 
 // Reads the archive back as a restore would: exactly the given members, each encrypted,
 // opened with password and read to its end with its checksum verified. Ok, or the
 // status a restore would meet. Touches nothing but the archive; safe on another thread.
-ZipStatus ZipVerify(const QString& archivePath, const QString& password, const QStringList& members);
+ZipStatus ZipVerify(const QString& archivePath, const QString& password, const QStringList& members,
+                    const ZipCancel& cancelled = {});
 
 // Extracts the members matched by itemList into destination (created when missing),
 // replacing files of the same name; a member stored with folder parts lands by its final
@@ -61,7 +65,7 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
 // next start: the destination is then either as it was or fully extracted.
 ZipStatus ZipExtract(const QString& archivePath, const QString& password, const QString& itemList,
                      const QString& destination, const ZipProgress& progress = {},
-                     const QString& journalPath = QString());
+                     const QString& journalPath = QString(), const ZipCancel& cancelled = {});
 // Completes or discards the extraction a killed run left in its journal; removes the
 // journal. Nothing happens when there is none.
 void ZipRecoverExtraction(const QString& journalPath);
@@ -76,7 +80,8 @@ struct ZipMemberBytes {
 ZipMemberBytes ZipReadMember(const QString& archivePath, const QString& password, const QString& name,
                              qint64 maxBytes);
 ZipStatus ZipExtractMember(const QString& archivePath, const QString& password, const QString& name,
-                           const QString& targetFile, const ZipProgress& progress = {});
+                           const QString& targetFile, const ZipProgress& progress = {},
+                           const ZipCancel& cancelled = {});
 
 struct ZipCountResult {
     ZipStatus status = ZipStatus::Ok;   // Ok, or CannotDecompress

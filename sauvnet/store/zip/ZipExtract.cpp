@@ -41,9 +41,10 @@ QStringList Names(const QList<ZipReader::Member>& members)
 } // namespace
 
 ZipStatus ZipExtract(const QString& archivePath, const QString& password, const QString& itemList,
-                     const QString& destination, const ZipProgress& progress, const QString& journalPath)
+                     const QString& destination, const ZipProgress& progress, const QString& journalPath,
+                     const ZipCancel& cancelled)
 {
-    ProgressMeter meter(progress);
+    ProgressMeter meter(progress, cancelled);
     meter.report(0);
     ZipReader reader;
     if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)

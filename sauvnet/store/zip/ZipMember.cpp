@@ -49,9 +49,9 @@ ZipMemberBytes ZipReadMember(const QString& archivePath, const QString& password
 }
 
 ZipStatus ZipExtractMember(const QString& archivePath, const QString& password, const QString& name,
-                           const QString& targetFile, const ZipProgress& progress)
+                           const QString& targetFile, const ZipProgress& progress, const ZipCancel& cancelled)
 {
-    ProgressMeter meter(progress);
+    ProgressMeter meter(progress, cancelled);
     meter.report(0);
     ZipReader reader;
     if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)

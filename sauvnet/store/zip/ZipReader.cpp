@@ -140,6 +140,8 @@ ZipStatus ZipReader::read(const Member& member, const QByteArray& password, cons
             return ReadStatus(zip_error_code_zip(zip_file_get_error(in.get())));
         if (n == 0)
             break;
+        if (meter.cancelled())
+            return ZipStatus::Cancelled;
         done += quint64(n);
         if (done > member.size)
             return ZipStatus::CannotDecompress;

@@ -17,6 +17,8 @@ QString ZipStatusText(ZipStatus status)
         return QStringLiteral("L'archive n'est pas protégée par le mot de passe attendu : elle est refusée.");
     case ZipStatus::DiskFull:
         return QStringLiteral("Espace disque insuffisant dans le dossier de destination.");
+    case ZipStatus::Cancelled:
+        return QStringLiteral("Opération annulée.");
     case ZipStatus::UnsafeNames:
         return QStringLiteral("Des fichiers ne pourraient pas être restaurés sous leur nom.");
     }

@@ -38,12 +38,13 @@ QList<QList<ZipReader::Member>> Deal(QList<ZipReader::Member> members, int reade
 }
 
 // One reader of its own per thread: a libzip archive handle is not shared between threads.
-ZipStatus ReadAll(const QString& archivePath, const QByteArray& key, const QList<ZipReader::Member>& share)
+ZipStatus ReadAll(const QString& archivePath, const QByteArray& key, const QList<ZipReader::Member>& share,
+                  const ZipCancel& cancelled)
 {
     ZipReader reader;
     if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
         return status;
-    ProgressMeter meter({});
+    ProgressMeter meter({}, cancelled);
     const auto discard = [](const char*, qint64) { return true; };
     for (const ZipReader::Member& member : share)
         if (const ZipStatus status = reader.read(member, key, discard, meter); status != ZipStatus::Ok)
@@ -53,7 +54,8 @@ ZipStatus ReadAll(const QString& archivePath, const QByteArray& key, const QList
 
 } // namespace
 
-ZipStatus ZipVerify(const QString& archivePath, const QString& password, const QStringList& members)
+ZipStatus ZipVerify(const QString& archivePath, const QString& password, const QStringList& members,
+                    const ZipCancel& cancelled)
 {
     ZipReader reader;
     if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
@@ -67,7 +69,7 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
     std::vector<std::future<ZipStatus>> results;
     for (const QList<ZipReader::Member>& share : Deal(reader.members(), readers))
         if (!share.isEmpty())
-            results.push_back(std::async(std::launch::async, ReadAll, archivePath, key, share));
+            results.push_back(std::async(std::launch::async, ReadAll, archivePath, key, share, cancelled));
     ZipStatus verdict = ZipStatus::Ok;
     for (std::future<ZipStatus>& result : results)
         if (const ZipStatus status = result.get(); verdict == ZipStatus::Ok)
