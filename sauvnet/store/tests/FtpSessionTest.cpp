@@ -52,15 +52,17 @@ TEST(FtpSession, LooksUpSizeAndTimeOfOneFile)
     ASSERT_TRUE(info);
     EXPECT_EQ(info->size, 1500);
     EXPECT_LE(qAbs(info->lastWrite.secsTo(QDateTime::currentDateTimeUtc())), 60);
+    const auto texts = GetRemoteFileTimes(*session, remote(QStringLiteral("P00123-DUPONT.zip")), 1, QDate::currentDate());
+    ASSERT_TRUE(texts);
+    EXPECT_TRUE(texts->sortText.startsWith(info->lastWrite.addSecs(3600).date().toString(QStringLiteral("yyyy/MM/dd "))))
+        << texts->sortText.toStdString();
+    EXPECT_FALSE(texts->longText.isEmpty());
 
     const QString missing[] = {remote(QStringLiteral("P00999-ABSENT.zip")), QStringLiteral("/BilvaronBAK/AGA99/P00123-DUPONT.zip"), kAga};
     for (const QString& path : missing) {
         SCOPED_TRACE(path.toStdString());
-        QString longText = QStringLiteral("x"), sortText = QStringLiteral("x");
         EXPECT_EQ(GetRemoteFileSize(*session, path), -1);
-        EXPECT_FALSE(GetRemoteFileTimes(*session, path, 1, QDate::currentDate(), longText, sortText));
-        EXPECT_TRUE(longText.isEmpty());
-        EXPECT_TRUE(sortText.isEmpty());
+        EXPECT_FALSE(GetRemoteFileTimes(*session, path, 1, QDate::currentDate()));
     }
 }
 
