@@ -2,7 +2,6 @@
 #include "RemoteLayout.h"
 #include "StoreTestSupport.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QThread>
 #include <filesystem>
@@ -287,9 +286,8 @@ TEST(FtpSession, SilentServerTimesOut)
     int idleCalls = 0;
     FtpSession session(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), QStringLiteral("u"),
                        QStringLiteral("p"), FtpOptions{FtpTimeouts{2, 2}, [&idleCalls] { ++idleCalls; }});
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_FALSE(session.login());
-    EXPECT_LT(timer.elapsed(), 6000);
+    // Given up by the session's own time-out (CURLE_OPERATION_TIMEDOUT), not by a refusal.
+    EXPECT_TRUE(session.lastError().contains(QStringLiteral("(28, reply 0)"))) << session.lastError().toStdString();
     EXPECT_GT(idleCalls, 0);   // the window could repaint while waiting
 }
