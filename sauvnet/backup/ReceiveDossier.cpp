@@ -6,6 +6,7 @@
 #include "DossierNames.h"
 #include "FtpConnection.h"
 #include "Paths.h"
+#include "ReceptionStart.h"
 #include "RemoteLayout.h"
 #include "RemoteLookup.h"
 #include "RunState.h"
@@ -15,30 +16,18 @@ namespace {
 
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
-bool confirmed(const BackupPorts& ports, const QString& details)
-{
-    return ConfirmTwice(ports.prompter, QStringLiteral("Confirmez-vous la réception du dossier Bilvaron ?") + details,
-                        QStringLiteral("Etes-vous bien sûr pour cette réception du dossier Bilvaron ?") + details,
-                        ports.state.AppTitle);
-}
-
 bool receiveOver(FtpSession& session, const BackupPorts& ports, const RestoreChoice& choice)
 {
     RunState& state = ports.state;
     const QString remote = BackupArchivePath(GetFtpCurrentDir(session), state);
-    const auto info = LookUpArchive(session, ports.prompter, state.AppTitle, remote);
-    if (!info) {
-        ports.prompter.inform(QStringLiteral("Aucune sauvegarde présente sur Internet !"), state.AppTitle,
-                              Prompter::Icon::Exclamation);
-        ports.view.setStatus(QStringLiteral("Aucune sauvegarde sur Internet."));
+    const auto info = ArchiveToReceive(session, ports, remote, QStringLiteral("Aucune sauvegarde présente sur Internet !"),
+                                       QStringLiteral("Aucune sauvegarde sur Internet."));
+    if (!info)
         return false;
-    }
-    if (!confirmed(ports, RestoreDetails(state.DossierNum, state.DossierTitle, choice, FileDateText(*info, state.UtcOffsetHours, ports.clock.now().date())))) {
-        ports.view.setStatus(QStringLiteral("Pas de réception."));
+    const QString date = FileDateText(*info, state.UtcOffsetHours, ports.clock.now().date());
+    if (!BeginReception(ports, true, QStringLiteral("du dossier Bilvaron"),
+                        RestoreDetails(state.DossierNum, state.DossierTitle, choice, date)))
         return false;
-    }
-    ports.view.setStatus(QStringLiteral("Réception du fichier en cours ..."));
-    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
     if (!DownloadDossier(session, ports, choice, remote, info->size)) {
         ports.view.setStatus(QStringLiteral("Erreur pendant la réception du fichier."));
         return false;

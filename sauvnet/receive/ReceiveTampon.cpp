@@ -6,6 +6,7 @@
 #include "FtpConnection.h"
 #include "Paths.h"
 #include "ReceptionSettings.h"
+#include "ReceptionStart.h"
 #include "RemoteLayout.h"
 #include "RemoteLookup.h"
 #include "RunState.h"
@@ -21,13 +22,6 @@ const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 QString tamponPath(const RunState& state)
 {
     return JoinPath(state.ProgramDir, kTamponName);
-}
-
-bool confirmed(const BackupPorts& ports, const QString& details)
-{
-    return ConfirmTwice(ports.prompter, QStringLiteral("Confirmez-vous la réception du fichier Tampon.dat ?") + details,
-                        QStringLiteral("Etes-vous bien sûr pour cette réception du fichier Tampon.dat ?") + details,
-                        ports.state.AppTitle);
 }
 
 // Only a reception that would have deleted the server copy needs to say it did not.
@@ -74,22 +68,15 @@ bool receiveOver(FtpSession& session, const BackupPorts& ports, const TamponRequ
 {
     RunState& state = ports.state;
     const QString remote = TamponArchivePath(GetFtpCurrentDir(session), state);
-    const auto info = LookUpArchive(session, ports.prompter, state.AppTitle, remote);
-    if (!info) {
-        ports.prompter.inform(QStringLiteral("Aucun fichier Tampon.dat présent sur Internet !"), state.AppTitle,
-                              Prompter::Icon::Exclamation);
-        ports.view.setStatus(QStringLiteral("Aucun fichier Tampon.dat sur Internet."));
+    const auto info = ArchiveToReceive(session, ports, remote,
+                                       QStringLiteral("Aucun fichier Tampon.dat présent sur Internet !"),
+                                       QStringLiteral("Aucun fichier Tampon.dat sur Internet."));
+    if (!info)
         return false;
-    }
     outcome.fileDate = FileDateText(*info, state.UtcOffsetHours, ports.clock.now().date());
-    if (request.confirm
-        && !confirmed(ports, ReceptionDetails(state.DossierNum, state.DossierTitle, request.typeText,
-                                              outcome.fileDate))) {
-        ports.view.setStatus(QStringLiteral("Pas de réception."));
+    if (!BeginReception(ports, request.confirm, QStringLiteral("du fichier Tampon.dat"),
+                        ReceptionDetails(state.DossierNum, state.DossierTitle, request.typeText, outcome.fileDate)))
         return false;
-    }
-    ports.view.setStatus(QStringLiteral("Réception du fichier en cours ..."));
-    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
     const FetchResult fetched = DownloadTampon(session, ports, remote, info->size);
     if (fetched != FetchResult::Ok) {
         tellFetchFailure(ports, request, fetched);

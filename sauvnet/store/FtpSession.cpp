@@ -9,7 +9,7 @@
 
 namespace {
 
-CURL* handle(void* curl) { return static_cast<CURL*>(curl); }
+CURL* handle(const CurlEasy& curl) { return static_cast<CURL*>(curl.get()); }
 
 size_t onWrite(char* data, size_t size, size_t count, void* userdata)
 {
@@ -54,18 +54,12 @@ bool closedWhileIdle(CURLcode code, long reply)
 
 FtpSession::FtpSession(const QString& server, const QString& user, const QString& password,
                        FtpOptions options)
-    : m_curl(curl_easy_init())
+    : m_curl(NewCurlEasy())
     , m_base(FtpBaseUrl(server))
     , m_user(toAnsi(user))
     , m_password(toAnsi(password))
     , m_options(std::move(options))
 {
-}
-
-FtpSession::~FtpSession()
-{
-    if (m_curl)
-        curl_easy_cleanup(handle(m_curl));   // sends QUIT on the open connection
 }
 
 void FtpSession::prepare(const Request& request, bool fresh)
@@ -112,17 +106,15 @@ void FtpSession::prepare(const Request& request, bool fresh)
 
 bool FtpSession::performOnce(const Request& request, bool fresh)
 {
-    curl_slist* quote = nullptr;
-    for (const QByteArray& command : request.quote)
-        quote = curl_slist_append(quote, command.constData());
+    const CurlSlist quote = NewCurlSlist(request.quote);
     prepare(request, fresh);
     if (quote)
-        curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, quote);
+        curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, quote.get());
     m_errorBuffer[0] = '\0';
     request.moved = false;
-    const CURLcode code = curl_easy_perform(handle(m_curl));
+    const bool listed = quote || request.quote.isEmpty();
+    const CURLcode code = listed ? curl_easy_perform(handle(m_curl)) : CURLE_OUT_OF_MEMORY;
     curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, nullptr);
-    curl_slist_free_all(quote);
     if (code == CURLE_OK) {
         m_error.clear();
         return true;

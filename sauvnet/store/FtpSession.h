@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CurlHandles.h"
 #include "RemoteEntry.h"
 
 #include <QByteArray>
@@ -45,7 +46,6 @@ public:
     // server: "host" or "host:port" (FTP default port 21).
     FtpSession(const QString& server, const QString& user, const QString& password,
                FtpOptions options = {});
-    ~FtpSession();
     FtpSession(const FtpSession&) = delete;
     FtpSession& operator=(const FtpSession&) = delete;
 
@@ -88,7 +88,7 @@ private:
     bool serverHasMlsd();
     QByteArray url(const QString& path, bool folder) const;
 
-    void* m_curl = nullptr;
+    CurlEasy m_curl;   // closed, with QUIT, when the session goes
     QByteArray m_base;   // "ftp://host:port"
     QByteArray m_user;
     QByteArray m_password;

@@ -1,6 +1,5 @@
 #include "RemoteLookup.h"
 
-#include "RemoteTimes.h"
 #include "TextRules.h"
 
 #include <QRegularExpression>
@@ -19,25 +18,24 @@ qint64 GetRemoteFileSize(FtpSession& session, const QString& path)
     return info ? info->size : -1;
 }
 
-bool GetRemoteFileTimes(FtpSession& session, const QString& path, int utcOffsetHours, const QDate& today,
-                        QString& longText, QString& sortText)
+std::optional<RemoteTimeTexts> GetRemoteFileTimes(FtpSession& session, const QString& path, int utcOffsetHours,
+                                                  const QDate& today)
 {
-    longText.clear();
-    sortText.clear();
     const auto info = session.fileInfo(path);
-    if (!info || !info->lastWrite.isValid())
-        return false;
-    const RemoteTimeTexts texts = RemoteFileTimeTexts(info->lastWrite, utcOffsetHours, today, false);
-    longText = texts.longText;
-    sortText = texts.sortText;
-    return true;
+    return info ? FileTimeTexts(*info, utcOffsetHours, today) : std::nullopt;
+}
+
+std::optional<RemoteTimeTexts> FileTimeTexts(const RemoteFileInfo& info, int utcOffsetHours, const QDate& today)
+{
+    if (!info.lastWrite.isValid())
+        return std::nullopt;
+    return RemoteFileTimeTexts(info.lastWrite, utcOffsetHours, today, false);
 }
 
 QString FileDateText(const RemoteFileInfo& info, int utcOffsetHours, const QDate& today)
 {
-    if (!info.lastWrite.isValid())
-        return QString();
-    return RemoteFileTimeTexts(info.lastWrite, utcOffsetHours, today, false).longText;
+    const auto texts = FileTimeTexts(info, utcOffsetHours, today);
+    return texts ? texts->longText : QString();
 }
 
 bool MatchesPattern(const QString& name, const QString& pattern)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FtpSession.h"
+#include "RemoteTimes.h"
 
 #include <QDate>
 #include <QString>
@@ -13,10 +14,12 @@
 QString GetFtpCurrentDir(const FtpSession& session);
 // Exact size; -1 when the file is missing.
 qint64 GetRemoteFileSize(FtpSession& session, const QString& path);
-// Both texts of the file's time (RemoteTimes.h); both empty and false when it is missing.
-bool GetRemoteFileTimes(FtpSession& session, const QString& path, int utcOffsetHours, const QDate& today,
-                        QString& longText, QString& sortText);
-// The long text of the file's time (RemoteTimes.h); "" when the server did not tell it.
+// Both texts of the file's time; nullopt when the file is missing or the server did not
+// tell its time.
+std::optional<RemoteTimeTexts> GetRemoteFileTimes(FtpSession& session, const QString& path, int utcOffsetHours,
+                                                  const QDate& today);
+std::optional<RemoteTimeTexts> FileTimeTexts(const RemoteFileInfo& info, int utcOffsetHours, const QDate& today);
+// The long text of the file's time; "" when the server did not tell it.
 QString FileDateText(const RemoteFileInfo& info, int utcOffsetHours, const QDate& today);
 // Entries of "<folder>/<pattern>" whose name matches the pattern as Windows matches it
 // ("*.*" takes every name, case ignored), in server order; nullopt when the folder

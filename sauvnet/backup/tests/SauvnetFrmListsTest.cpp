@@ -29,7 +29,12 @@ void chooseInList(SauvnetFrm& form, const QString& number)
     QTimer::singleShot(0, &form, [&form, number] {
         auto* list = form.findChild<ListeDFrm*>();
         ASSERT_NE(list, nullptr);
-        ASSERT_TRUE(waitUntil([list] { return list->bouton(ListeDFrm::Ok)->isEnabled(); }));
+        if (!waitUntil([list] { return list->bouton(ListeDFrm::Ok)->isEnabled(); })) {
+            ADD_FAILURE() << "the dossier list was not read in time";
+            // The click that opened it returns; a list refuses to close while it reads.
+            waitUntil([list] { return list->close(); });
+            return;
+        }
         const QAbstractItemModel* model = list->listFich()->model();
         for (int r = 0; r < model->rowCount(); ++r) {
             if (model->index(r, 0).data().toString() == number)

@@ -11,6 +11,7 @@
 #include "ServerSettings.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,20 +29,43 @@ namespace {
 const QString kOther = QStringLiteral("P00125");
 const QString kOtherTitle = QStringLiteral("MARTIN");
 
+// Generous beside a list read from the local server, well inside CTest's time-out.
+constexpr int kReadyMs = 10000;
+
+// Ends the modal display of every window of type T, so that the click that opened it
+// returns and the test goes on to fail rather than hang. A list refuses to close while it
+// reads: tried again until the deadline.
+template <typename T>
+void CloseAll(QDeadlineTimer deadline)
+{
+    bool refused = false;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<T*>(w) && w->isVisible())
+            refused = !w->close() || refused;
+    }
+    if (refused && !deadline.hasExpired())
+        QTimer::singleShot(20, [deadline] { CloseAll<T>(deadline); });
+}
+
 // Runs `act` on the first visible window of type T once `ready` holds for it, from the
 // event loop of the modal display that shows it. Polling from a timer, never waiting
-// inside it: the timer may fire while the window is still reading its list.
+// inside it: the timer may fire while the window is still reading its list. A window
+// not ready by the deadline fails the test and is closed.
 template <typename T>
-void WhenReady(std::function<bool(T&)> ready, std::function<void(T&)> act)
+void WhenReady(std::function<bool(T&)> ready, std::function<void(T&)> act,
+               QDeadlineTimer deadline = QDeadlineTimer(kReadyMs))
 {
-    QTimer::singleShot(20, [ready, act] {
+    QTimer::singleShot(20, [ready, act, deadline] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (auto* found = qobject_cast<T*>(w); found && found->isVisible() && ready(*found)) {
                 act(*found);
                 return;
             }
         }
-        WhenReady<T>(ready, act);
+        if (!deadline.hasExpired())
+            return WhenReady<T>(ready, act, deadline);
+        ADD_FAILURE() << "no " << T::staticMetaObject.className() << " window ready within " << kReadyMs << " ms";
+        CloseAll<T>(QDeadlineTimer(kReadyMs));
     });
 }
 

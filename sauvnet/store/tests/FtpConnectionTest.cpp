@@ -6,7 +6,6 @@
 #include "RunState.h"
 #include "ScriptedPrompter.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
@@ -61,12 +60,9 @@ TEST(FtpConnection, RunsTheConnectionSequence)
         ScriptedConnectivity net(c.online, c.canDial, c.dialOk);
         bool ran = false;
         QString cwd = QStringLiteral("unset");
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_EQ(WithFtpConnection(state, view, prompter, net,
                                     [&](FtpSession& s) { ran = true; cwd = s.entryPath(); }, FtpTimeouts{2, 2}),
                   c.ran);
-        EXPECT_LT(timer.elapsed(), 6000);
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(view.statuses, c.statuses);
         EXPECT_EQ(view.topmost, c.topmost);

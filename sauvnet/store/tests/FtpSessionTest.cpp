@@ -2,7 +2,6 @@
 #include "RemoteLayout.h"
 #include "StoreTestSupport.h"
 
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QThread>
 #include <filesystem>
@@ -52,15 +51,17 @@ TEST(FtpSession, LooksUpSizeAndTimeOfOneFile)
     ASSERT_TRUE(info);
     EXPECT_EQ(info->size, 1500);
     EXPECT_LE(qAbs(info->lastWrite.secsTo(QDateTime::currentDateTimeUtc())), 60);
+    const auto texts = GetRemoteFileTimes(*session, remote(QStringLiteral("P00123-DUPONT.zip")), 1, QDate::currentDate());
+    ASSERT_TRUE(texts);
+    EXPECT_TRUE(texts->sortText.startsWith(info->lastWrite.addSecs(3600).date().toString(QStringLiteral("yyyy/MM/dd "))))
+        << texts->sortText.toStdString();
+    EXPECT_FALSE(texts->longText.isEmpty());
 
     const QString missing[] = {remote(QStringLiteral("P00999-ABSENT.zip")), QStringLiteral("/BilvaronBAK/AGA99/P00123-DUPONT.zip"), kAga};
     for (const QString& path : missing) {
         SCOPED_TRACE(path.toStdString());
-        QString longText = QStringLiteral("x"), sortText = QStringLiteral("x");
         EXPECT_EQ(GetRemoteFileSize(*session, path), -1);
-        EXPECT_FALSE(GetRemoteFileTimes(*session, path, 1, QDate::currentDate(), longText, sortText));
-        EXPECT_TRUE(longText.isEmpty());
-        EXPECT_TRUE(sortText.isEmpty());
+        EXPECT_FALSE(GetRemoteFileTimes(*session, path, 1, QDate::currentDate()));
     }
 }
 
@@ -285,9 +286,8 @@ TEST(FtpSession, SilentServerTimesOut)
     int idleCalls = 0;
     FtpSession session(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), QStringLiteral("u"),
                        QStringLiteral("p"), FtpOptions{FtpTimeouts{2, 2}, [&idleCalls] { ++idleCalls; }});
-    QElapsedTimer timer;
-    timer.start();
     EXPECT_FALSE(session.login());
-    EXPECT_LT(timer.elapsed(), 6000);
+    // Given up by the session's own time-out (CURLE_OPERATION_TIMEDOUT), not by a refusal.
+    EXPECT_TRUE(session.lastError().contains(QStringLiteral("(28, reply 0)"))) << session.lastError().toStdString();
     EXPECT_GT(idleCalls, 0);   // the window could repaint while waiting
 }

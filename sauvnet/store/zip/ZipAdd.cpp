@@ -1,6 +1,7 @@
 #include "FolderFiles.h"
 #include "ProgressMeter.h"
 #include "ZipArchive.h"
+#include "ZipHandle.h"
 
 #include "sauvnet/startup/Codec.h"
 
@@ -14,15 +15,14 @@ constexpr zip_uint32_t kDeflateLevel = 6;
 
 bool AddFile(zip_t* archive, const FolderFiles::File& file, const QByteArray& password, zip_uint16_t method)
 {
-    zip_source_t* source = zip_source_file(archive, QFile::encodeName(file.path).constData(), 0, 0);
+    ZipSource source(zip_source_file(archive, QFile::encodeName(file.path).constData(), 0, 0));
     if (!source)
         return false;
     const zip_int64_t index =
-        zip_file_add(archive, file.name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-    if (index < 0) {
-        zip_source_free(source);
+        zip_file_add(archive, file.name.toUtf8().constData(), source.get(), ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0)
         return false;
-    }
+    source.release();   // the archive owns it now
     return zip_set_file_compression(archive, quint64(index), ZIP_CM_DEFLATE, kDeflateLevel) == 0
         && zip_file_set_encryption(archive, quint64(index), method, password.constData()) == 0;
 }
@@ -38,7 +38,26 @@ int OnCancel(zip_t*, void* meter)
 }
 
 // libzip writes a temporary file beside the archive and renames it over archivePath only
-// when everything was written; on failure the discard removes that temporary file.
+// when everything was written; the handle's discard, on every other path, removes that
+// temporary file.
+bool WriteMembers(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
+                  zip_uint16_t method, ProgressMeter& meter)
+{
+    int error = 0;
+    ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    if (!archive)
+        return false;
+    for (const FolderFiles::File& file : files)
+        if (!AddFile(archive.get(), file, password, method))
+            return false;
+    zip_register_progress_callback_with_state(archive.get(), 0.01, OnProgress, nullptr, &meter);
+    zip_register_cancel_callback_with_state(archive.get(), OnCancel, nullptr, &meter);
+    if (zip_close(archive.get()) != 0)
+        return false;
+    archive.release();   // closed and freed by zip_close
+    return true;
+}
+
 ZipStatus WriteArchive(const QString& archivePath, const QList<FolderFiles::File>& files,
                        const QByteArray& password, zip_uint16_t method, ProgressMeter& meter)
 {
@@ -50,27 +69,11 @@ ZipStatus WriteArchive(const QString& archivePath, const QList<FolderFiles::File
     if (created ? !placeholder.open(QIODevice::WriteOnly, ownerOnly) : !placeholder.setPermissions(ownerOnly))
         return ZipStatus::WriteFailed;
     placeholder.close();
-    const auto fail = [&](zip_t* archive) {
-        if (archive)
-            zip_discard(archive);
-        if (created)
-            placeholder.remove();
-        return ZipStatus::WriteFailed;
-    };
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return fail(nullptr);
-    for (const FolderFiles::File& file : files)
-        if (!AddFile(archive, file, password, method))
-            return fail(archive);
-    zip_register_progress_callback_with_state(archive, 0.01, OnProgress, nullptr, &meter);
-    zip_register_cancel_callback_with_state(archive, OnCancel, nullptr, &meter);
-    if (zip_close(archive) != 0) {
-        fail(archive);
-        return meter.cancelled() ? ZipStatus::Cancelled : ZipStatus::WriteFailed;
-    }
-    return ZipStatus::Ok;
+    if (WriteMembers(archivePath, files, password, method, meter))
+        return ZipStatus::Ok;
+    if (created)
+        placeholder.remove();
+    return meter.cancelled() ? ZipStatus::Cancelled : ZipStatus::WriteFailed;
 }
 
 zip_uint16_t Method(const QString& password, ZipEncryption encryption)

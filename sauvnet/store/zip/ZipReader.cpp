@@ -48,11 +48,6 @@ bool Plausible(const zip_stat_t& st)
 
 } // namespace
 
-void ZipReader::Closer::operator()(zip* archive) const
-{
-    zip_discard(archive);
-}
-
 ZipReader::ZipReader() = default;
 ZipReader::~ZipReader() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ZipArchive.h"
+#include "ZipHandle.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -11,7 +12,6 @@
 
 class ItemList;
 class ProgressMeter;
-struct zip;
 
 // An archive opened for reading whose member list has passed the checks against hostile
 // archives: names that land inside the destination (MemberName.h), no two landing on one
@@ -48,8 +48,7 @@ public:
                       ProgressMeter& meter) const;
 
 private:
-    struct Closer { void operator()(zip* archive) const; };
-    std::unique_ptr<zip, Closer> m_zip;
+    ZipHandle m_zip;
     QList<Member> m_members;
 
     ZipStatus readMembers();

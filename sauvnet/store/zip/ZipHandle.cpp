@@ -1,0 +1,13 @@
+#include "ZipHandle.h"
+
+#include <zip.h>
+
+void ZipDiscard::operator()(zip* archive) const
+{
+    zip_discard(archive);
+}
+
+void ZipSourceFree::operator()(zip_source* source) const
+{
+    zip_source_free(source);
+}
