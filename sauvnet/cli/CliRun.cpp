@@ -3,6 +3,7 @@
 #include "AgaCodes.h"
 #include "CliSyntax.h"
 #include "Connectivity.h"
+#include "Interruption.h"
 #include "Paths.h"
 #include "ProgramLock.h"
 #include "RunState.h"
@@ -115,6 +116,8 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
     ConsolePrompter prompter(console, command.has(QStringLiteral("oui")));
     const BackupPorts ports{state, view, prompter, net, clock};
     CliContext context{command, console, state, view, prompter, ports};
+    const Interruption interruption(state.Cancel);
     const bool ok = workflow(context);
-    return report(ok, console, view, prompter);
+    const int code = report(ok, console, view, prompter);
+    return !ok && state.Cancel.raised() ? kExitInterrupted : code;
 }

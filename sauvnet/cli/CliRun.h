@@ -10,7 +10,8 @@
 
 struct ParsedCommand;
 
-enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+// 130: stopped by SIGINT or SIGTERM, as shells report a command interrupted by Ctrl+C.
+enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitInterrupted = 130 };
 
 // What a server command's workflow runs with: the same ports as a window's.
 struct CliContext {

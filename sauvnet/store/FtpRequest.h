@@ -22,6 +22,9 @@ struct FtpSession::Request {
     std::function<void(const char* data, size_t size)> header;
     // Set once the request's data callbacks ran: the request is then no longer retried.
     mutable bool moved = false;
+    // False for the clean-up commands (deletion, renaming) that must still run once the
+    // operation was cancelled.
+    bool cancellable = true;
 };
 
 inline constexpr size_t kReadAbort = CURL_READFUNC_ABORT;

@@ -33,12 +33,20 @@ size_t onHeader(char* data, size_t size, size_t count, void* userdata)
     return size * count;
 }
 
+// What the progress callback needs: the session's options and whether this request may
+// be cancelled.
+struct ProgressContext {
+    const FtpOptions* options;
+    bool cancellable;
+};
+
 int onProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const auto* options = static_cast<const FtpOptions*>(userdata);
-    if (options->idle)
-        options->idle();
-    return options->cancelled && options->cancelled() ? 1 : 0;
+    const auto* context = static_cast<const ProgressContext*>(userdata);
+    const FtpOptions& options = *context->options;
+    if (options.idle)
+        options.idle();
+    return context->cancellable && options.cancelled && options.cancelled() ? 1 : 0;
 }
 
 // The server closed an idle control connection: the first command on it fails at once.
@@ -78,7 +86,6 @@ void FtpSession::prepare(const Request& request, bool fresh)
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &m_options);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onWrite);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &request);
     curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 256L * 1024);
@@ -108,6 +115,8 @@ bool FtpSession::performOnce(const Request& request, bool fresh)
 {
     const CurlSlist quote = NewCurlSlist(request.quote);
     prepare(request, fresh);
+    const ProgressContext progress{&m_options, request.cancellable};
+    curl_easy_setopt(handle(m_curl), CURLOPT_XFERINFODATA, &progress);
     if (quote)
         curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, quote.get());
     m_errorBuffer[0] = '\0';
@@ -184,6 +193,7 @@ bool FtpSession::quote(const QList<QByteArray>& commands)
     request.url = m_base + '/';
     request.noBody = true;
     request.quote = commands;
+    request.cancellable = false;
     return perform(request);
 }
 

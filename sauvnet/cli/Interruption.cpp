@@ -1,0 +1,36 @@
+#include "Interruption.h"
+
+#include "CancelFlag.h"
+
+#include <csignal>
+
+namespace {
+
+CancelFlag* g_flag = nullptr;
+struct sigaction g_formerInt {};
+struct sigaction g_formerTerm {};
+
+extern "C" void onInterrupt(int)
+{
+    if (g_flag)
+        g_flag->raise();   // lock-free store: safe in a handler
+}
+
+} // namespace
+
+Interruption::Interruption(CancelFlag& flag)
+{
+    g_flag = &flag;
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &g_formerInt);
+    sigaction(SIGTERM, &action, &g_formerTerm);
+}
+
+Interruption::~Interruption()
+{
+    sigaction(SIGINT, &g_formerInt, nullptr);
+    sigaction(SIGTERM, &g_formerTerm, nullptr);
+    g_flag = nullptr;
+}
