@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
+#include <QShortcut>
 #include <QStatusBar>
 
 namespace {
@@ -114,6 +115,7 @@ void MainFormBase::closeEvent(QCloseEvent* event)
 {
     if (m_busy) {
         event->ignore();
+        offerCancel();
         return;
     }
     unload();
@@ -134,9 +136,22 @@ void MainFormBase::unload()
     DeleteJobFile(m_state.ProgramDir);
 }
 
+void MainFormBase::offerCancel()
+{
+    if (!m_busy || m_state.Cancel.raised() || m_offeringCancel)
+        return;
+    m_offeringCancel = true;
+    if (m_prompter.confirm(QStringLiteral("Voulez-vous annuler le transfert en cours ?"), m_state.AppTitle, true))
+        m_state.Cancel.raise();
+    m_offeringCancel = false;
+}
+
 ProgressFrame* MainFormBase::buildProgressFrame(QWidget* parent)
 {
     m_progress = new ProgressFrame(parent);
+    connect(m_progress, &ProgressFrame::cancelRequested, this, &MainFormBase::offerCancel);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &MainFormBase::offerCancel);
     for (int i = 0; i < 3; ++i)
         m_progressLbl[i] = m_progress->value(i);
     return m_progress;
@@ -165,6 +180,8 @@ void MainFormBase::setGauge(int percent) { m_gauge.set(percent); }
 
 void MainFormBase::setBusy(bool busy)
 {
+    if (busy)
+        m_state.Cancel.lower();   // each operation starts afresh
     m_busy = busy;
     applyBusy(busy);
     QCoreApplication::processEvents();

@@ -20,7 +20,8 @@ class SingleInstance;
 // load() runs, in order: caption, single instance, server settings, destination list,
 // settings file and destination, the form's own initialisation, title file, topmost.
 // Closing runs the unload steps once: the form's own settings, the destination saved in
-// its section, the job file deleted. While busy, the close box is refused.
+// its section, the job file deleted. While busy, the close box, the progress area's
+// "Annuler" button and the escape key offer to cancel the running operation.
 class MainFormBase : public QMainWindow, public ViewPort {
     Q_OBJECT
 public:
@@ -66,6 +67,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Asks once, then raises the run's cancel flag; the operation stops at its next check.
+    void offerCancel();
     // Another run holds the program folder, or it cannot be locked: says so and unloads.
     void refuseStart(ProgramLock::Outcome lock);
     void fillDestinationList();
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     QElapsedTimer m_sinceYield;
     bool m_busy = false;
+    bool m_offeringCancel = false;
     bool m_loaded = false;
     bool m_unloaded = false;
 };

@@ -1,7 +1,21 @@
 #include "ProgressFrame.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+namespace {
+
+void keepRoomWhenHidden(QWidget* widget)
+{
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
+} // namespace
 
 ProgressFrame::ProgressFrame(QWidget* parent) : QGroupBox(parent)
 {
@@ -18,14 +32,18 @@ ProgressFrame::ProgressFrame(QWidget* parent) : QGroupBox(parent)
         m_values[i] = new QLabel(this);
         m_values[i]->setObjectName(QStringLiteral("ProgressLbl%1").arg(i));
         // Keep the frame's height when the lines are hidden.
-        for (QLabel* l : {m_titles[i], m_values[i]}) {
-            QSizePolicy p = l->sizePolicy();
-            p.setRetainSizeWhenHidden(true);
-            l->setSizePolicy(p);
-        }
+        keepRoomWhenHidden(m_titles[i]);
+        keepRoomWhenHidden(m_values[i]);
         grid->addWidget(m_titles[i], i, 0);
         grid->addWidget(m_values[i], i, 1);
     }
+    m_cancel = new QPushButton(QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton),
+                               QStringLiteral("Annuler"), this);
+    m_cancel->setObjectName(QStringLiteral("AnnulerCmd"));
+    m_cancel->setToolTip(QStringLiteral("Arrête le transfert en cours (Échap)"));
+    keepRoomWhenHidden(m_cancel);
+    grid->addWidget(m_cancel, 2, 2, Qt::AlignRight | Qt::AlignBottom);
+    connect(m_cancel, &QPushButton::clicked, this, &ProgressFrame::cancelRequested);
     setActive(false);
 }
 
@@ -38,4 +56,5 @@ void ProgressFrame::setActive(bool active)
         m_values[i]->setVisible(active);
         m_titles[i]->setVisible(active);
     }
+    m_cancel->setVisible(active);
 }

@@ -3,9 +3,11 @@
 #include <QGroupBox>
 
 class QLabel;
+class QPushButton;
 
 // The progress area of the main forms: three titled lines ("Envoyé :", "Temps restant :",
-// "Débit :") that show only while a transfer runs. The gauge goes under it.
+// "Débit :") and the "Annuler" button, shown only while a transfer runs. The gauge goes
+// under it.
 class ProgressFrame : public QGroupBox {
     Q_OBJECT
 public:
@@ -15,8 +17,13 @@ public:
     void setFirstTitle(const QString& text);   // "Envoyé :" or "Reçu :"
     // Shown with empty values while busy, hidden otherwise.
     void setActive(bool active);
+    QPushButton* cancelButton() const { return m_cancel; }
+
+signals:
+    void cancelRequested();
 
 private:
     QLabel* m_titles[3];
     QLabel* m_values[3];
+    QPushButton* m_cancel;
 };

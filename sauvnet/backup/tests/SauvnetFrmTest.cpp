@@ -12,11 +12,14 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QStatusBar>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -102,8 +105,17 @@ TEST(SauvnetFrm, BusySwitchingShowsTheTransferLayout)
         SCOPED_TRACE(int(mode));
         f.SetBusy(false, mode);
         expectLayout(mode);
-        EXPECT_FALSE(p.form->close());   // refused while busy
+        EXPECT_FALSE(p.child<QPushButton>("AnnulerCmd")->isHidden());
+        // The close box only offers to cancel: refused, then accepted, the form stays.
+        p.prompter.answer(false).answer(true);
+        EXPECT_FALSE(p.form->close());
+        EXPECT_FALSE(p.state.Cancel.raised());
+        EXPECT_FALSE(p.form->close());
+        EXPECT_TRUE(p.state.Cancel.raised());
+        EXPECT_EQ(p.prompter.boxes().last().text, QStringLiteral("Voulez-vous annuler le transfert en cours ?"));
+        EXPECT_TRUE(p.prompter.boxes().last().cancelIsDefault);
         f.SetBusy(true, Mode::Idle);
+        EXPECT_TRUE(p.child<QPushButton>("AnnulerCmd")->isHidden());
         expectLayout(Mode::Idle);
     }
     EXPECT_TRUE(p.form->close());
@@ -219,5 +231,45 @@ TEST(SauvnetFrm, TransferButtonsRunTheirWorkflowWhileBusy)
         f.Busy = false;
     }
     EXPECT_TRUE(QFile::exists(fx.agaFolder("AGA00") + "/P00123-DUPONT.zip"));
+    EXPECT_TRUE(p.form->close());
+}
+
+TEST(SauvnetFrm, CancelDuringAnUploadStopsItAndKeepsThePreviousBackup)
+{
+    const FtpFixture fx = FtpFixture::forTest("slow", "frmcancel");   // 16 KB/s: the upload lasts seconds
+    BackupProgram p(QString(), QString(), &fx);
+    ASSERT_TRUE(p.form);
+    QByteArray noise(160 * 1024, Qt::Uninitialized);
+    for (char& c : noise)
+        c = char(QRandomGenerator::global()->bounded(256));
+    p.dir.write("P00123/Comp2025.dat", noise);
+    const QString folder = fx.agaFolder("AGA00");
+    QDir().mkpath(folder);
+    p.dir.write("previous.zip", "previous backup");
+    QFile::remove(folder + "/P00123-DUPONT.zip");
+    ASSERT_TRUE(QFile::copy(p.dir.file("previous.zip"), folder + "/P00123-DUPONT.zip"));
+
+    // The user presses "Annuler" once the upload is under way, and confirms.
+    p.prompter.answer(true);
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QStringList uploads = QDir(folder).entryList({"~P00123-DUPONT.zip.*.envoi"}, QDir::Files | QDir::Hidden);
+        if (!uploads.isEmpty() && p.frm().isBusy()) {
+            watch.stop();
+            p.child<QPushButton>("AnnulerCmd")->click();
+        }
+    });
+    watch.start();
+    p.frm().cmd(SauvnetFrm::Envoyer)->click();
+
+    EXPECT_EQ(p.prompter.texts(), QStringList{"Voulez-vous annuler le transfert en cours ?"});
+    EXPECT_EQ(p.form->statusBar()->currentMessage(), QStringLiteral("Transfert annulé."));
+    EXPECT_FALSE(p.frm().isBusy());
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"P00123-DUPONT.zip"});
+    QFile kept(folder + "/P00123-DUPONT.zip");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("previous backup"));
+    EXPECT_FALSE(QFile::exists(p.dir.file("Temp.zip")));
     EXPECT_TRUE(p.form->close());
 }

@@ -189,7 +189,9 @@ TEST(Sauvnet2Frm, BusyHidesTheActionsAndRefusesToClose)
     };
     form->setBusy(true);
     check(true);
+    folder.prompter.answer(false);   // the close box offers to cancel; the user goes on
     EXPECT_FALSE(form->close());
+    EXPECT_FALSE(form->state().Cancel.raised());
     EXPECT_TRUE(QFile::exists(JobFilePath(folder.dir.path())));
     form->setBusy(false);
     check(false);
