@@ -141,7 +141,7 @@ void MainFormBase::offerCancel()
     if (!m_busy || m_state.Cancel.raised() || m_offeringCancel)
         return;
     m_offeringCancel = true;
-    if (m_prompter.confirm(QStringLiteral("Voulez-vous annuler le transfert en cours ?"), m_state.AppTitle, true))
+    if (m_prompter.confirm(QStringLiteral("Voulez-vous arrêter le transfert en cours ?"), m_state.AppTitle, true))
         m_state.Cancel.raise();
     m_offeringCancel = false;
 }

@@ -112,7 +112,7 @@ TEST(SauvnetFrm, BusySwitchingShowsTheTransferLayout)
         EXPECT_FALSE(p.state.Cancel.raised());
         EXPECT_FALSE(p.form->close());
         EXPECT_TRUE(p.state.Cancel.raised());
-        EXPECT_EQ(p.prompter.boxes().last().text, QStringLiteral("Voulez-vous annuler le transfert en cours ?"));
+        EXPECT_EQ(p.prompter.boxes().last().text, QStringLiteral("Voulez-vous arrêter le transfert en cours ?"));
         EXPECT_TRUE(p.prompter.boxes().last().cancelIsDefault);
         f.SetBusy(true, Mode::Idle);
         EXPECT_TRUE(p.child<QPushButton>("AnnulerCmd")->isHidden());
@@ -263,7 +263,7 @@ TEST(SauvnetFrm, CancelDuringAnUploadStopsItAndKeepsThePreviousBackup)
     watch.start();
     p.frm().cmd(SauvnetFrm::Envoyer)->click();
 
-    EXPECT_EQ(p.prompter.texts(), QStringList{"Voulez-vous annuler le transfert en cours ?"});
+    EXPECT_EQ(p.prompter.texts(), QStringList{"Voulez-vous arrêter le transfert en cours ?"});
     EXPECT_EQ(p.form->statusBar()->currentMessage(), QStringLiteral("Transfert annulé."));
     EXPECT_FALSE(p.frm().isBusy());
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"P00123-DUPONT.zip"});
