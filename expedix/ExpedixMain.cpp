@@ -1,24 +1,15 @@
 #include "ExpedixMain.h"
 
 #include "ExpedixFrm.h"
+#include "FrenchQtTexts.h"
 #include "QtPrompter.h"
 #include "SingleInstance.h"
 #include "TransferChecks.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QTranslator>
 
-namespace {
-// Qt's own texts (file dialog, context menus) in French like the rest of the window;
-// without the translation package they stay in English.
-void LoadFrenchQtTexts(QTranslator& translator)
-{
-    if (translator.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&translator);
-}
-}
 
 int ExpedixMain(QApplication& app)
 {

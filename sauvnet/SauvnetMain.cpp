@@ -1,5 +1,6 @@
 #include "SauvnetMain.h"
 
+#include "FrenchQtTexts.h"
 #include "JobFile.h"
 #include "QtPrompter.h"
 #include "RunState.h"
@@ -10,6 +11,7 @@
 #include "WorkFiles.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 namespace {
 std::unique_ptr<MainFormBase> CreateMainForm(AppMode mode, RunState& state, Prompter& prompter)
@@ -39,6 +41,8 @@ int SauvnetMain(QApplication& app)
     RunState state;
     state.ProgramDir = QCoreApplication::applicationDirPath();
     state.UtcOffsetHours = CTimeZone().OffsetT();
+    QTranslator translator;
+    LoadFrenchQtTexts(translator);
     QtPrompter prompter;
     std::unique_ptr<MainFormBase> form = StartSauvnet(state, prompter);
     if (!form)

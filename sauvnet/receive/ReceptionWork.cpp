@@ -15,7 +15,7 @@ ReceptionWork::ReceptionWork(Sauvnet2Frm& form) : QObject(&form), m_form(form)
 
 ReceptionActions ReceptionWork::actions()
 {
-    return {[this] { receive(); }, [this] { view(); }, [this] { search(); }};
+    return {[this] { return receive(); }, [this] { view(); }, [this] { search(); }};
 }
 
 BackupPorts ReceptionWork::ports()
@@ -29,10 +29,12 @@ TamponRequest ReceptionWork::request(bool confirm) const
             m_form.typeTrfCb()->currentText()};
 }
 
-void ReceptionWork::receive()
+bool ReceptionWork::receive()
 {
     m_form.progressFrame()->setFirstTitle(QStringLiteral("Reçu :"));
-    m_form.FileDate = ReceiveTampon(ports(), request(true)).fileDate;
+    const TamponOutcome outcome = ReceiveTampon(ports(), request(true));
+    m_form.FileDate = outcome.fileDate;
+    return outcome.done;
 }
 
 void ReceptionWork::view()

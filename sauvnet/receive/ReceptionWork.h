@@ -23,7 +23,7 @@ public:
 private:
     BackupPorts ports();
     TamponRequest request(bool confirm) const;
-    void receive();
+    bool receive();
     void view();
     void search();
 

@@ -130,8 +130,9 @@ void Sauvnet2Frm::Cmd_Click(int index)
     switch (index) {
     case Recevoir:
         m_cmd[Dummy]->setFocus();
-        run(m_actions.receive);
-        close();
+        // After a failure the form stays, so that another destination can be tried.
+        if (m_actions.receive && m_actions.receive())
+            close();
         break;
     case Fermer: close(); break;
     case Visualiser:

@@ -16,7 +16,7 @@ class ProgressFrame;
 // The work behind the buttons, supplied by the reception pipeline and the remote list.
 // A missing action does nothing.
 struct ReceptionActions {
-    std::function<void()> receive;   // "&Recevoir": ReceiveTampon with confirmation
+    std::function<bool()> receive;   // "&Recevoir": ReceiveTampon with confirmation; true once received
     std::function<void()> view;      // "&Visualiser": ViewTampon
     std::function<void()> search;    // "Recherche Fichiers Tampon": ListeTpFrm, modal
 };

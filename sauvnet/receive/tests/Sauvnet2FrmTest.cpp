@@ -204,11 +204,21 @@ TEST(Sauvnet2Frm, ButtonsRunTheirActions)
     auto form = folder.load();
     form->show();
     QStringList ran;
-    form->setActions({[&] { ran << "receive"; }, [&] { ran << "view"; }, [&] { ran << "search"; }});
+    bool received = false;
+    form->setActions({[&] {
+                          ran << "receive";
+                          return received;
+                      },
+                      [&] { ran << "view"; }, [&] { ran << "search"; }});
     QTest::mouseClick(form->cmd(Sauvnet2Frm::Visualiser), Qt::LeftButton);
     EXPECT_TRUE(form->isVisible());
+    // A reception that failed leaves the form open for another try; one that succeeded closes it.
     QTest::mouseClick(form->cmd(Sauvnet2Frm::Recevoir), Qt::LeftButton);
-    EXPECT_EQ(ran, (QStringList{"view", "receive"}));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(QFile::exists(JobFilePath(folder.dir.path())));
+    received = true;
+    QTest::mouseClick(form->cmd(Sauvnet2Frm::Recevoir), Qt::LeftButton);
+    EXPECT_EQ(ran, (QStringList{"view", "receive", "receive"}));
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(QFile::exists(JobFilePath(folder.dir.path())));
 }
