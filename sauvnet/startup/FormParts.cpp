@@ -34,5 +34,6 @@ QPushButton* MakeFocusSink(QWidget* parent)
     b->setObjectName(QStringLiteral("Cmd4"));
     b->setGeometry(-200, -200, 10, 10);
     b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);   // takes the focus when told, never by Tab
     return b;
 }

@@ -10,9 +10,11 @@
 #include "TitleFile.h"
 #include "Topmost.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QStatusBar>
@@ -134,6 +136,16 @@ void MainFormBase::unload()
         WriteIni(m_state.IniPath, m_section, kAgaDestKey, m_state.AgaDest);
     }
     DeleteJobFile(m_state.ProgramDir);
+}
+
+void MainFormBase::keyPressEvent(QKeyEvent* event)
+{
+    auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+    if (button && button->isEnabled() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        button->animateClick();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MainFormBase::offerCancel()

@@ -65,6 +65,8 @@ protected:
     ProgressGauge m_gauge;
 
     void closeEvent(QCloseEvent* event) override;
+    // Enter or Return presses the focused button, as on the system the forms come from.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     // Asks once, then raises the run's cancel flag; the operation stops at its next check.

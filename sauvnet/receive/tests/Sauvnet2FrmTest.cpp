@@ -210,7 +210,13 @@ TEST(Sauvnet2Frm, ButtonsRunTheirActions)
                           return received;
                       },
                       [&] { ran << "view"; }, [&] { ran << "search"; }});
-    QTest::mouseClick(form->cmd(Sauvnet2Frm::Visualiser), Qt::LeftButton);
+    // Enter presses the focused button.
+    form->activateWindow();
+    form->cmd(Sauvnet2Frm::Visualiser)->setFocus();
+    QTest::keyClick(form->cmd(Sauvnet2Frm::Visualiser), Qt::Key_Return);
+    for (QDeadlineTimer deadline(2000); ran.isEmpty() && !deadline.hasExpired();)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);   // animateClick clicks a moment later
+    EXPECT_EQ(ran, QStringList{"view"});
     EXPECT_TRUE(form->isVisible());
     // A reception that failed leaves the form open for another try; one that succeeded closes it.
     QTest::mouseClick(form->cmd(Sauvnet2Frm::Recevoir), Qt::LeftButton);
