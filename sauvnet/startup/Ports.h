@@ -10,7 +10,10 @@ public:
     virtual void setStatus(const QString& text) = 0;               // status bar, simple text
     virtual void setProgressLabel(int index, const QString& text) = 0; // ProgressLbl(0..2)
     virtual void setCaption(const QString& text) = 0;              // window title
-    virtual void setGauge(int percent) = 0;                        // 0-100; ignored without a gauge
+    // 0-100, or kGaugeWaiting while the step has no measure (a connection being made);
+    // ignored without a gauge.
+    virtual void setGauge(int percent) = 0;
+    static constexpr int kGaugeWaiting = -1;
     virtual void setBusy(bool busy) = 0;
     virtual void setTopmost(bool onTop) = 0;
     // Lets pending window events run; callers may call it often, implementations throttle.

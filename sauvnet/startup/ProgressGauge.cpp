@@ -1,5 +1,7 @@
 #include "ProgressGauge.h"
 
+#include "Ports.h"
+
 #include <QScreen>
 #include <QWidget>
 
@@ -31,7 +33,12 @@ void ProgressGauge::createUnder(QWidget* parent, const QWidget* frame)
 
 void ProgressGauge::set(int percent)
 {
-    if (m_bar)
+    if (!m_bar)
+        return;
+    // An empty range makes the bar show activity without a value.
+    const bool waiting = percent == ViewPort::kGaugeWaiting;
+    m_bar->setRange(0, waiting ? 0 : 100);
+    if (!waiting)
         m_bar->setValue(qBound(0, percent, 100));
 }
 

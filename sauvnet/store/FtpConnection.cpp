@@ -12,6 +12,7 @@ const QString kOpeningText = QStringLiteral("Connection à internet ...");
 const QString kOpenFailedText = QStringLiteral("Connection à internet impossible.");
 const QString kConnectingText = QStringLiteral("Connection au site ...");
 const QString kConnectFailedText = QStringLiteral("Connection au site impossible.");
+const QString kConnectingLabel = QStringLiteral("Connexion au serveur ...");
 
 } // namespace
 
@@ -64,6 +65,11 @@ bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Conn
     std::unique_ptr<FtpSession> session = OpenInternetSession(state, view, timeouts);
     if (session) {
         view.setStatus(kConnectingText);
+        // Not the last step's figures: the connection has no measure of its own.
+        view.setProgressLabel(0, kConnectingLabel);
+        view.setProgressLabel(1, QStringLiteral("N/A"));
+        view.setProgressLabel(2, QStringLiteral("N/A"));
+        view.setGauge(ViewPort::kGaugeWaiting);
         if (session->login()) {
             op(*session);
             ran = true;

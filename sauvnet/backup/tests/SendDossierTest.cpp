@@ -44,6 +44,10 @@ TEST(SendDossier, SendsTheWholeFolderAsTheBackupWithItsTexts)
         EXPECT_EQ(st.view.busyChanges, (QList<bool>{true, false}));
         EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
         EXPECT_TRUE(st.view.labels[0].contains(QStringLiteral("100% (Compression)")));
+        // While connecting, neither the compression's 100 % nor a figure of its own.
+        const qsizetype connecting = st.view.labels[0].indexOf(QStringLiteral("Connexion au serveur ..."));
+        EXPECT_GT(connecting, st.view.labels[0].indexOf(QStringLiteral("100% (Compression)")));
+        EXPECT_TRUE(st.view.gauge.contains(ViewPort::kGaugeWaiting));
         EXPECT_TRUE(st.view.labels[0].last().startsWith(QStringLiteral("100%  (")));
         EXPECT_EQ(st.view.gauge.last(), 100);
         EXPECT_FALSE(st.tempZipExists());
