@@ -39,9 +39,10 @@ bool transfer(const BackupPorts& ports, TransferProgress::Direction direction, q
     refresh.setInterval(kRefreshMs);
     QObject::connect(&refresh, &QTimer::timeout, [&progress] { progress.finish(); });
     refresh.start();
-    const bool ok = run([&progress](qint64 n) {
+    const CancelFlag& cancel = ports.state.Cancel;
+    const bool ok = run([&progress, &cancel](qint64 n) {
         progress.chunk(n);
-        return true;
+        return !cancel.raised();   // a cancel stops the transfer at its next chunk
     });
     progress.finish();
     return ok;
