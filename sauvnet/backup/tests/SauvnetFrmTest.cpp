@@ -95,6 +95,7 @@ TEST(SauvnetFrm, BusySwitchingShowsTheTransferLayout)
         for (int i : {SauvnetFrm::Fermer, SauvnetFrm::DateSauvegarde, SauvnetFrm::SupprimerSauvegarde})
             EXPECT_EQ(f.cmd(i)->isHidden(), busy) << i;
         EXPECT_EQ(f.cmd(SauvnetFrm::RechercheDossiers)->isEnabled(), !busy);
+        EXPECT_EQ(f.cmd(SauvnetFrm::About)->isEnabled(), !busy);
         EXPECT_EQ(p.child<QProgressBar>("ProgressBar") != nullptr, busy);   // the gauge exists only while busy
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(p.child<QLabel>(QString("ProgressLbl%1").arg(i))->isHidden(), !busy);
