@@ -14,12 +14,13 @@ function(sauvnet_subsystem name)
     set(srcs "")
   endif()
   add_library(${name} ${kind} ${srcs})
-  target_include_directories(${name} ${scope} ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR})
+  # Includes name their layer: "core/IniFile.h", "store/zip/ZipArchive.h", "testsupport/TempDir.h".
+  target_include_directories(${name} ${scope} ${PROJECT_SOURCE_DIR}/sauvnet ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} ${scope} ${S_DEPS})
 
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
   if(SAUVNET_TESTS AND tests)
-    add_executable(${name}_tests ${tests})
+    add_executable(${name}_tests ${tests} ${PROJECT_SOURCE_DIR}/testsupport/main/TestMain.cpp)
     target_link_libraries(${name}_tests PRIVATE ${name} sauvnet_testsupport ${S_TEST_DEPS} GTest::gtest GTest::gmock)
     set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     # Test discovery cannot carry a list-valued ENVIRONMENT: the fixture folder, bin and

@@ -1,12 +1,12 @@
-#include "ExpedixFrm.h"
+#include "expedix/ExpedixFrm.h"
 
-#include "ExpedixSettings.h"
-#include "FieldRules.h"
-#include "Paths.h"
-#include "Ports.h"
-#include "TamponDialog.h"
-#include "TitleBanner.h"
-#include "TransferStart.h"
+#include "expedix/ExpedixSettings.h"
+#include "expedix/FieldRules.h"
+#include "core/Paths.h"
+#include "core/Ports.h"
+#include "expedix/TamponDialog.h"
+#include "expedix/TitleBanner.h"
+#include "expedix/TransferStart.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

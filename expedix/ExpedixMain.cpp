@@ -1,10 +1,10 @@
-#include "ExpedixMain.h"
+#include "expedix/ExpedixMain.h"
 
-#include "ExpedixFrm.h"
-#include "FrenchQtTexts.h"
-#include "QtPrompter.h"
-#include "SingleInstance.h"
-#include "TransferChecks.h"
+#include "expedix/ExpedixFrm.h"
+#include "widgets/FrenchQtTexts.h"
+#include "widgets/QtPrompter.h"
+#include "widgets/SingleInstance.h"
+#include "expedix/TransferChecks.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "ExpedixSettings.h"
+#include "expedix/ExpedixSettings.h"
 
-#include "FieldRules.h"
-#include "IniFile.h"
-#include "Paths.h"
+#include "expedix/FieldRules.h"
+#include "core/IniFile.h"
+#include "core/Paths.h"
 
 namespace {
 const QString kSection = QStringLiteral("General");

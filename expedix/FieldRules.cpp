@@ -1,7 +1,7 @@
-#include "FieldRules.h"
+#include "expedix/FieldRules.h"
 
-#include "Codec.h"
-#include "TextRules.h"
+#include "core/Codec.h"
+#include "core/TextRules.h"
 
 bool AcceptsNumberKey(QChar key)
 {

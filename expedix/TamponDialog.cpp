@@ -1,7 +1,7 @@
-#include "TamponDialog.h"
+#include "expedix/TamponDialog.h"
 
-#include "FieldRules.h"
-#include "Paths.h"
+#include "expedix/FieldRules.h"
+#include "core/Paths.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "TitleBanner.h"
+#include "expedix/TitleBanner.h"
 
 #include <QLinearGradient>
 #include <QPainter>

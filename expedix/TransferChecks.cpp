@@ -1,7 +1,7 @@
-#include "TransferChecks.h"
+#include "expedix/TransferChecks.h"
 
-#include "FieldRules.h"
-#include "Paths.h"
+#include "expedix/FieldRules.h"
+#include "core/Paths.h"
 
 namespace {
 bool NamedTampon(const QString& path, QChar separator)

@@ -1,8 +1,8 @@
-#include "TransferStart.h"
+#include "expedix/TransferStart.h"
 
-#include "DurableFile.h"
-#include "JobFile.h"
-#include "Paths.h"
+#include "core/DurableFile.h"
+#include "core/JobFile.h"
+#include "core/Paths.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TransferChecks.h"
+#include "expedix/TransferChecks.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "ExpedixMain.h"
+#include "expedix/ExpedixMain.h"
 
 #include <QApplication>
 

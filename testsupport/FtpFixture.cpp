@@ -1,6 +1,6 @@
-#include "FtpFixture.h"
+#include "testsupport/FtpFixture.h"
 
-#include "RunState.h"
+#include "core/RunState.h"
 
 #include <QCoreApplication>
 #include <QDir>

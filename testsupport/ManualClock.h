@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Ports.h"
+#include "core/Ports.h"
 
 // A clock that moves only when the test says so.
 class ManualClock : public Clock {

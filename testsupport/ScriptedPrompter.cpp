@@ -1,4 +1,4 @@
-#include "ScriptedPrompter.h"
+#include "testsupport/ScriptedPrompter.h"
 
 #include <gtest/gtest.h>
 

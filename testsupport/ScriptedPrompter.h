@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Ports.h"
-#include "QtPrinters.h"
+#include "core/Ports.h"
+#include "testsupport/QtPrinters.h"
 
 #include <QList>
 #include <QString>

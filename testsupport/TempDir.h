@@ -1,6 +1,6 @@
 #pragma once
 
-#include "QtPrinters.h"
+#include "testsupport/QtPrinters.h"
 
 #include <QByteArray>
 #include <QDir>

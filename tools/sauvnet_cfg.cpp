@@ -1,8 +1,8 @@
 // sauvnet-cfg: writes and shows the enciphered server settings file Sauvnet.cfg.
-#include "Codec.h"
-#include "DurableFile.h"
-#include "RegularFile.h"
-#include "ServerSettings.h"
+#include "core/Codec.h"
+#include "core/DurableFile.h"
+#include "core/RegularFile.h"
+#include "core/ServerSettings.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -4,14 +4,14 @@
 // program folder's Temp.zip and times the read-back test alone, which a send runs beside
 // its upload.
 //   backup-bench send|restore|test SERVER USER PASSWORD PROGRAM_DIR DOSSIER_DIR
-#include "BackupPorts.h"
-#include "Connectivity.h"
-#include "Ports.h"
-#include "ReceiveDossier.h"
-#include "RunState.h"
-#include "SendDossier.h"
-#include "SystemClock.h"
-#include "ZipArchive.h"
+#include "transfer/BackupPorts.h"
+#include "store/Connectivity.h"
+#include "core/Ports.h"
+#include "transfer/ReceiveDossier.h"
+#include "core/RunState.h"
+#include "transfer/SendDossier.h"
+#include "core/SystemClock.h"
+#include "store/zip/ZipArchive.h"
 
 #include <QCoreApplication>
 #include <QDir>

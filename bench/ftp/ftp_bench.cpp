@@ -1,7 +1,7 @@
 // Times one transfer through FtpSession, with the 128-byte accounting callback, and
 // reports the peak resident memory so that run.sh can show it stays flat.
 //   ftp-bench up|down SERVER USER PASSWORD LOCAL_FILE REMOTE_PATH
-#include "FtpSession.h"
+#include "store/FtpSession.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

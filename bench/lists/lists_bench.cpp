@@ -2,9 +2,9 @@
 // server's MLSD text, then comparing every backup with the local dossier folders (one in
 // fifty present, with its title file). Prints milliseconds per round (median).
 //   lists-bench [backups] [rounds]
-#include "Codec.h"
-#include "DossierList.h"
-#include "ListingParser.h"
+#include "core/Codec.h"
+#include "transfer/DossierList.h"
+#include "store/ListingParser.h"
 
 #include <QDate>
 #include <QDir>

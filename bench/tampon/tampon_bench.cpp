@@ -2,10 +2,10 @@
 // empty file plus the time to read the full file's bytes, and prints the ratio (the
 // target is at most 3). Runs offscreen unless a platform is set.
 //   tampon-bench [entries] [rounds]
-#include "ComptaVisuFrm.h"
-#include "Ports.h"
-#include "ReadTamponEntries.h"
-#include "TamponFile.h"
+#include "receive/ComptaVisuFrm.h"
+#include "core/Ports.h"
+#include "receive/ReadTamponEntries.h"
+#include "transfer/TamponFile.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 //   zip-bench add ARCHIVE FOLDER PASSWORD [aes]
 //   zip-bench extract ARCHIVE DESTINATION PASSWORD
 // Prints: seconds, progress events, peak resident memory in KB.
-#include "ZipArchive.h"
+#include "store/zip/ZipArchive.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "ExpedixFrm.h"
+#include "expedix/ExpedixFrm.h"
 
-#include "ScriptedPrompter.h"
-#include "StandInSauvnet.h"
-#include "TamponDialog.h"
-#include "TempDir.h"
+#include "testsupport/ScriptedPrompter.h"
+#include "expedix/tests/StandInSauvnet.h"
+#include "expedix/TamponDialog.h"
+#include "testsupport/TempDir.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "ExpedixSettings.h"
+#include "expedix/ExpedixSettings.h"
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 

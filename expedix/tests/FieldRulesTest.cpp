@@ -1,4 +1,4 @@
-#include "FieldRules.h"
+#include "expedix/FieldRules.h"
 
 #include <gtest/gtest.h>
 

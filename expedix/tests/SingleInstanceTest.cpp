@@ -1,6 +1,6 @@
-#include "SingleInstance.h"
+#include "widgets/SingleInstance.h"
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 #include <QDir>
 #include <QFile>

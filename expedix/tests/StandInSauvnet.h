@@ -1,7 +1,7 @@
 #pragma once
 
-#include "TempDir.h"
-#include "TransferStart.h"
+#include "testsupport/TempDir.h"
+#include "expedix/TransferStart.h"
 
 #include <QElapsedTimer>
 #include <QFile>

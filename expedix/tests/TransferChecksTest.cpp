@@ -1,6 +1,6 @@
-#include "TransferChecks.h"
+#include "expedix/TransferChecks.h"
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 

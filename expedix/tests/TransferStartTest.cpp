@@ -1,8 +1,8 @@
-#include "TransferStart.h"
+#include "expedix/TransferStart.h"
 
-#include "JobFile.h"
-#include "StandInSauvnet.h"
-#include "TempDir.h"
+#include "core/JobFile.h"
+#include "expedix/tests/StandInSauvnet.h"
+#include "testsupport/TempDir.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "ListeDFrm.h"
+#include "backup/ListeDFrm.h"
 
-#include "DossierListModel.h"
-#include "DossierSelection.h"
-#include "RunState.h"
+#include "transfer/DossierListModel.h"
+#include "transfer/DossierSelection.h"
+#include "core/RunState.h"
 
 namespace {
 const QString kCaption = QStringLiteral("Liste des Dossiers sur Internet");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RemoteListDialog.h"
+#include "widgets/RemoteListDialog.h"
 
 #include <functional>
 

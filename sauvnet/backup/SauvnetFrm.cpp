@@ -1,12 +1,12 @@
-#include "SauvnetFrm.h"
+#include "backup/SauvnetFrm.h"
 
-#include "AboutForm.h"
-#include "AgaCodes.h"
-#include "FormParts.h"
-#include "JobFile.h"
-#include "Paths.h"
-#include "ProgressFrame.h"
-#include "TransferTypes.h"
+#include "widgets/AboutForm.h"
+#include "core/AgaCodes.h"
+#include "widgets/FormParts.h"
+#include "core/JobFile.h"
+#include "core/Paths.h"
+#include "widgets/ProgressFrame.h"
+#include "transfer/TransferTypes.h"
 
 #include <QComboBox>
 #include <QDate>

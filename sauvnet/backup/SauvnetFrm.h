@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DossierPanel.h"
-#include "MainFormBase.h"
+#include "widgets/DossierPanel.h"
+#include "widgets/MainFormBase.h"
 
 #include <QString>
 #include <functional>

@@ -1,14 +1,14 @@
-#include "SauvnetFrm.h"
+#include "backup/SauvnetFrm.h"
 
-#include "BackupPorts.h"
-#include "Connectivity.h"
-#include "ListeDFrm.h"
-#include "ProgressFrame.h"
-#include "ReceiveDossier.h"
-#include "RemoteBackupActions.h"
-#include "SendDossier.h"
-#include "SystemClock.h"
-#include "Topmost.h"
+#include "transfer/BackupPorts.h"
+#include "store/Connectivity.h"
+#include "backup/ListeDFrm.h"
+#include "widgets/ProgressFrame.h"
+#include "transfer/ReceiveDossier.h"
+#include "transfer/RemoteBackupActions.h"
+#include "transfer/SendDossier.h"
+#include "core/SystemClock.h"
+#include "widgets/Topmost.h"
 
 #include <QComboBox>
 

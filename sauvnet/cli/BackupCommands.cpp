@@ -1,13 +1,13 @@
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
-#include "CliRun.h"
-#include "CliSyntax.h"
-#include "Paths.h"
-#include "ReceiveDossier.h"
-#include "RemoteBackupActions.h"
-#include "RunState.h"
-#include "SendDossier.h"
-#include "TitleFile.h"
+#include "cli/CliRun.h"
+#include "cli/CliSyntax.h"
+#include "core/Paths.h"
+#include "transfer/ReceiveDossier.h"
+#include "transfer/RemoteBackupActions.h"
+#include "core/RunState.h"
+#include "transfer/SendDossier.h"
+#include "core/TitleFile.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
-#include "CliMain.h"
+#include "cli/CliMain.h"
 
-#include "CliCommands.h"
-#include "CliRun.h"
-#include "CliSyntax.h"
+#include "cli/CliCommands.h"
+#include "cli/CliRun.h"
+#include "cli/CliSyntax.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "CliRun.h"
+#include "cli/CliRun.h"
 
-#include "AgaCodes.h"
-#include "CliSyntax.h"
-#include "Connectivity.h"
-#include "Interruption.h"
-#include "Paths.h"
-#include "ProgramLock.h"
-#include "RunState.h"
-#include "ServerSettings.h"
-#include "SystemClock.h"
-#include "TimeZone.h"
-#include "WorkFiles.h"
+#include "core/AgaCodes.h"
+#include "cli/CliSyntax.h"
+#include "store/Connectivity.h"
+#include "cli/Interruption.h"
+#include "core/Paths.h"
+#include "core/ProgramLock.h"
+#include "core/RunState.h"
+#include "core/ServerSettings.h"
+#include "core/SystemClock.h"
+#include "core/TimeZone.h"
+#include "transfer/WorkFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "AppMode.h"
-#include "BackupPorts.h"
-#include "Console.h"
-#include "ConsolePrompter.h"
-#include "ConsoleView.h"
+#include "core/AppMode.h"
+#include "transfer/BackupPorts.h"
+#include "cli/Console.h"
+#include "cli/ConsolePrompter.h"
+#include "cli/ConsoleView.h"
 
 #include <functional>
 

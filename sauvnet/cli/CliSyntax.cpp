@@ -1,6 +1,6 @@
-#include "CliSyntax.h"
+#include "cli/CliSyntax.h"
 
-#include "AgaCodes.h"
+#include "core/AgaCodes.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "Console.h"
+#include "cli/Console.h"
 
 void Write(QIODevice& device, const QString& text)
 {

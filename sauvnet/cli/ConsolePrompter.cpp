@@ -1,4 +1,4 @@
-#include "ConsolePrompter.h"
+#include "cli/ConsolePrompter.h"
 
 void ConsolePrompter::inform(const QString& text, const QString&, Icon)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Console.h"
-#include "Ports.h"
+#include "cli/Console.h"
+#include "core/Ports.h"
 
 #include <QStringList>
 

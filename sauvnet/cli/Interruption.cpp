@@ -1,6 +1,6 @@
-#include "Interruption.h"
+#include "cli/Interruption.h"
 
-#include "CancelFlag.h"
+#include "core/CancelFlag.h"
 
 #include <csignal>
 

@@ -1,11 +1,11 @@
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
-#include "CliRun.h"
-#include "DossierList.h"
-#include "DossierListModel.h"
-#include "RunState.h"
-#include "TableText.h"
-#include "TamponList.h"
+#include "cli/CliRun.h"
+#include "transfer/DossierList.h"
+#include "transfer/DossierListModel.h"
+#include "core/RunState.h"
+#include "cli/TableText.h"
+#include "transfer/TamponList.h"
 
 namespace {
 

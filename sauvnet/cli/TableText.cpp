@@ -1,6 +1,6 @@
-#include "TableText.h"
+#include "cli/TableText.h"
 
-#include "TextRules.h"
+#include "core/TextRules.h"
 
 #include <QAbstractItemModel>
 #include <QList>

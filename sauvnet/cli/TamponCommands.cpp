@@ -1,12 +1,12 @@
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
-#include "CliRun.h"
-#include "CliSyntax.h"
-#include "Paths.h"
-#include "ReceiveTampon.h"
-#include "RunState.h"
-#include "TamponCopy.h"
-#include "TamponSend.h"
+#include "cli/CliRun.h"
+#include "cli/CliSyntax.h"
+#include "core/Paths.h"
+#include "transfer/ReceiveTampon.h"
+#include "core/RunState.h"
+#include "transfer/TamponCopy.h"
+#include "transfer/TamponSend.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
-#include "CliCommands.h"
+#include "cli/CliCommands.h"
 
-#include "CliRun.h"
-#include "CliSyntax.h"
-#include "TableText.h"
-#include "TamponFile.h"
-#include "TamponModel.h"
+#include "cli/CliRun.h"
+#include "cli/CliSyntax.h"
+#include "cli/TableText.h"
+#include "transfer/TamponFile.h"
+#include "transfer/TamponModel.h"
 
 namespace {
 

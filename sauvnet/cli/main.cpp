@@ -1,6 +1,6 @@
 // sauvnet-cli: the backup, Tampon send and reception operations of Sauvnet, run from a
 // command line or a scheduler, through the same workflows as the windows.
-#include "CliMain.h"
+#include "cli/CliMain.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "AmountBox.h"
+#include "receive/AmountBox.h"
 
 #include <QFontMetrics>
 #include <QStyle>

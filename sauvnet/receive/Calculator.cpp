@@ -1,4 +1,4 @@
-#include "Calculator.h"
+#include "receive/Calculator.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "CalculatorIcon.h"
+#include "receive/CalculatorIcon.h"
 
 #include <QPainter>
 #include <QPixmap>

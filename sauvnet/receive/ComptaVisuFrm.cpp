@@ -1,15 +1,15 @@
-#include "ComptaVisuFrm.h"
+#include "receive/ComptaVisuFrm.h"
 
-#include "Calculator.h"
-#include "AmountBox.h"
-#include "CalculatorIcon.h"
-#include "FormParts.h"
-#include "FormPlacement.h"
-#include "ReceiveIcons.h"
-#include "ReceptionSettings.h"
-#include "TamponModel.h"
-#include "Topmost.h"
-#include "ViewerLayout.h"
+#include "receive/Calculator.h"
+#include "receive/AmountBox.h"
+#include "receive/CalculatorIcon.h"
+#include "widgets/FormParts.h"
+#include "receive/FormPlacement.h"
+#include "receive/ReceiveIcons.h"
+#include "transfer/ReceptionSettings.h"
+#include "transfer/TamponModel.h"
+#include "widgets/Topmost.h"
+#include "receive/ViewerLayout.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TamponFile.h"
+#include "transfer/TamponFile.h"
 
 #include <QDialog>
 

@@ -1,8 +1,8 @@
-#include "FormPlacement.h"
+#include "receive/FormPlacement.h"
 
-#include "IniFile.h"
-#include "TextRules.h"
-#include "ViewerLayout.h"
+#include "core/IniFile.h"
+#include "core/TextRules.h"
+#include "receive/ViewerLayout.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

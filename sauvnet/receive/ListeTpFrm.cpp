@@ -1,10 +1,10 @@
-#include "ListeTpFrm.h"
+#include "receive/ListeTpFrm.h"
 
-#include "DossierListModel.h"
-#include "RemoteTimes.h"
-#include "RunState.h"
-#include "TamponList.h"
-#include "TextRules.h"
+#include "transfer/DossierListModel.h"
+#include "store/RemoteTimes.h"
+#include "core/RunState.h"
+#include "transfer/TamponList.h"
+#include "core/TextRules.h"
 
 #include <QTreeView>
 

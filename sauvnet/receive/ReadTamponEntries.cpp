@@ -1,9 +1,9 @@
-#include "ReadTamponEntries.h"
+#include "receive/ReadTamponEntries.h"
 
-#include "ComptaVisuFrm.h"
-#include "Paths.h"
-#include "Ports.h"
-#include "TamponFile.h"
+#include "receive/ComptaVisuFrm.h"
+#include "core/Paths.h"
+#include "core/Ports.h"
+#include "transfer/TamponFile.h"
 
 #include <QGuiApplication>
 

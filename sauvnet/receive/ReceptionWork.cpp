@@ -1,9 +1,9 @@
-#include "ReceptionWork.h"
+#include "receive/ReceptionWork.h"
 
-#include "ListeTpFrm.h"
-#include "ProgressFrame.h"
-#include "Sauvnet2Frm.h"
-#include "ViewTampon.h"
+#include "receive/ListeTpFrm.h"
+#include "widgets/ProgressFrame.h"
+#include "receive/Sauvnet2Frm.h"
+#include "receive/ViewTampon.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "BackupPorts.h"
-#include "Connectivity.h"
-#include "ReceiveTampon.h"
-#include "SystemClock.h"
+#include "transfer/BackupPorts.h"
+#include "store/Connectivity.h"
+#include "transfer/ReceiveTampon.h"
+#include "core/SystemClock.h"
 
 #include <QObject>
 

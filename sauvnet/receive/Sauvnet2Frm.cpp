@@ -1,14 +1,14 @@
-#include "Sauvnet2Frm.h"
+#include "receive/Sauvnet2Frm.h"
 
-#include "AboutForm.h"
-#include "AgaCodes.h"
-#include "FormParts.h"
-#include "JobFile.h"
-#include "Paths.h"
-#include "ProgressFrame.h"
-#include "ReceiveIcons.h"
-#include "ReceptionWork.h"
-#include "Topmost.h"
+#include "widgets/AboutForm.h"
+#include "core/AgaCodes.h"
+#include "widgets/FormParts.h"
+#include "core/JobFile.h"
+#include "core/Paths.h"
+#include "widgets/ProgressFrame.h"
+#include "receive/ReceiveIcons.h"
+#include "receive/ReceptionWork.h"
+#include "widgets/Topmost.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DossierPanel.h"
-#include "MainFormBase.h"
-#include "ReceptionSettings.h"
+#include "widgets/DossierPanel.h"
+#include "widgets/MainFormBase.h"
+#include "transfer/ReceptionSettings.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
-#include "ViewTampon.h"
+#include "receive/ViewTampon.h"
 
-#include "BackupPorts.h"
-#include "ComptaVisuFrm.h"
-#include "Paths.h"
-#include "ReadTamponEntries.h"
-#include "RunState.h"
+#include "transfer/BackupPorts.h"
+#include "receive/ComptaVisuFrm.h"
+#include "core/Paths.h"
+#include "receive/ReadTamponEntries.h"
+#include "core/RunState.h"
 
 TamponOutcome ViewTampon(const BackupPorts& ports, const ShowTampon& show)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReceiveTampon.h"
+#include "transfer/ReceiveTampon.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "ViewerLayout.h"
+#include "receive/ViewerLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "Sauvnet1Frm.h"
+#include "send/Sauvnet1Frm.h"
 
-#include "AboutForm.h"
-#include "FormParts.h"
-#include "JobFile.h"
-#include "ProgressFrame.h"
+#include "widgets/AboutForm.h"
+#include "widgets/FormParts.h"
+#include "core/JobFile.h"
+#include "widgets/ProgressFrame.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Connectivity.h"
-#include "DossierPanel.h"
-#include "MainFormBase.h"
-#include "SystemClock.h"
+#include "store/Connectivity.h"
+#include "widgets/DossierPanel.h"
+#include "widgets/MainFormBase.h"
+#include "core/SystemClock.h"
 
 class QComboBox;
 class QGroupBox;

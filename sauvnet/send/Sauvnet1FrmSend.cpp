@@ -1,7 +1,7 @@
-#include "Sauvnet1Frm.h"
+#include "send/Sauvnet1Frm.h"
 
-#include "BackupPorts.h"
-#include "TamponSend.h"
+#include "transfer/BackupPorts.h"
+#include "transfer/TamponSend.h"
 
 BackupPorts Sauvnet1Frm::ports() { return BackupPorts{state(), *this, prompter(), m_net, m_clock}; }
 

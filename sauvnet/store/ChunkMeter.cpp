@@ -1,4 +1,4 @@
-#include "ChunkMeter.h"
+#include "store/ChunkMeter.h"
 
 bool ChunkMeter::add(qint64 bytes)
 {

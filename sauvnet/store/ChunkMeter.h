@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FtpSession.h"
+#include "store/FtpSession.h"
 
 // The accounting unit of transfers: bytes move in whole buffers, the callback hears of
 // them 128 bytes at a time (a last, shorter chunk at the end).

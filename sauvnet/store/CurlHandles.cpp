@@ -1,4 +1,4 @@
-#include "CurlHandles.h"
+#include "store/CurlHandles.h"
 
 #include <curl/curl.h>
 

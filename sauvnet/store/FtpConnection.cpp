@@ -1,8 +1,8 @@
-#include "FtpConnection.h"
+#include "store/FtpConnection.h"
 
-#include "Connectivity.h"
-#include "Ports.h"
-#include "RunState.h"
+#include "store/Connectivity.h"
+#include "core/Ports.h"
+#include "core/RunState.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FtpSession.h"
+#include "store/FtpSession.h"
 
 #include <functional>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "FtpSession.h"
+#include "store/FtpSession.h"
 
-#include "Codec.h"
-#include "FtpRequest.h"
-#include "ListingParser.h"
-#include "RemoteUrl.h"
+#include "core/Codec.h"
+#include "store/FtpRequest.h"
+#include "store/ListingParser.h"
+#include "store/RemoteUrl.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CurlHandles.h"
-#include "RemoteEntry.h"
+#include "store/CurlHandles.h"
+#include "store/RemoteEntry.h"
 
 #include <QByteArray>
 #include <QDateTime>

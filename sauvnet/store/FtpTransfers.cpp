@@ -1,8 +1,8 @@
 // Upload and download streams of FtpSession: libcurl gets whole buffers, the caller's
 // callback hears of every 128-byte chunk.
-#include "ChunkMeter.h"
-#include "FtpRequest.h"
-#include "RemoteUrl.h"
+#include "store/ChunkMeter.h"
+#include "store/FtpRequest.h"
+#include "store/RemoteUrl.h"
 
 #include <QIODevice>
 

@@ -1,6 +1,6 @@
-#include "ListingParser.h"
+#include "store/ListingParser.h"
 
-#include "Codec.h"
+#include "core/Codec.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RemoteEntry.h"
+#include "store/RemoteEntry.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
-#include "RemoteLayout.h"
+#include "store/RemoteLayout.h"
 
-#include "RunState.h"
-#include "TextRules.h"
+#include "core/RunState.h"
+#include "core/TextRules.h"
 
 namespace {
 

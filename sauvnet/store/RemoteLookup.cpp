@@ -1,6 +1,6 @@
-#include "RemoteLookup.h"
+#include "store/RemoteLookup.h"
 
-#include "TextRules.h"
+#include "core/TextRules.h"
 
 #include <QRegularExpression>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FtpSession.h"
-#include "RemoteTimes.h"
+#include "store/FtpSession.h"
+#include "store/RemoteTimes.h"
 
 #include <QDate>
 #include <QString>

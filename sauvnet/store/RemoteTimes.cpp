@@ -1,6 +1,6 @@
-#include "RemoteTimes.h"
+#include "store/RemoteTimes.h"
 
-#include "TextRules.h"
+#include "core/TextRules.h"
 
 namespace {
 

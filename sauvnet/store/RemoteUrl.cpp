@@ -1,6 +1,6 @@
-#include "RemoteUrl.h"
+#include "store/RemoteUrl.h"
 
-#include "Codec.h"
+#include "core/Codec.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The dossier list window, offscreen, against the FTP fixture.
-#include "Connectivity.h"
-#include "DossierListModel.h"
-#include "FtpFixture.h"
-#include "ListeDFrm.h"
-#include "ListsTestSupport.h"
-#include "LocalStateIcons.h"
-#include "RunState.h"
-#include "SauvnetFrm.h"
-#include "ScriptedPrompter.h"
-#include "TempDir.h"
+#include "store/Connectivity.h"
+#include "transfer/DossierListModel.h"
+#include "testsupport/FtpFixture.h"
+#include "backup/ListeDFrm.h"
+#include "testsupport/transfer/ListsTestSupport.h"
+#include "widgets/LocalStateIcons.h"
+#include "core/RunState.h"
+#include "backup/SauvnetFrm.h"
+#include "testsupport/ScriptedPrompter.h"
+#include "testsupport/TempDir.h"
 
 #include <QComboBox>
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 // The backup form's date, deletion and dossier list buttons, offscreen, against the FTP
 // fixture: a backup sent by one station, then found, chosen and restored by another.
-#include "BackupTestSteps.h"
-#include "ListeDFrm.h"
-#include "ListsTestSupport.h"
-#include "SauvnetFrm.h"
+#include "testsupport/transfer/BackupTestSteps.h"
+#include "backup/ListeDFrm.h"
+#include "testsupport/transfer/ListsTestSupport.h"
+#include "backup/SauvnetFrm.h"
 
 #include <QComboBox>
 #include <QGroupBox>

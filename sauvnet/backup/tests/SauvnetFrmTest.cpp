@@ -1,13 +1,13 @@
 // The backup form offscreen: busy switching, the search button by AGA mode, the year and
 // transfer type lists, and the two transfer buttons driving their workflows.
-#include "FtpFixture.h"
-#include "IniFile.h"
-#include "JobFile.h"
-#include "ProgressFrame.h"
-#include "SauvnetFrm.h"
-#include "ScriptedPrompter.h"
-#include "ServerSettings.h"
-#include "TempDir.h"
+#include "testsupport/FtpFixture.h"
+#include "core/IniFile.h"
+#include "core/JobFile.h"
+#include "widgets/ProgressFrame.h"
+#include "backup/SauvnetFrm.h"
+#include "testsupport/ScriptedPrompter.h"
+#include "core/ServerSettings.h"
+#include "testsupport/TempDir.h"
 
 #include <QComboBox>
 #include <QDate>

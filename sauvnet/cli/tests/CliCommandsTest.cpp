@@ -1,9 +1,9 @@
 // sauvnet-cli run as a scheduler would run it (no terminal) against the FTP fixture.
-#include "CliStation.h"
-#include "Fifo.h"
-#include "ProgramLock.h"
-#include "TamponFile.h"
-#include "TamponRecords.h"
+#include "cli/tests/CliStation.h"
+#include "testsupport/Fifo.h"
+#include "core/ProgramLock.h"
+#include "transfer/TamponFile.h"
+#include "testsupport/TamponRecords.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Ctrl+C (SIGINT) or SIGTERM during a transfer: the command stops as a cancel does, with
 // exit status 130, the previous backup untouched and nothing left behind.
-#include "CliStation.h"
+#include "cli/tests/CliStation.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,11 +1,11 @@
 // What a killed run leaves is mended by the next run in the program folder, whatever
 // command it is.
-#include "CliStation.h"
+#include "cli/tests/CliStation.h"
 
-#include "ChildProcess.h"
-#include "StagingFolder.h"
-#include "WorkFiles.h"
-#include "ZipArchive.h"
+#include "testsupport/ChildProcess.h"
+#include "store/zip/StagingFolder.h"
+#include "transfer/WorkFiles.h"
+#include "store/zip/ZipArchive.h"
 
 #include <QDir>
 #include <QFile>

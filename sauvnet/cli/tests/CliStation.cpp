@@ -1,6 +1,6 @@
-#include "CliStation.h"
+#include "cli/tests/CliStation.h"
 
-#include "ServerSettings.h"
+#include "core/ServerSettings.h"
 
 #include <QCryptographicHash>
 #include <QDir>

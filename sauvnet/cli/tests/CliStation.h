@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FtpFixture.h"
-#include "TempDir.h"
+#include "testsupport/FtpFixture.h"
+#include "testsupport/TempDir.h"
 
 #include <QByteArray>
 #include <QMap>

@@ -1,6 +1,6 @@
 // The command line, read in-process: usage errors end with 2 before any work.
-#include "CliMain.h"
-#include "CliSyntax.h"
+#include "cli/CliMain.h"
+#include "cli/CliSyntax.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

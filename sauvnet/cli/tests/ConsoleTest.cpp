@@ -1,7 +1,7 @@
 // The console view and prompter, on buffers standing for the terminal.
-#include "ConsolePrompter.h"
-#include "ConsoleView.h"
-#include "ManualClock.h"
+#include "cli/ConsolePrompter.h"
+#include "cli/ConsoleView.h"
+#include "testsupport/ManualClock.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "Calculator.h"
-#include "TempDir.h"
+#include "receive/Calculator.h"
+#include "testsupport/TempDir.h"
 
 #include <QFile>
 #include <QThread>

@@ -1,11 +1,11 @@
 // "Liste des Fichiers Tampon sur Internet", offscreen, against the FTP fixture.
-#include "DossierListModel.h"
-#include "ListeTpFrm.h"
-#include "LocalStateIcons.h"
-#include "ReceiveTampon.h"
-#include "ReceptionTestSupport.h"
-#include "RecordingView.h"
-#include "ScriptedPrompter.h"
+#include "transfer/DossierListModel.h"
+#include "receive/ListeTpFrm.h"
+#include "widgets/LocalStateIcons.h"
+#include "transfer/ReceiveTampon.h"
+#include "testsupport/transfer/ReceptionTestSupport.h"
+#include "testsupport/RecordingView.h"
+#include "testsupport/ScriptedPrompter.h"
 
 #include <QHeaderView>
 #include <QPushButton>

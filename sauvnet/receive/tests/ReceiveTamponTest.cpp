@@ -1,14 +1,14 @@
 // "&Recevoir" and "&Visualiser" against the FTP fixture.
-#include "ChildProcess.h"
-#include "ReceiveTampon.h"
-#include "ReceptionTestSupport.h"
-#include "RecordingView.h"
-#include "RemoteTimes.h"
-#include "ScriptedPrompter.h"
-#include "ViewTampon.h"
+#include "testsupport/ChildProcess.h"
+#include "transfer/ReceiveTampon.h"
+#include "testsupport/transfer/ReceptionTestSupport.h"
+#include "testsupport/RecordingView.h"
+#include "store/RemoteTimes.h"
+#include "testsupport/ScriptedPrompter.h"
+#include "receive/ViewTampon.h"
 
-#include "IniFile.h"
-#include "ReceptionSettings.h"
+#include "core/IniFile.h"
+#include "transfer/ReceptionSettings.h"
 
 #include <gtest/gtest.h>
 

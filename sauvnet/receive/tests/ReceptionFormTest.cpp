@@ -1,14 +1,14 @@
 // The reception form's three buttons doing their work, offscreen, against the FTP fixture.
-#include "ComptaVisuFrm.h"
-#include "IniFile.h"
-#include "JobFile.h"
-#include "ListeTpFrm.h"
-#include "ProgressFrame.h"
-#include "ReceptionSettings.h"
-#include "ReceptionTestSupport.h"
-#include "Sauvnet2Frm.h"
-#include "ScriptedPrompter.h"
-#include "ServerSettings.h"
+#include "receive/ComptaVisuFrm.h"
+#include "core/IniFile.h"
+#include "core/JobFile.h"
+#include "receive/ListeTpFrm.h"
+#include "widgets/ProgressFrame.h"
+#include "transfer/ReceptionSettings.h"
+#include "testsupport/transfer/ReceptionTestSupport.h"
+#include "receive/Sauvnet2Frm.h"
+#include "testsupport/ScriptedPrompter.h"
+#include "core/ServerSettings.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,11 +1,11 @@
-#include "IniFile.h"
-#include "JobFile.h"
-#include "ProgressFrame.h"
-#include "ReceptionSettings.h"
-#include "Sauvnet2Frm.h"
-#include "ScriptedPrompter.h"
-#include "ServerSettings.h"
-#include "TempDir.h"
+#include "core/IniFile.h"
+#include "core/JobFile.h"
+#include "widgets/ProgressFrame.h"
+#include "transfer/ReceptionSettings.h"
+#include "receive/Sauvnet2Frm.h"
+#include "testsupport/ScriptedPrompter.h"
+#include "core/ServerSettings.h"
+#include "testsupport/TempDir.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "FtpFixture.h"
-#include "IniFile.h"
-#include "JobFile.h"
-#include "ProgressFrame.h"
-#include "RunState.h"
-#include "Sauvnet1Frm.h"
-#include "ScriptedPrompter.h"
-#include "ServerSettings.h"
-#include "TempDir.h"
+#include "testsupport/FtpFixture.h"
+#include "core/IniFile.h"
+#include "core/JobFile.h"
+#include "widgets/ProgressFrame.h"
+#include "core/RunState.h"
+#include "send/Sauvnet1Frm.h"
+#include "testsupport/ScriptedPrompter.h"
+#include "core/ServerSettings.h"
+#include "testsupport/TempDir.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The connection sequence: online test and dial-up, status texts, login, hang-up.
-#include "Connectivity.h"
-#include "FtpConnection.h"
-#include "FtpFixture.h"
-#include "RecordingView.h"
-#include "RunState.h"
-#include "ScriptedPrompter.h"
+#include "store/Connectivity.h"
+#include "store/FtpConnection.h"
+#include "testsupport/FtpFixture.h"
+#include "testsupport/RecordingView.h"
+#include "core/RunState.h"
+#include "testsupport/ScriptedPrompter.h"
 
 #include <QTcpServer>
 #include <gtest/gtest.h>

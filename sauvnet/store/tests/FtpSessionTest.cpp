@@ -1,6 +1,6 @@
 // FtpSession against the pyftpdlib fixture: every test has its own account and folders.
-#include "RemoteLayout.h"
-#include "StoreTestSupport.h"
+#include "store/RemoteLayout.h"
+#include "store/tests/StoreTestSupport.h"
 
 #include <QTcpServer>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "ListingParser.h"
+#include "store/ListingParser.h"
 
 #include <gtest/gtest.h>
 

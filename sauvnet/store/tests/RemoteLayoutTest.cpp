@@ -1,8 +1,8 @@
-#include "RemoteLayout.h"
-#include "RemoteLookup.h"
-#include "RemoteTimes.h"
-#include "RunState.h"
-#include "TextRules.h"
+#include "store/RemoteLayout.h"
+#include "store/RemoteLookup.h"
+#include "store/RemoteTimes.h"
+#include "core/RunState.h"
+#include "core/TextRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Both dossier lists read the same way from servers with MLSD, with Unix LIST only and
 // with DOS/IIS LIST only.
-#include "RemoteLayout.h"
-#include "StoreTestSupport.h"
+#include "store/RemoteLayout.h"
+#include "store/tests/StoreTestSupport.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FtpFixture.h"
-#include "FtpSession.h"
-#include "RemoteLookup.h"
+#include "testsupport/FtpFixture.h"
+#include "store/FtpSession.h"
+#include "store/RemoteLookup.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,7 +1,7 @@
-#include "FolderFiles.h"
+#include "store/zip/FolderFiles.h"
 
-#include "ItemList.h"
-#include "MemberName.h"
+#include "store/zip/ItemList.h"
+#include "store/zip/MemberName.h"
 
 #include <QDir>
 #include <QFile>

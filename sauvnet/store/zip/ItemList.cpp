@@ -1,4 +1,4 @@
-#include "ItemList.h"
+#include "store/zip/ItemList.h"
 
 namespace {
 

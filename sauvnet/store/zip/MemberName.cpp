@@ -1,4 +1,4 @@
-#include "MemberName.h"
+#include "store/zip/MemberName.h"
 
 #include <QRegularExpression>
 #include <QStringList>

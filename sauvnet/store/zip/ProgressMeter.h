@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ZipArchive.h"
+#include "store/zip/ZipArchive.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "StagingFolder.h"
+#include "store/zip/StagingFolder.h"
 
-#include "sauvnet/startup/DurableFile.h"
+#include "core/DurableFile.h"
 
 #include <QDir>
 #include <QFileInfo>

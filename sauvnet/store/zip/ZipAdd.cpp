@@ -1,9 +1,9 @@
-#include "FolderFiles.h"
-#include "ProgressMeter.h"
-#include "ZipArchive.h"
-#include "ZipHandle.h"
+#include "store/zip/FolderFiles.h"
+#include "store/zip/ProgressMeter.h"
+#include "store/zip/ZipArchive.h"
+#include "store/zip/ZipHandle.h"
 
-#include "sauvnet/startup/Codec.h"
+#include "core/Codec.h"
 
 #include <QFile>
 #include <zip.h>

@@ -1,10 +1,10 @@
-#include "ItemList.h"
-#include "ProgressMeter.h"
-#include "StagingFolder.h"
-#include "ZipArchive.h"
-#include "ZipReader.h"
+#include "store/zip/ItemList.h"
+#include "store/zip/ProgressMeter.h"
+#include "store/zip/StagingFolder.h"
+#include "store/zip/ZipArchive.h"
+#include "store/zip/ZipReader.h"
 
-#include "sauvnet/startup/Codec.h"
+#include "core/Codec.h"
 
 namespace {
 

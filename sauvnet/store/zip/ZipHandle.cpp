@@ -1,4 +1,4 @@
-#include "ZipHandle.h"
+#include "store/zip/ZipHandle.h"
 
 #include <zip.h>
 

@@ -1,9 +1,9 @@
-#include "ProgressMeter.h"
-#include "ZipArchive.h"
-#include "ZipReader.h"
+#include "store/zip/ProgressMeter.h"
+#include "store/zip/ZipArchive.h"
+#include "store/zip/ZipReader.h"
 
-#include "sauvnet/startup/Codec.h"
-#include "sauvnet/startup/DurableFile.h"
+#include "core/Codec.h"
+#include "core/DurableFile.h"
 
 namespace {
 

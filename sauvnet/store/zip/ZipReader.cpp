@@ -1,10 +1,10 @@
-#include "ZipReader.h"
+#include "store/zip/ZipReader.h"
 
-#include "ItemList.h"
-#include "MemberName.h"
-#include "ProgressMeter.h"
+#include "store/zip/ItemList.h"
+#include "store/zip/MemberName.h"
+#include "store/zip/ProgressMeter.h"
 
-#include "sauvnet/startup/DurableFile.h"
+#include "core/DurableFile.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ZipArchive.h"
-#include "ZipHandle.h"
+#include "store/zip/ZipArchive.h"
+#include "store/zip/ZipHandle.h"
 
 #include <QByteArray>
 #include <QDateTime>

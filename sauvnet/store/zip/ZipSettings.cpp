@@ -1,6 +1,6 @@
-#include "ZipArchive.h"
+#include "store/zip/ZipArchive.h"
 
-#include "sauvnet/startup/IniFile.h"
+#include "core/IniFile.h"
 
 ZipEncryption ZipEncryptionSetting(const QString& iniPath)
 {

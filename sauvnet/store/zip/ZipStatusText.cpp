@@ -1,4 +1,4 @@
-#include "ZipArchive.h"
+#include "store/zip/ZipArchive.h"
 
 QString ZipStatusText(ZipStatus status)
 {

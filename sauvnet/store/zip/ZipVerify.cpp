@@ -1,8 +1,8 @@
-#include "ProgressMeter.h"
-#include "ZipArchive.h"
-#include "ZipReader.h"
+#include "store/zip/ProgressMeter.h"
+#include "store/zip/ZipArchive.h"
+#include "store/zip/ZipReader.h"
 
-#include "sauvnet/startup/Codec.h"
+#include "core/Codec.h"
 
 #include <QThread>
 #include <algorithm>

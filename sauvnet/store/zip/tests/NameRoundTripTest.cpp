@@ -1,9 +1,9 @@
 // The writer and the reader hold one name rule: whatever name a dossier file carries, the
 // add either refuses it by name or the extract brings it back byte for byte.
-#include "MemberName.h"
-#include "ZipArchive.h"
+#include "store/zip/MemberName.h"
+#include "store/zip/ZipArchive.h"
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,5 +1,5 @@
-#include "ItemList.h"
-#include "MemberName.h"
+#include "store/zip/ItemList.h"
+#include "store/zip/MemberName.h"
 
 #include <gtest/gtest.h>
 

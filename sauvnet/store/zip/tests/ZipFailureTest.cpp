@@ -1,9 +1,9 @@
-#include "ZipArchive.h"
-#include "ZipFixtures.h"
+#include "store/zip/ZipArchive.h"
+#include "store/zip/tests/ZipFixtures.h"
 
-#include "ChildProcess.h"
-#include "StagingFolder.h"
-#include "TempDir.h"
+#include "testsupport/ChildProcess.h"
+#include "store/zip/StagingFolder.h"
+#include "testsupport/TempDir.h"
 
 #include <QDir>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "ZipFixtures.h"
+#include "store/zip/tests/ZipFixtures.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

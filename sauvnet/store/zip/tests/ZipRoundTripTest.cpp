@@ -1,7 +1,7 @@
-#include "ZipArchive.h"
-#include "ZipFixtures.h"
+#include "store/zip/ZipArchive.h"
+#include "store/zip/tests/ZipFixtures.h"
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

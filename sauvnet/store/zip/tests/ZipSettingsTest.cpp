@@ -1,6 +1,6 @@
-#include "ZipArchive.h"
+#include "store/zip/ZipArchive.h"
 
-#include "TempDir.h"
+#include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,53 @@
+#include "app/SauvnetMain.h"
+
+#include "widgets/FrenchQtTexts.h"
+#include "core/JobFile.h"
+#include "widgets/QtPrompter.h"
+#include "core/RunState.h"
+#include "send/Sauvnet1Frm.h"
+#include "receive/Sauvnet2Frm.h"
+#include "backup/SauvnetFrm.h"
+#include "core/TimeZone.h"
+#include "transfer/WorkFiles.h"
+
+#include <QApplication>
+#include <QTranslator>
+
+namespace {
+std::unique_ptr<MainFormBase> CreateMainForm(AppMode mode, RunState& state, Prompter& prompter)
+{
+    switch (mode) {
+    case AppMode::Send: return std::make_unique<Sauvnet1Frm>(state, prompter);
+    case AppMode::Receive: return std::make_unique<Sauvnet2Frm>(state, prompter);
+    case AppMode::Backup: break;
+    }
+    return std::make_unique<SauvnetFrm>(state, prompter);
+}
+}
+
+std::unique_ptr<MainFormBase> StartSauvnet(RunState& state, Prompter& prompter)
+{
+    const AppMode mode = ModeFromJob(ReadJobMode(state.ProgramDir));
+    state.AppTitle = MakeAppTitle(mode);
+    std::unique_ptr<MainFormBase> form = CreateMainForm(mode, state, prompter);
+    if (!form->load())
+        return nullptr;
+    CleanUpAfterKilledRun(state.ProgramDir);   // the form holds the program folder's lock now
+    return form;
+}
+
+int SauvnetMain(QApplication& app)
+{
+    RunState state;
+    state.ProgramDir = QCoreApplication::applicationDirPath();
+    state.UtcOffsetHours = CTimeZone().OffsetT();
+    QTranslator translator;
+    LoadFrenchQtTexts(translator);
+    QtPrompter prompter;
+    std::unique_ptr<MainFormBase> form = StartSauvnet(state, prompter);
+    if (!form)
+        return 0;
+    prompter.setOwner(form.get());
+    form->show();
+    return app.exec();
+}

@@ -1,0 +1,89 @@
+#include "core/ServerSettings.h"
+
+#include "core/Cipher.h"
+#include "core/Codec.h"
+#include "core/Paths.h"
+#include "core/RegularFile.h"
+#include "core/RunState.h"
+#include "core/TextRules.h"
+
+#include <array>
+
+namespace {
+
+// 0-based start of each field in the plain record; every field is 30 wide.
+constexpr int kServerAt = 10;
+constexpr int kUserAt = 40;
+constexpr int kPasswordAt = 70;
+constexpr int kZipKeyAt = 130;
+
+QByteArray applyCipher(const QByteArray& text)
+{
+    Cipher cipher;
+    cipher.setKeyString(kServerSettingsKey);
+    cipher.setText(text);
+    cipher.doXor();
+    return cipher.text();
+}
+
+QString field(const QByteArray& plain, int at)
+{
+    return TrimSpaces(fromAnsi(QByteArrayView(plain).sliced(at, kServerFieldWidth)));
+}
+
+} // namespace
+
+QString ServerSettingsPath(const QString& programDir)
+{
+    return JoinPath(programDir, QStringLiteral("Sauvnet.cfg"));
+}
+
+ServerSettings DecodeServerSettings(const QByteArray& enciphered)
+{
+    // Missing bytes count as plain spaces, so a short file still gives its leading fields.
+    QByteArray plain = applyCipher(enciphered.left(kServerSettingsSize));
+    plain.append(kServerSettingsSize - plain.size(), ' ');
+    return {field(plain, kServerAt), field(plain, kUserAt), field(plain, kPasswordAt),
+            field(plain, kZipKeyAt)};
+}
+
+std::optional<QByteArray> EncodeServerSettings(const ServerSettings& settings)
+{
+    const std::array<std::pair<const QString*, int>, 4> fields = {{
+        {&settings.server, kServerAt},
+        {&settings.user, kUserAt},
+        {&settings.password, kPasswordAt},
+        {&settings.zipKey, kZipKeyAt},
+    }};
+    QByteArray plain(kServerSettingsSize, ' ');
+    for (const auto& [value, at] : fields) {
+        if (value->size() > kServerFieldWidth)
+            return std::nullopt;
+        const QByteArray bytes = toAnsi(*value);
+        plain.replace(at, bytes.size(), bytes);
+    }
+    return applyCipher(plain);
+}
+
+std::optional<ServerSettings> LoadServerSettings(const QString& path)
+{
+    if (!FileExists(path))
+        return std::nullopt;
+    // The record is the first 256 bytes; whatever follows is not read.
+    const FileRead file = ReadRegularFile(path, kServerSettingsSize);
+    if (!file.ok() && file.status != FileReadStatus::TooLarge)
+        return std::nullopt;
+    return DecodeServerSettings(file.bytes);
+}
+
+bool ReadServerSettings(RunState& state)
+{
+    const auto settings = LoadServerSettings(ServerSettingsPath(state.ProgramDir));
+    if (!settings)
+        return false;
+    state.FtpServer = settings->server;
+    state.FtpUser = settings->user;
+    state.FtpPassword = settings->password;
+    state.ZipKey = settings->zipKey;
+    return true;
+}

@@ -1,0 +1,9 @@
+#include "core/TitleFile.h"
+
+#include "core/AnsiLines.h"
+#include "core/Paths.h"
+
+bool WriteTitleFile(const QString& dossierPath, const QString& title)
+{
+    return WriteAnsiLines(JoinPath(dossierPath, QStringLiteral("Intitule.dat")), {title});
+}

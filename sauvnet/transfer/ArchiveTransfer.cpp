@@ -1,0 +1,114 @@
+#include "transfer/ArchiveTransfer.h"
+
+#include "transfer/BackupPorts.h"
+#include "core/Paths.h"
+#include "store/RemoteLookup.h"
+#include "transfer/RemoteReplace.h"
+#include "transfer/SetAsideRecovery.h"
+#include "core/RunState.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
+#include <QTimer>
+
+namespace {
+
+constexpr int kRefreshMs = 250;
+
+// The caption shows the transfer's percentage until the transfer ends, however it ends.
+class CaptionGuard {
+public:
+    explicit CaptionGuard(const BackupPorts& ports) : m_ports(ports) {}
+    ~CaptionGuard() { m_ports.view.setCaption(m_ports.state.AppTitle); }
+    CaptionGuard(const CaptionGuard&) = delete;
+    CaptionGuard& operator=(const CaptionGuard&) = delete;
+
+private:
+    const BackupPorts& m_ports;
+};
+
+bool transfer(const BackupPorts& ports, TransferProgress::Direction direction, qint64 total,
+              const std::function<bool(const ChunkFn&)>& run)
+{
+    TransferProgress progress(ports.view, ports.clock, direction, total, ports.progress);
+    progress.start();
+    // libcurl takes the data in large buffers: between two of them no chunk arrives, so
+    // the latest values and the rate are also painted while the window waits.
+    QTimer refresh;
+    refresh.setInterval(kRefreshMs);
+    QObject::connect(&refresh, &QTimer::timeout, [&progress] { progress.finish(); });
+    refresh.start();
+    const CancelFlag& cancel = ports.state.Cancel;
+    const bool ok = run([&progress, &cancel](qint64 n) {
+        progress.chunk(n);
+        return !cancel.raised();   // a cancel stops the transfer at its next chunk
+    });
+    progress.finish();
+    return ok;
+}
+
+} // namespace
+
+bool UploadArchive(FtpSession& session, const BackupPorts& ports, const QString& localPath,
+                   const QString& remotePath, const std::function<bool()>& replaceAllowed)
+{
+    const CaptionGuard caption(ports);
+    QFile file(localPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 total = file.size();
+    // What an interrupted earlier run left: its previous archive back in place first, so
+    // that a failure now keeps it; uploads of dead runs gone.
+    LookUpArchive(session, ports.prompter, ports.state.AppTitle, remotePath);
+    FtpRemoteFiles remote(session);
+    RemoveStaleUploads(remote, remotePath, ports.clock.now());
+    const QString tag = NewRunTag();
+    const QString uploading = UploadingName(remotePath, tag);
+    const bool sent = transfer(ports, TransferProgress::Direction::Upload, total,
+                               [&](const ChunkFn& onChunk) { return session.upload(uploading, file, onChunk); });
+    const bool complete = sent && GetRemoteFileSize(session, uploading) == total;
+    if (!complete || (replaceAllowed && !replaceAllowed())) {
+        remote.remove(uploading);
+        return false;
+    }
+    return ReplaceKeepingPrevious(remote, uploading, remotePath, tag);
+}
+
+DownloadResult DownloadArchive(FtpSession& session, const BackupPorts& ports, const QString& remotePath,
+                               qint64 total, const QString& localPath)
+{
+    DeleteIfExists(localPath);
+    if (total > kMaxArchiveBytes)
+        return DownloadResult::TooLarge;
+    const qint64 room = QStorageInfo(QFileInfo(localPath).absolutePath()).bytesAvailable();   // -1: unknown
+    if (room >= 0 && total > room)
+        return DownloadResult::NoRoom;
+    const CaptionGuard caption(ports);
+    QFile file(localPath);
+    // Unbuffered: a write the disk takes only in part is seen at once.
+    if (total < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered, QFile::ReadOwner | QFile::WriteOwner))
+        return DownloadResult::Interrupted;
+    const bool received = transfer(ports, TransferProgress::Direction::Download, total, [&](const ChunkFn& onChunk) {
+        return session.download(remotePath, file, total, onChunk);
+    });
+    file.close();
+    if (received && file.error() == QFileDevice::NoError)
+        return DownloadResult::Ok;
+    file.remove();
+    return DownloadResult::Interrupted;
+}
+
+QString DownloadRefusalText(DownloadResult result)
+{
+    switch (result) {
+    case DownloadResult::TooLarge:
+        return QStringLiteral("Le fichier présent sur Internet annonce une taille de 4 Go ou plus, qu'aucune archive ne "
+                              "peut avoir : il n'a pas été reçu.");
+    case DownloadResult::NoRoom:
+        return QStringLiteral("Espace disque insuffisant dans le dossier du programme pour recevoir le fichier.");
+    case DownloadResult::Ok:
+    case DownloadResult::Interrupted: break;
+    }
+    return QString();
+}

@@ -1,0 +1,111 @@
+#include "transfer/DecompressDossier.h"
+
+#include "core/AnsiLines.h"
+#include "transfer/BackupPorts.h"
+#include "core/Paths.h"
+#include "core/RunState.h"
+#include "transfer/WorkFiles.h"
+#include "store/zip/ZipArchive.h"
+#include "transfer/ZipProgressDisplay.h"
+
+#include <optional>
+
+namespace {
+
+const QString kTitleFile = QStringLiteral("Intitule.dat");
+// A title file is one short line; anything larger is no title file.
+constexpr qint64 kMaxTitleBytes = 64 * 1024;
+
+// The decompressor's own message for a failed extraction, as its message event words it.
+QString decompressorText(ZipStatus status, const QString& year)
+{
+    switch (status) {
+    case ZipStatus::WrongPassword:
+        return QStringLiteral("Ce dossier est crypté, vous n'avez pas fourni le bon mot de passe.");
+    case ZipStatus::NoMatch: return QStringLiteral("Année comptable ") + year + QStringLiteral(" introuvable.");
+    case ZipStatus::CannotDecompress: return QStringLiteral("Erreur de décompression du dossier.");
+    case ZipStatus::Unprotected:
+        return QStringLiteral("Cette sauvegarde n'est pas protégée par le mot de passe du dossier : elle est refusée.");
+    case ZipStatus::DiskFull:
+        return QStringLiteral("Espace disque insuffisant pour décompresser le dossier : il n'a pas été modifié.");
+    case ZipStatus::WriteFailed:
+    case ZipStatus::UnsafeNames:
+    case ZipStatus::Cancelled:
+    case ZipStatus::Ok: break;
+    }
+    return ZipStatusText(status);
+}
+
+void tellDecompressor(const BackupPorts& ports, ZipStatus status, const QString& year)
+{
+    if (status == ZipStatus::Cancelled)
+        return;   // the status bar says it
+    ports.prompter.inform(decompressorText(status, year), QStringLiteral("Phase de décompression"),
+                          Prompter::Icon::Exclamation);
+}
+
+// Every failure ends the restore, a wrong password included: nothing is written then.
+bool extract(const BackupPorts& ports, const RestoreChoice& choice, const QString& items, const QString& destination)
+{
+    const RunState& state = ports.state;
+    const ZipStatus status = ZipExtract(state.TempZipPath, state.zipPassword(), items, destination,
+                                        DecompressionProgress(ports.view), RestoreJournalPath(state.ProgramDir),
+                                        CancelRequested(state));
+    if (status == ZipStatus::Ok)
+        return true;
+    tellDecompressor(ports, status, choice.year);
+    return false;
+}
+
+// The first line of the archive's own title member, whatever its letter case.
+std::optional<QString> archiveTitle(const BackupPorts& ports, const RestoreChoice& choice)
+{
+    const ZipMemberBytes member =
+        ZipReadMember(ports.state.TempZipPath, ports.state.zipPassword(), kTitleFile, kMaxTitleBytes);
+    if (member.status != ZipStatus::Ok) {
+        tellDecompressor(ports, member.status, choice.year);
+        return std::nullopt;
+    }
+    return AnsiLines(member.bytes).value(0);
+}
+
+bool yearPresent(const BackupPorts& ports, const RestoreChoice& choice)
+{
+    if (!TransferTypeHasYear(choice.type))
+        return true;
+    const ZipCountResult counted = ZipCount(ports.state.TempZipPath, YearItemList(choice.year));
+    if (counted.status != ZipStatus::Ok) {
+        tellDecompressor(ports, counted.status, choice.year);
+        return false;
+    }
+    if (counted.count > 0)
+        return true;
+    ports.prompter.inform(QStringLiteral("Aucune année ") + choice.year + QStringLiteral(" à réceptionner !"),
+                          ports.state.AppTitle, Prompter::Icon::Exclamation);
+    return false;
+}
+
+} // namespace
+
+bool DecompressDossier(const BackupPorts& ports, const RestoreChoice& choice)
+{
+    const RunState& state = ports.state;
+    StartZipStep(ports.view, QStringLiteral("Décompression du dossier en cours ..."));
+    const std::optional<QString> title = archiveTitle(ports, choice);
+    const bool restored = title && CheckReceivedTitle(ports, *title) && yearPresent(ports, choice)
+                          && extract(ports, choice, RestoreItemList(choice.type, choice.year), state.DossierPath);
+    DeleteIfExists(state.TempZipPath);
+    return restored;
+}
+
+bool CheckReceivedTitle(const BackupPorts& ports, const QString& title)
+{
+    const RunState& state = ports.state;
+    if (title == state.DossierTitle)
+        return true;
+    ports.prompter.inform(QStringLiteral("L'intitulé du dossier reçu ne correspond pas à celui attendu !\r\n\r\n"
+                                         "Intitulé : ")
+                              + title + QStringLiteral("\r\n\r\nImpossible de charger ce dossier."),
+                          state.AppTitle, Prompter::Icon::Exclamation);
+    return false;
+}

@@ -1,0 +1,77 @@
+#include "transfer/ReceiveDossier.h"
+
+#include "transfer/ArchiveTransfer.h"
+#include "transfer/BackupPorts.h"
+#include "transfer/DecompressDossier.h"
+#include "transfer/DossierNames.h"
+#include "store/FtpConnection.h"
+#include "core/Paths.h"
+#include "transfer/ReceptionStart.h"
+#include "store/RemoteLayout.h"
+#include "store/RemoteLookup.h"
+#include "core/RunState.h"
+#include "transfer/SetAsideRecovery.h"
+
+namespace {
+
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+
+bool receiveOver(FtpSession& session, const BackupPorts& ports, const RestoreChoice& choice)
+{
+    RunState& state = ports.state;
+    const QString remote = BackupArchivePath(GetFtpCurrentDir(session), state);
+    const auto info = ArchiveToReceive(session, ports, remote, QStringLiteral("Aucune sauvegarde présente sur Internet !"),
+                                       QStringLiteral("Aucune sauvegarde sur Internet."));
+    if (!info)
+        return false;
+    const QString date = FileDateText(*info, state.UtcOffsetHours, ports.clock.now().date());
+    if (!BeginReception(ports, true, QStringLiteral("du dossier Bilvaron"),
+                        RestoreDetails(state.DossierNum, state.DossierTitle, choice, date)))
+        return false;
+    if (!DownloadDossier(session, ports, choice, remote, info->size)) {
+        ports.view.setStatus(QStringLiteral("Erreur pendant la réception du fichier."));
+        return false;
+    }
+    ports.view.setStatus(QStringLiteral("Réception terminé."));
+    ports.prompter.inform(QStringLiteral("Réception du dossier Bilvaron '") + DossierLabel(state)
+                              + QStringLiteral("' terminé sans erreur."),
+                          state.AppTitle, Prompter::Icon::Information);
+    return true;
+}
+
+} // namespace
+
+bool ReceiveDossier(const BackupPorts& ports, const RestoreChoice& choice)
+{
+    if (!CheckRemoteNames(ports.state, ports.prompter))
+        return false;
+    ports.view.setBusy(true);
+    bool restored = false;
+    WithFtpConnection(
+        ports.state, ports.view, ports.prompter, ports.net,
+        [&](FtpSession& session) { restored = receiveOver(session, ports, choice); }, ports.timeouts);
+    ports.view.setBusy(false);
+    return restored;
+}
+
+QString RestoreDetails(const QString& num, const QString& title, const RestoreChoice& choice,
+                       const QString& dateText)
+{
+    QString type = TransferTypeText(choice.type);
+    if (TransferTypeHasYear(choice.type))
+        type += QStringLiteral(" (") + choice.year + QLatin1Char(')');
+    return kCrLf2 + num + QStringLiteral(" - ") + title + kCrLf2 + type + kCrLf2
+           + QStringLiteral("Date de la sauvegarde: ") + dateText;
+}
+
+bool DownloadDossier(FtpSession& session, const BackupPorts& ports, const RestoreChoice& choice,
+                     const QString& remotePath, qint64 total)
+{
+    // A short or failed download is never extracted.
+    const DownloadResult fetched = DownloadArchive(session, ports, remotePath, total, ports.state.TempZipPath);
+    if (fetched == DownloadResult::Ok)
+        return DecompressDossier(ports, choice);
+    if (const QString refusal = DownloadRefusalText(fetched); !refusal.isEmpty())
+        ports.prompter.inform(refusal, ports.state.AppTitle, Prompter::Icon::Exclamation);
+    return false;
+}

@@ -1,0 +1,33 @@
+#include "transfer/ReceptionStart.h"
+
+#include "transfer/BackupPorts.h"
+#include "core/Paths.h"
+#include "core/Ports.h"
+#include "core/RunState.h"
+#include "transfer/SetAsideRecovery.h"
+
+std::optional<RemoteFileInfo> ArchiveToReceive(FtpSession& session, const BackupPorts& ports, const QString& remote,
+                                               const QString& missingBox, const QString& missingStatus)
+{
+    const auto info = LookUpArchive(session, ports.prompter, ports.state.AppTitle, remote);
+    if (!info) {
+        ports.prompter.inform(missingBox, ports.state.AppTitle, Prompter::Icon::Exclamation);
+        ports.view.setStatus(missingStatus);
+    }
+    return info;
+}
+
+bool BeginReception(const BackupPorts& ports, bool ask, const QString& what, const QString& details)
+{
+    RunState& state = ports.state;
+    if (ask
+        && !ConfirmTwice(ports.prompter, QStringLiteral("Confirmez-vous la réception %1 ?").arg(what) + details,
+                         QStringLiteral("Etes-vous bien sûr pour cette réception %1 ?").arg(what) + details,
+                         state.AppTitle)) {
+        ports.view.setStatus(QStringLiteral("Pas de réception."));
+        return false;
+    }
+    ports.view.setStatus(QStringLiteral("Réception du fichier en cours ..."));
+    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
+    return true;
+}

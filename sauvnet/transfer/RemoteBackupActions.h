@@ -1,0 +1,10 @@
+#pragma once
+
+#include "transfer/BackupFrame.h"
+
+// "Date de la Sauvegarde ": tells when the dossier's backup in the current destination
+// was made. True when the date was shown.
+bool ShowLastBackupDate(const BackupActionContext& ctx, bool& busy);
+// "Supprimer la Sauvegarde": deletes that backup after two confirmations, the second
+// with Cancel as its default. True when the server deleted it.
+bool DeleteBackup(const BackupActionContext& ctx, bool& busy);

@@ -1,0 +1,75 @@
+#include "transfer/RemoteReplace.h"
+
+#include "store/FtpSession.h"
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSysInfo>
+
+namespace {
+
+const QString kUploading = QStringLiteral("envoi");
+const QString kSetAside = QStringLiteral("ancien");
+
+QString withPrefix(const QString& remotePath, const QString& tag, const QString& kind)
+{
+    const qsizetype slash = remotePath.lastIndexOf(QLatin1Char('/'));
+    return remotePath.left(slash + 1) + QLatin1Char('~') + remotePath.mid(slash + 1) + QLatin1Char('.') + tag
+           + QLatin1Char('.') + kind;
+}
+
+bool giveUp(RemoteFiles& remote, const QString& uploaded)
+{
+    remote.remove(uploaded);
+    return false;
+}
+
+} // namespace
+
+bool FtpRemoteFiles::exists(const QString& path) { return m_session.fileInfo(path).has_value(); }
+bool FtpRemoteFiles::rename(const QString& from, const QString& to) { return m_session.rename(from, to); }
+bool FtpRemoteFiles::remove(const QString& path) { return m_session.remove(path); }
+std::optional<QList<RemoteEntry>> FtpRemoteFiles::list(const QString& folder) { return m_session.list(folder); }
+
+QString NewRunTag()
+{
+    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9-]"));
+    QString host = QSysInfo::machineHostName().left(24);
+    host.replace(unsafe, QStringLiteral("-"));
+    return host + QLatin1Char('-') + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
+           + QString::number(QRandomGenerator::system()->generate(), 16);
+}
+
+QString UploadingName(const QString& remotePath, const QString& tag) { return withPrefix(remotePath, tag, kUploading); }
+QString SetAsideName(const QString& remotePath, const QString& tag) { return withPrefix(remotePath, tag, kSetAside); }
+
+HiddenName HiddenNameOf(const QString& entryName, const QString& archiveName)
+{
+    const QString prefix = QLatin1Char('~') + archiveName + QLatin1Char('.');
+    if (!entryName.startsWith(prefix))
+        return HiddenName::None;
+    // What follows is "<tag>.<kind>" (a tag holds no dot) or, from earlier versions, "<kind>".
+    static const QRegularExpression rest(QStringLiteral("^(?:[A-Za-z0-9-]+\\.)?(envoi|ancien)$"));
+    const QRegularExpressionMatch match = rest.match(QStringView(entryName).mid(prefix.size()));
+    if (!match.hasMatch())
+        return HiddenName::None;
+    return match.captured(1) == kUploading ? HiddenName::Uploading : HiddenName::SetAside;
+}
+
+bool ReplaceKeepingPrevious(RemoteFiles& remote, const QString& uploaded, const QString& target, const QString& tag)
+{
+    if (remote.rename(uploaded, target))
+        return true;
+    if (!remote.exists(target))
+        return giveUp(remote, uploaded);
+    const QString aside = SetAsideName(target, tag);
+    if (!remote.rename(target, aside))
+        return giveUp(remote, uploaded);
+    if (remote.rename(uploaded, target)) {
+        remote.remove(aside);
+        return true;
+    }
+    remote.rename(aside, target);
+    return giveUp(remote, uploaded);
+}

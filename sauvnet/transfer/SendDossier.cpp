@@ -1,0 +1,145 @@
+#include "transfer/SendDossier.h"
+
+#include "transfer/ArchiveCheck.h"
+#include "transfer/ArchiveTransfer.h"
+#include "transfer/BackupPorts.h"
+#include "transfer/DossierNames.h"
+#include "store/FtpConnection.h"
+#include "core/Paths.h"
+#include "store/RemoteLayout.h"
+#include "store/RemoteLookup.h"
+#include "core/RunState.h"
+#include "core/TextRules.h"
+#include "core/TitleFile.h"
+#include "store/zip/ZipArchive.h"
+#include "transfer/ZipProgressDisplay.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kSendFailed = QStringLiteral("Erreur pendant l'envoi du fichier.");
+
+void tell(const BackupPorts& ports, const QString& text, Prompter::Icon icon)
+{
+    ports.prompter.inform(text, ports.state.AppTitle, icon);
+}
+
+constexpr int kNamesShown = 10;
+
+// An empty, unreadable or oversized archive must never replace a backup.
+bool archiveReady(const QString& path)
+{
+    QFile file(path);
+    return file.size() > 0 && file.size() <= kMaxArchiveBytes && file.open(QIODevice::ReadOnly);
+}
+
+QString namesText(const QStringList& names)
+{
+    QStringList shown;
+    for (const QString& name : names.mid(0, kNamesShown))
+        shown << PrintableText(name);   // a tab or a line break in a name would hide it
+    QString text = shown.join(QStringLiteral("\r\n"));
+    if (names.size() > kNamesShown)
+        text += QStringLiteral("\r\n... et ") + QString::number(names.size() - kNamesShown)
+                + QStringLiteral(" autre(s)");
+    return text;
+}
+
+void tellNotPacked(const BackupPorts& ports, const ZipAddResult& packed)
+{
+    const QString label = DossierLabel(ports.state);
+    if (packed.status == ZipStatus::Cancelled) {
+        ports.view.setStatus(CancelledText);
+        return;
+    }
+    ports.view.setStatus(kSendFailed);
+    if (packed.status == ZipStatus::UnsafeNames) {
+        tell(ports,
+             QStringLiteral("La sauvegarde du dossier Bilvaron '") + label
+                 + QStringLiteral("' est arrêtée : ces fichiers ne pourraient pas être restaurés sous leur nom :\r\n\r\n")
+                 + namesText(packed.refused)
+                 + QStringLiteral("\r\n\r\nRenommez-les ou retirez-les du dossier. La sauvegarde sur Internet n'a "
+                                  "pas été modifiée."),
+             Prompter::Icon::Exclamation);
+        return;
+    }
+    tell(ports,
+         QStringLiteral("L'archive du dossier Bilvaron '") + label
+             + QStringLiteral("' n'a pas pu être créée : la sauvegarde sur Internet n'a pas été modifiée."),
+         Prompter::Icon::Exclamation);
+}
+
+void sendOver(FtpSession& session, const BackupPorts& ports, ArchiveCheck& check, bool& sent)
+{
+    ports.view.setStatus(QStringLiteral("Envoi du fichier en cours ..."));
+    sent = UploadDossier(session, ports, [&check] { return check.passed(); });
+    if (check.refused()) {
+        TellArchiveRefused(ports, QStringLiteral("L'archive du dossier Bilvaron '") + DossierLabel(ports.state) + u'\'');
+        return;
+    }
+    if (!sent) {
+        ports.view.setStatus(kSendFailed);
+        return;
+    }
+    ports.view.setStatus(QStringLiteral("Envoi terminé."));
+    tell(ports,
+         QStringLiteral("Envoi du dossier Bilvaron '") + DossierLabel(ports.state)
+             + QStringLiteral("' terminé sans erreur."),
+         Prompter::Icon::Information);
+}
+
+} // namespace
+
+bool SendDossier(const BackupPorts& ports)
+{
+    RunState& state = ports.state;
+    if (!FileExists(JoinPath(state.DossierPath, QStringLiteral("Dossier.dat")))) {
+        tell(ports, QStringLiteral("Le Dossier Bilvaron '") + DossierLabel(state) + QStringLiteral("' est introuvable !"),
+             Prompter::Icon::Information);
+        return false;
+    }
+    if (!CheckRemoteNames(state, ports.prompter))
+        return false;
+    // The archive must carry the title that a restore will check.
+    if (!WriteTitleFile(state.DossierPath, state.DossierTitle)) {
+        tell(ports,
+             QStringLiteral("Impossible d'écrire Intitule.dat dans le dossier ") + state.DossierPath
+                 + QStringLiteral(" : la sauvegarde sur Internet n'a pas été modifiée."),
+             Prompter::Icon::Exclamation);
+        return false;
+    }
+    ports.view.setBusy(true);
+    bool sent = false;
+    if (const ZipAddResult packed = CompressDossier(ports); packed.status == ZipStatus::Ok) {
+        ArchiveCheck check(state.TempZipPath, state.zipPassword(), packed.members, CancelRequested(state));
+        WithFtpConnection(
+            state, ports.view, ports.prompter, ports.net,
+            [&](FtpSession& session) { sendOver(session, ports, check, sent); }, ports.timeouts);
+    } else {
+        tellNotPacked(ports, packed);
+    }
+    DeleteIfExists(state.TempZipPath);
+    ports.view.setBusy(false);
+    return sent;
+}
+
+ZipAddResult CompressDossier(const BackupPorts& ports)
+{
+    RunState& state = ports.state;
+    StartZipStep(ports.view, QStringLiteral("Compression du dossier ") + state.DossierNum + QStringLiteral(" en cours ..."));
+    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
+    DeleteIfExists(state.TempZipPath);
+    ZipAddResult packed = ZipAdd(state.TempZipPath, state.DossierPath + QStringLiteral("*.*"), state.zipPassword(),
+                                 ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view),
+                                 CancelRequested(state));
+    if (packed.status == ZipStatus::Ok && !archiveReady(state.TempZipPath))
+        packed.status = ZipStatus::WriteFailed;
+    return packed;
+}
+
+bool UploadDossier(FtpSession& session, const BackupPorts& ports, const std::function<bool()>& replaceAllowed)
+{
+    return UploadArchive(session, ports, ports.state.TempZipPath,
+                         BackupArchivePath(GetFtpCurrentDir(session), ports.state), replaceAllowed);
+}

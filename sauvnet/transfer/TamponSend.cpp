@@ -1,0 +1,107 @@
+#include "transfer/TamponSend.h"
+
+#include "transfer/ArchiveCheck.h"
+#include "transfer/ArchiveTransfer.h"
+#include "transfer/BackupPorts.h"
+#include "transfer/DossierNames.h"
+#include "store/FtpConnection.h"
+#include "core/Paths.h"
+#include "store/RemoteLayout.h"
+#include "store/RemoteLookup.h"
+#include "core/RunState.h"
+#include "store/zip/ZipArchive.h"
+#include "transfer/ZipProgressDisplay.h"
+
+namespace {
+
+const QString kTamponName = QStringLiteral("Tampon.dat");
+const QString kSendFailed = QStringLiteral("Erreur pendant l'envoi du fichier.");
+
+void tell(const BackupPorts& ports, const QString& text, Prompter::Icon icon)
+{
+    ports.prompter.inform(text, ports.state.AppTitle, icon);
+}
+
+void sendOver(FtpSession& session, const BackupPorts& ports, ArchiveCheck& check, TamponSendResult& result)
+{
+    ports.view.setStatus(QStringLiteral("Envoi du fichier Tampon.dat en cours ..."));
+    const bool sent = UploadTampon(session, ports, [&check] { return check.passed(); });
+    if (check.refused()) {
+        TellArchiveRefused(ports, QStringLiteral("L'archive du fichier Tampon.dat"));
+        result = TamponSendResult::NotArchived;
+        return;
+    }
+    if (!sent) {
+        ports.view.setStatus(kSendFailed);
+        result = TamponSendResult::UploadFailed;
+        return;
+    }
+    ports.view.setStatus(QStringLiteral("Envoi terminé."));
+    tell(ports, QStringLiteral("Envoi du fichier Tampon.dat terminé sans erreur."), Prompter::Icon::Information);
+    result = TamponSendResult::Sent;
+}
+
+TamponSendResult archiveAndSend(const BackupPorts& ports)
+{
+    if (!ZipTampon(ports)) {
+        if (ports.state.Cancel.raised()) {
+            ports.view.setStatus(CancelledText);
+            return TamponSendResult::NotArchived;
+        }
+        ports.view.setStatus(kSendFailed);
+        tell(ports, QStringLiteral("Le fichier Tampon.dat n'a pas pu être compressé : il n'a pas été envoyé."),
+             Prompter::Icon::Exclamation);
+        return TamponSendResult::NotArchived;
+    }
+    TamponSendResult result = TamponSendResult::NotConnected;
+    ArchiveCheck check(ports.state.TempZipPath, ports.state.zipPassword(), {kTamponName},
+                       CancelRequested(ports.state));
+    WithFtpConnection(
+        ports.state, ports.view, ports.prompter, ports.net,
+        [&](FtpSession& session) { sendOver(session, ports, check, result); }, ports.timeouts);
+    return result;
+}
+
+} // namespace
+
+bool KeepsFormOpen(TamponSendResult result)
+{
+    return result != TamponSendResult::Sent && result != TamponSendResult::Missing;
+}
+
+QString TamponFilePath(const QString& programDir) { return JoinPath(programDir, kTamponName); }
+
+TamponSendResult SendTampon(const BackupPorts& ports)
+{
+    if (!FileExists(TamponFilePath(ports.state.ProgramDir))) {
+        tell(ports, QStringLiteral("Le Fichier Tampon.dat est introuvable !"), Prompter::Icon::Information);
+        return TamponSendResult::Missing;
+    }
+    if (!CheckRemoteNames(ports.state, ports.prompter))
+        return TamponSendResult::Refused;
+    ports.view.setBusy(true);
+    const TamponSendResult result = archiveAndSend(ports);
+    DeleteIfExists(ports.state.TempZipPath);
+    ports.view.setBusy(false);
+    return result;
+}
+
+bool ZipTampon(const BackupPorts& ports)
+{
+    RunState& state = ports.state;
+    StartZipStep(ports.view, QStringLiteral("Compression du fichier Tampon.dat en cours ..."));
+    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
+    DeleteIfExists(state.TempZipPath);
+    const ZipAddResult packed = ZipAdd(state.TempZipPath, TamponFilePath(state.ProgramDir), state.zipPassword(),
+                                       ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view),
+                                       CancelRequested(state));
+    // Only an archive that holds the Tampon file under its own name may replace the one on
+    // the server.
+    return packed.status == ZipStatus::Ok && packed.members == QStringList{kTamponName};
+}
+
+bool UploadTampon(FtpSession& session, const BackupPorts& ports, const std::function<bool()>& replaceAllowed)
+{
+    return UploadArchive(session, ports, ports.state.TempZipPath,
+                         TamponArchivePath(GetFtpCurrentDir(session), ports.state), replaceAllowed);
+}

@@ -1,0 +1,162 @@
+// "Date de la Sauvegarde " and "Supprimer la Sauvegarde" against the FTP fixture.
+#include "store/Connectivity.h"
+#include "testsupport/FtpFixture.h"
+#include "testsupport/transfer/ListsTestSupport.h"
+#include "testsupport/RecordingView.h"
+#include "transfer/RemoteBackupActions.h"
+#include "store/RemoteTimes.h"
+#include "core/RunState.h"
+#include "testsupport/ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kTitle = QStringLiteral("Sauvegarde - Version 2.08");
+const QString kArchive = QStringLiteral("P00123-Société Générale.zip");
+const QDateTime kMade(QDate(2024, 3, 14), QTime(23, 30), Qt::UTC);
+const QString kNoBackup = QStringLiteral("Aucune sauvegarde présente sur Internet !");
+const QString kOpening = QStringLiteral("Connection à internet ...");
+const QString kConnecting = QStringLiteral("Connection au site ...");
+
+// Records whether the action's busy flag was up at each status change.
+class BusyProbeView : public RecordingView {
+public:
+    explicit BusyProbeView(const bool& busy) : m_busy(busy) {}
+    void setStatus(const QString& text) override
+    {
+        RecordingView::setStatus(text);
+        busyAtStatus << m_busy;
+    }
+    QList<bool> busyAtStatus;
+
+private:
+    const bool& m_busy;
+};
+
+enum class Action { Date, Delete };
+enum class Server { Backup, NoBackup, BackupElsewhere, ReadOnly, LoginRefused };
+
+struct Case {
+    const char* what;
+    Action action;
+    Server server;
+    QList<bool> answers;      // to the deletion boxes, in order
+    QStringList boxes;        // texts of every box shown
+    bool remains;             // the backup is still on the server afterwards
+    QStringList statuses;
+};
+
+QString dateText()
+{
+    return RemoteFileTimeTexts(kMade, 1, QDate::currentDate(), false).longText;
+}
+
+QString kindOf(Server server)
+{
+    return server == Server::ReadOnly ? QStringLiteral("ro") : QStringLiteral("rw");
+}
+
+RunState stateFor(const FtpFixture& fx, Server server)
+{
+    RunState state;
+    fx.apply(state);
+    state.AppTitle = kTitle;
+    state.AgaDest = server == Server::BackupElsewhere ? QStringLiteral("AGA44") : QStringLiteral("AGA28");
+    state.DossierNum = QStringLiteral("P00123");
+    state.DossierTitle = QStringLiteral("Société Générale");
+    state.UtcOffsetHours = 1;
+    if (server == Server::LoginRefused)
+        state.FtpPassword = QStringLiteral("wrong");
+    return state;
+}
+
+void run(Action action, RunState& state, ViewPort& view, Prompter& prompter, bool& busy)
+{
+    PermanentConnectivity net;
+    const BackupActionContext ctx{state, view, prompter, net, FtpTimeouts{3, 3}};
+    if (action == Action::Date)
+        ShowLastBackupDate(ctx, busy);
+    else
+        DeleteBackup(ctx, busy);
+}
+
+} // namespace
+
+TEST(RemoteBackupActions, DateAndDeletionOfTheDestinationsBackup)
+{
+    const QString confirm1 = QStringLiteral("Voulez-vous supprimer la sauvegarde Internet ?\n\ndu ") + dateText();
+    const QString confirm2 = QStringLiteral("Etes-vous bien sûr de vouloir supprimer la sauvegarde Internet ?\n\ndu ")
+                           + dateText();
+    const QStringList connected = {kOpening, kConnecting};
+    const QStringList cleared = {kOpening, kConnecting, QString()};
+    const Case cases[] = {
+        {"date of an existing backup", Action::Date, Server::Backup, {},
+         {QStringLiteral("Dernière sauvegarde Internet:\n\nLe ") + dateText()}, true, cleared},
+        {"date of a missing backup", Action::Date, Server::NoBackup, {}, {kNoBackup}, false, connected},
+        {"date in another destination", Action::Date, Server::BackupElsewhere, {}, {kNoBackup}, true, connected},
+        {"deletion confirmed", Action::Delete, Server::Backup, {true, true},
+         {confirm1, confirm2, QStringLiteral("Sauvegarde internet supprimé.")}, false, cleared},
+        {"deletion cancelled at the first box", Action::Delete, Server::Backup, {false}, {confirm1}, true, cleared},
+        {"deletion cancelled at the second box", Action::Delete, Server::Backup, {true, false}, {confirm1, confirm2},
+         true, cleared},
+        {"deletion refused by the server", Action::Delete, Server::ReadOnly, {true, true},
+         {confirm1, confirm2, QStringLiteral("Impossible de supprimer la sauvegarde internet !")}, true, cleared},
+        {"deletion without a backup", Action::Delete, Server::NoBackup, {}, {kNoBackup}, false, cleared},
+        {"login refused", Action::Delete, Server::LoginRefused, {}, {}, true,
+         {kOpening, kConnecting, QStringLiteral("Connection au site impossible.")}},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FtpFixture fx = FtpFixture::forTest(kindOf(c.server), QStringLiteral("lists_actions_%1").arg(index++));
+        const QString folder = fx.agaFolder(QStringLiteral("AGA28"));
+        if (c.server != Server::NoBackup)
+            placeRemote(folder, kArchive, 300, kMade);
+        RunState state = stateFor(fx, c.server);
+        bool busy = false;
+        BusyProbeView view(busy);
+        ScriptedPrompter prompter;
+        for (bool answer : c.answers)
+            prompter.answer(answer);
+        for (qsizetype i = c.answers.size(); i < c.boxes.size(); ++i)
+            prompter.expectInfo();
+
+        run(c.action, state, view, prompter, busy);
+
+        EXPECT_FALSE(busy);
+        EXPECT_EQ(view.busyAtStatus, QList<bool>(view.statuses.size(), true));
+        EXPECT_TRUE(view.busyChanges.isEmpty());   // the idle layout stays
+        EXPECT_EQ(prompter.texts(), c.boxes);
+        EXPECT_TRUE(prompter.allAnswersUsed());
+        for (const auto& box : prompter.boxes())
+            EXPECT_EQ(box.title, kTitle);
+        if (c.boxes.size() >= 2) {
+            EXPECT_FALSE(prompter.boxes()[0].cancelIsDefault);
+            EXPECT_TRUE(prompter.boxes()[1].cancelIsDefault);
+        }
+        if (!c.boxes.isEmpty() && c.answers.isEmpty()) {
+            EXPECT_EQ(prompter.boxes().last().icon,
+                      c.boxes.last() == kNoBackup ? Prompter::Icon::Exclamation : Prompter::Icon::Information);
+        }
+        EXPECT_EQ(view.statuses, c.statuses);
+        EXPECT_EQ(remoteExists(folder, kArchive), c.remains);
+    }
+}
+
+TEST(RemoteBackupActions, DateAfterDeletionFindsNoBackup)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    placeRemote(fx.agaFolder(QStringLiteral("AGA28")), kArchive, 300, kMade);
+    RunState state = stateFor(fx, Server::Backup);
+    bool busy = false;
+    RecordingView view;
+    ScriptedPrompter prompter;
+    prompter.answer(true).answer(true).expectInfo().expectInfo();
+    run(Action::Delete, state, view, prompter, busy);
+    run(Action::Date, state, view, prompter, busy);
+    ASSERT_EQ(prompter.boxes().size(), 4);
+    EXPECT_EQ(prompter.boxes()[2].text, QStringLiteral("Sauvegarde internet supprimé."));
+    EXPECT_EQ(prompter.boxes()[3].text, kNoBackup);
+    EXPECT_EQ(prompter.boxes()[3].icon, Prompter::Icon::Exclamation);
+}

@@ -1,0 +1,145 @@
+// The "ENVOYER" workflow against the FTP fixture: texts, archive, and what survives a
+// failed send.
+#include "testsupport/transfer/BackupTestSteps.h"
+#include "core/IniFile.h"
+#include "transfer/SendDossier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kArchive = QStringLiteral("P00123-DUPONT.zip");
+const QString kSendFailed = QStringLiteral("Erreur pendant l'envoi du fichier.");
+
+QByteArray noise(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator gen(7);
+    for (char& c : bytes)
+        c = char(gen.bounded(256));
+    return bytes;
+}
+}
+
+TEST(SendDossier, SendsTheWholeFolderAsTheBackupWithItsTexts)
+{
+    struct Case { const char* cryptage; int method; };
+    const Case cases[] = {{"", 8}, {"AES", 99}, {"aes", 99}, {"ZIP", 8}};
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cryptage);
+        BackupStation st(fx);
+        st.writeDossier(BackupStation::sampleDossier());
+        WriteIni(st.state.IniPath, QStringLiteral("General"), QStringLiteral("CryptageZip"), QString::fromLatin1(c.cryptage));
+        ASSERT_TRUE(SendAsBackup(st));
+
+        EXPECT_EQ(st.view.statuses, (QStringList{"Compression du dossier P00123 en cours ...", "Connection à internet ...",
+                                                 "Connection au site ...", "Envoi du fichier en cours ...", "Envoi terminé."}));
+        EXPECT_EQ(st.prompter.texts(), QStringList{"Envoi du dossier Bilvaron 'P00123-DUPONT' terminé sans erreur."});
+        EXPECT_EQ(st.prompter.boxes()[0].title, st.state.AppTitle);
+        EXPECT_EQ(st.prompter.boxes()[0].icon, Prompter::Icon::Information);
+        EXPECT_EQ(st.view.busyChanges, (QList<bool>{true, false}));
+        EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
+        EXPECT_TRUE(st.view.labels[0].contains(QStringLiteral("100% (Compression)")));
+        // While connecting, neither the compression's 100 % nor a figure of its own.
+        const qsizetype connecting = st.view.labels[0].indexOf(QStringLiteral("Connexion au serveur ..."));
+        EXPECT_GT(connecting, st.view.labels[0].indexOf(QStringLiteral("100% (Compression)")));
+        EXPECT_TRUE(st.view.gauge.contains(ViewPort::kGaugeWaiting));
+        EXPECT_TRUE(st.view.labels[0].last().startsWith(QStringLiteral("100%  (")));
+        EXPECT_EQ(st.view.gauge.last(), 100);
+        EXPECT_FALSE(st.tempZipExists());
+
+        EXPECT_EQ(st.remoteNames(), QStringList{kArchive});   // no temporary left beside it
+        EXPECT_EQ(EncryptedMethod(st.remoteArchive()), c.method);
+        EXPECT_EQ(UnpackArchive(st.remoteArchive(), QStringLiteral("KEYP00123")), BackupStation::sampleDossier());
+    }
+}
+
+TEST(SendDossier, SendingAgainReplacesTheBackup)
+{
+    for (const char* kind : {"rw", "norename", "sub"}) {
+        SCOPED_TRACE(kind);
+        const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(kind));
+        BackupStation st(fx);
+        auto files = BackupStation::sampleDossier();
+        st.writeDossier(files);
+        ASSERT_TRUE(SendAsBackup(st));
+        files[QStringLiteral("Param.dat")] = "second version";
+        st.writeDossier(files);
+        st.resetDoubles();
+        ASSERT_TRUE(SendAsBackup(st)) << st.view.lastStatus().toStdString();
+        EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
+        EXPECT_EQ(UnpackArchive(st.remoteArchive(), QStringLiteral("KEYP00123")), files);
+    }
+}
+
+TEST(SendDossier, FailedSendKeepsThePreviousBackup)
+{
+    struct Case {
+        const char* what;
+        const char* kind;
+        std::function<void(BackupStation&)> prepare;
+        QString lastStatus;
+        QStringList boxes;
+        bool connects;
+    };
+    const Case cases[] = {
+        {"connection cut during the upload", "drop3000", [](BackupStation&) {}, kSendFailed, {}, true},
+        {"read-only account", "ro", [](BackupStation&) {}, kSendFailed, {}, true},
+        {"login refused", "rw", [](BackupStation& st) { st.state.FtpPassword = QStringLiteral("wrong"); },
+         QStringLiteral("Connection au site impossible."), {}, true},
+        {"work archive cannot be written", "rw",
+         [](BackupStation& st) { QDir().mkpath(st.program.file(QStringLiteral("Temp.zip"))); }, kSendFailed,
+         {"L'archive du dossier Bilvaron 'P00123-DUPONT' n'a pas pu être créée : la sauvegarde sur Internet n'a pas été modifiée."},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind));
+        BackupStation st(fx);
+        auto files = BackupStation::sampleDossier();
+        files.insert(QStringLiteral("Comp2025.dat"), noise(20000));   // larger than the cut
+        st.writeDossier(files);
+        QFile previous(st.remoteArchive());
+        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+        previous.write("previous backup");
+        previous.close();
+        c.prepare(st);
+        for (int i = 0; i < c.boxes.size(); ++i)
+            st.prompter.expectInfo();
+
+        EXPECT_FALSE(SendDossier(st.ports()));
+        EXPECT_EQ(st.view.lastStatus(), c.lastStatus);
+        EXPECT_EQ(st.view.statuses.contains(QStringLiteral("Connection à internet ...")), c.connects);
+        EXPECT_EQ(st.prompter.texts(), c.boxes);
+        EXPECT_EQ(st.view.busyChanges, (QList<bool>{true, false}));
+        EXPECT_FALSE(QFileInfo(st.program.file(QStringLiteral("Temp.zip"))).isFile());
+        if (!st.view.captions.isEmpty()) {
+            EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
+        }
+        EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
+        QFile kept(st.remoteArchive());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("previous backup"));
+    }
+}
+
+TEST(SendDossier, MissingDossierIsNotSent)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    BackupStation st(fx);
+    auto files = BackupStation::sampleDossier();
+    files.remove(QStringLiteral("Dossier.dat"));
+    st.writeDossier(files);
+    st.prompter.expectInfo();
+    EXPECT_FALSE(SendDossier(st.ports()));
+    EXPECT_EQ(st.prompter.texts(), QStringList{"Le Dossier Bilvaron 'P00123-DUPONT' est introuvable !"});
+    EXPECT_EQ(st.prompter.boxes()[0].icon, Prompter::Icon::Information);
+    EXPECT_EQ(st.prompter.boxes()[0].title, st.state.AppTitle);
+    EXPECT_TRUE(st.view.statuses.isEmpty());
+    EXPECT_TRUE(st.view.busyChanges.isEmpty());
+    EXPECT_TRUE(st.remoteNames().isEmpty());
+}

@@ -1,0 +1,11 @@
+#include "widgets/FrenchQtTexts.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+void LoadFrenchQtTexts(QTranslator& translator)
+{
+    if (translator.load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+}

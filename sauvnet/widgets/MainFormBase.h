@@ -1,0 +1,92 @@
+#pragma once
+
+#include "core/Ports.h"
+#include "core/ProgramLock.h"
+#include "widgets/ProgressGauge.h"
+#include "core/RunState.h"
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class ProgressFrame;
+class SingleInstance;
+
+// The start-up and unload steps shared by the three main forms (backup, send, receive),
+// and the view port that their workflows drive.
+//
+// load() runs, in order: caption, single instance, server settings, destination list,
+// settings file and destination, the form's own initialisation, title file, topmost.
+// Closing runs the unload steps once: the form's own settings, the destination saved in
+// its section, the job file deleted. While busy, the close box, the progress area's
+// "Annuler" button and the escape key offer to cancel the running operation.
+class MainFormBase : public QMainWindow, public ViewPort {
+    Q_OBJECT
+public:
+    MainFormBase(RunState& state, Prompter& prompter, QString settingsSection, QWidget* parent = nullptr);
+    ~MainFormBase() override;
+
+    // False when the form must not be shown (another instance runs, or no server settings).
+    bool load();
+
+    RunState& state() { return m_state; }
+    Prompter& prompter() { return m_prompter; }
+    QComboBox* destCb() const { return m_destCb; }
+    bool isBusy() const { return m_busy; }
+    ProgressFrame* progressFrame() const { return m_progress; }
+
+    // ViewPort
+    void setStatus(const QString& text) override;
+    void setProgressLabel(int index, const QString& text) override;
+    void setCaption(const QString& text) override;
+    void setGauge(int percent) override;
+    void setBusy(bool busy) override;
+    void setTopmost(bool onTop) override;
+    void yield() override;
+
+protected:
+    // The form's own initialisation (reads the further job-file lines).
+    virtual void initialiseForm() = 0;
+    // After the destination changed (by the list or at start-up): tool tips, buttons.
+    virtual void destinationChanged() {}
+    // Busy switching of the form's controls (labels, buttons, gauge).
+    virtual void applyBusy(bool busy) = 0;
+    // Form's own settings, written when it unloads.
+    virtual void saveSettings() {}
+    // The labels that setProgressLabel() writes; the form fills them at construction.
+    QLabel* m_progressLbl[3] = {nullptr, nullptr, nullptr};
+    // The progress frame, its values being the labels above.
+    ProgressFrame* buildProgressFrame(QWidget* parent);
+    // Progress lines and gauge shown while busy, gone when idle.
+    void switchProgress(bool busy);
+    ProgressFrame* m_progress = nullptr;
+    ProgressGauge m_gauge;
+
+    void closeEvent(QCloseEvent* event) override;
+    // Enter or Return presses the focused button, as on the system the forms come from.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Asks once, then raises the run's cancel flag; the operation stops at its next check.
+    void offerCancel();
+    // Another run holds the program folder, or it cannot be locked: says so and unloads.
+    void refuseStart(ProgramLock::Outcome lock);
+    void fillDestinationList();
+    void onDestinationChosen(int index);
+    void showDestination();
+    void updateDestinationTip();
+    void unload();
+
+    RunState& m_state;
+    Prompter& m_prompter;
+    QString m_section;
+    QComboBox* m_destCb;
+    std::unique_ptr<SingleInstance> m_instance;
+    QElapsedTimer m_sinceYield;
+    bool m_busy = false;
+    bool m_offeringCancel = false;
+    bool m_loaded = false;
+    bool m_unloaded = false;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/Codec.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+
+inline std::filesystem::path remotePath(const QString& folder, const QString& name)
+{
+    return std::filesystem::path(folder.toStdString()) / toAnsi(name).toStdString();
+}
+
+inline bool remoteExists(const QString& folder, const QString& name)
+{
+    return std::filesystem::exists(remotePath(folder, name));
+}
+
+// A file of the FTP fixture's folder, named by its Windows-1252 bytes as the server keeps
+// them, `size` bytes long (sparse), optionally with a last write time.
+inline void placeRemote(const QString& folder, const QString& name, qint64 size = 10,
+                        const QDateTime& lastWrite = QDateTime())
+{
+    const std::filesystem::path path = remotePath(folder, name);
+    { std::ofstream out(path, std::ios::binary); }
+    std::filesystem::resize_file(path, std::uintmax_t(size));
+    if (lastWrite.isValid()) {
+        const std::chrono::sys_seconds time{std::chrono::seconds{lastWrite.toSecsSinceEpoch()}};
+        std::filesystem::last_write_time(path, std::chrono::file_clock::from_sys(time));
+    }
+}
+
+// A dossier folder <parent>/<number> with Dossier.dat, and Intitule.dat holding
+// `titleFile` when given (Windows-1252).
+inline void makeLocalDossier(const QString& parent, const QString& number, std::optional<QString> titleFile)
+{
+    const QString folder = parent + QLatin1Char('/') + number;
+    QDir().mkpath(folder);
+    QFile(folder + QStringLiteral("/Dossier.dat")).open(QIODevice::WriteOnly);
+    if (titleFile) {
+        QFile f(folder + QStringLiteral("/Intitule.dat"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(toAnsi(*titleFile));
+    }
+}
+
+// Lets events run until `done` holds or `ms` passed.
+inline bool waitUntil(const std::function<bool()>& done, int ms = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
