@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace sauvnet {
+
 namespace {
 constexpr int kBannerHeight = 52;
 constexpr int kWindowWidth = 420;
@@ -237,3 +239,5 @@ bool ExpedixFrm::SetTamponPath(const QString& path)
     TamponTxt->setText(trimmed);
     return true;
 }
+
+} // namespace sauvnet

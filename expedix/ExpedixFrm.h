@@ -4,13 +4,16 @@
 
 #include <QWidget>
 
-class Prompter;
 class QComboBox;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+namespace sauvnet {
+
+class Prompter;
 
 // The launcher window: dossier number and title, the Tampon file, and "&Transfert".
 // It wires the field rules, checks and hand-over to its controls; the three fields are
@@ -51,3 +54,5 @@ private:
     QLineEdit* TamponTxt = nullptr;
     QPushButton* Bouton[2] = {};
 };
+
+} // namespace sauvnet

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QTranslator>
 
+namespace sauvnet {
 
 int ExpedixMain(QApplication& app)
 {
@@ -30,3 +31,5 @@ int ExpedixMain(QApplication& app)
     form.show();
     return app.exec();
 }
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 #include "core/IniFile.h"
 #include "core/Paths.h"
 
+namespace sauvnet {
+
 namespace {
 const QString kSection = QStringLiteral("General");
 const QString kNumber = QStringLiteral("NumDossier");
@@ -28,3 +30,5 @@ void SaveExpedixSettings(const QString& iniPath, const ExpedixFields& fields)
     WriteIni(iniPath, kSection, kTitle, TrimBlanks(fields.title));
     WriteIni(iniPath, kSection, kTampon, TrimBlanks(fields.tampon));
 }
+
+} // namespace sauvnet

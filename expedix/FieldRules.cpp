@@ -3,6 +3,8 @@
 #include "core/Codec.h"
 #include "core/TextRules.h"
 
+namespace sauvnet {
+
 bool AcceptsNumberKey(QChar key)
 {
     const char16_t c = key.unicode();
@@ -44,3 +46,5 @@ QString FileNamePart(const QString& path, QChar separator)
     const qsizetype at = rest.lastIndexOf(separator);
     return at < 0 ? QString() : rest.mid(at + 1);
 }
+
+} // namespace sauvnet

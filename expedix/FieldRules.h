@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 
+namespace sauvnet {
+
 // Typing and leaving rules of the launcher's fields. Pure text functions so that the
 // form only wires them to key and focus events.
 
@@ -21,3 +23,5 @@ QString TrimBlanks(const QString& text);
 // File part of a path: after the last separator, one final separator ignored; empty when
 // the path holds no separator.
 QString FileNamePart(const QString& path, QChar separator);
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileDialog>
 
+namespace sauvnet {
+
 void SetUpTamponDialog(QFileDialog& dialog, const QString& current, QChar separator)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -36,3 +38,5 @@ std::optional<QString> AskTamponPath(QWidget* owner, const QString& current)
         return std::nullopt;
     return QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
 }
+
+} // namespace sauvnet

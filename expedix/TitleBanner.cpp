@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace sauvnet {
+
 namespace {
 // A sheet of paper with an arrow leaving it: the file going out.
 void DrawSendGlyph(QPainter& p, const QRectF& box)
@@ -64,3 +66,5 @@ QPixmap DrawTitleBanner(int width, int height, qreal devicePixelRatio)
                QStringLiteral("Transfert du fichier Tampon par Internet"));
     return pixmap;
 }
+
+} // namespace sauvnet

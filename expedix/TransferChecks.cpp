@@ -3,6 +3,8 @@
 #include "expedix/FieldRules.h"
 #include "core/Paths.h"
 
+namespace sauvnet {
+
 namespace {
 bool NamedTampon(const QString& path, QChar separator)
 {
@@ -45,3 +47,5 @@ std::optional<Refusal> CheckChosenTampon(const QString& path, QChar separator)
         return Refusal{QStringLiteral("Ce fichier est introuvable !"), ExpedixField::Tampon};
     return std::nullopt;
 }
+
+} // namespace sauvnet

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace sauvnet {
+
 // The launcher's three fields as typed.
 struct ExpedixFields {
     QString number;   // NumDossierTxt
@@ -29,3 +31,5 @@ std::optional<Refusal> CheckTransferFields(const ExpedixFields& fields, QChar se
 // A path chosen in the file dialog (already trimmed): must be named Tampon.dat in any
 // letter case and exist. An empty path passes.
 std::optional<Refusal> CheckChosenTampon(const QString& path, QChar separator);
+
+} // namespace sauvnet

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace sauvnet {
+
 namespace {
 bool SameFile(const QString& a, const QString& b)
 {
@@ -63,3 +65,5 @@ std::optional<Refusal> StartTransfer(const ExpedixFields& fields, const QString&
     }
     return std::nullopt;
 }
+
+} // namespace sauvnet

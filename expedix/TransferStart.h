@@ -7,6 +7,8 @@
 
 #include <optional>
 
+namespace sauvnet {
+
 // Hand-over to Sauvnet: Tampon.dat and the job file in the program folder, then the start
 // of Sauvnet from that folder.
 
@@ -24,3 +26,5 @@ QStringList ExpedixJobLines(const QString& programDir, const ExpedixFields& fiel
 // without waiting. A refusal says what to show and where the focus goes; nothing is
 // started then, and a job file already written is taken back.
 std::optional<Refusal> StartTransfer(const ExpedixFields& fields, const QString& programDir);
+
+} // namespace sauvnet

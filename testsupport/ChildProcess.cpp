@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace sauvnet {
+
 std::optional<bool> RunInChild(const std::function<bool()>& work)
 {
     const pid_t child = ::fork();
@@ -28,3 +30,5 @@ std::optional<bool> RunUnderFileSizeLimit(qint64 limitBytes, const std::function
         return work();
     });
 }
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 
+namespace sauvnet {
+
 // Runs work in a child process and returns what it returned, or nullopt when the child
 // died (or ended itself with _exit(2) or more, as a "killed" test step does). Only the
 // files work leaves behind tell the parent anything else.
@@ -13,3 +15,5 @@ std::optional<bool> RunInChild(const std::function<bool()>& work);
 // limitBytes (RLIMIT_FSIZE, with SIGXFSZ ignored, so a write beyond it fails or comes
 // back short).
 std::optional<bool> RunUnderFileSizeLimit(qint64 limitBytes, const std::function<bool()>& work);
+
+} // namespace sauvnet

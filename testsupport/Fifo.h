@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace sauvnet {
+
 // A FIFO put where a file is expected: a reader that opens it the ordinary way waits for
 // a writer for ever.
 inline bool MakeFifo(const QString& path)
@@ -47,3 +49,5 @@ inline bool ReturnsDespiteFifo(const QString& fifo, const std::function<void()>&
     watchdog.join();
     return !released;
 }
+
+} // namespace sauvnet

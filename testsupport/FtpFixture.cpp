@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const char* const kAgaFolders[] = {"AGA00", "AGA10", "AGA28", "AGA29", "AGA34", "AGA37",
@@ -64,3 +66,5 @@ void FtpFixture::apply(RunState& state) const
     state.FtpUser = user;
     state.FtpPassword = password;
 }
+
+} // namespace sauvnet

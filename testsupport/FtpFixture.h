@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 struct RunState;
 
 // One isolated account on the test FTP server (scripts/ftp_server.py), started by CTest
@@ -27,3 +29,5 @@ struct FtpFixture {
     QString agaFolder(const QString& aga) const;
     void apply(RunState& state) const;
 };
+
+} // namespace sauvnet

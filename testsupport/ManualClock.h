@@ -2,6 +2,8 @@
 
 #include "core/Ports.h"
 
+namespace sauvnet {
+
 // A clock that moves only when the test says so.
 class ManualClock : public Clock {
 public:
@@ -20,3 +22,5 @@ private:
     QDateTime m_now;
     qint64 m_mono = 0;
 };
+
+} // namespace sauvnet

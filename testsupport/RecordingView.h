@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sauvnet {
+
 // Records what a workflow shows, in order.
 class RecordingView : public ViewPort {
 public:
@@ -32,3 +34,5 @@ public:
     QList<bool> topmost;
     int yields = 0;
 };
+
+} // namespace sauvnet

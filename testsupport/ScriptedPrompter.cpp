@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 ScriptedPrompter& ScriptedPrompter::answer(bool ok)
 {
     m_script.append({Step::Answer, ok});
@@ -41,3 +43,5 @@ QStringList ScriptedPrompter::texts() const
         out << b.text;
     return out;
 }
+
+} // namespace sauvnet

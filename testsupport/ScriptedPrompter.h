@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace sauvnet {
+
 // Answers message boxes from a script and records every box shown. A box that the
 // script does not expect fails the running test.
 class ScriptedPrompter : public Prompter {
@@ -37,3 +39,5 @@ private:
     QList<Box> m_boxes;
     bool m_failOnUnexpected = true;
 };
+
+} // namespace sauvnet

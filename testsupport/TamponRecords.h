@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+namespace sauvnet {
+
 // Builds Tampon.dat bytes field by field for the tests and the benchmark.
 struct TamponRecordFields {
     QByteArray date = "20050315";
@@ -36,3 +38,5 @@ inline QByteArray TamponRecord(const TamponRecordFields& s)
 }
 
 inline QByteArray TamponHeader() { return QByteArray("HDR001"); }
+
+} // namespace sauvnet

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+namespace sauvnet {
+
 // A temporary folder with small helpers to lay out files in it.
 class TempDir {
 public:
@@ -30,3 +32,5 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+} // namespace sauvnet

@@ -12,6 +12,8 @@
 #include <map>
 #include <optional>
 
+namespace sauvnet {
+
 namespace {
 
 constexpr int kUsageError = 2;
@@ -117,6 +119,10 @@ int showFile(const QString& path)
 }
 
 } // namespace
+
+} // namespace sauvnet
+
+using namespace sauvnet;
 
 int main(int argc, char** argv)
 {

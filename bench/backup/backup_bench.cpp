@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+namespace sauvnet {
+
 namespace {
 
 class SilentView : public ViewPort {
@@ -52,6 +54,10 @@ long peakKb()
 }
 
 } // namespace
+
+} // namespace sauvnet
+
+using namespace sauvnet;
 
 int main(int argc, char** argv)
 {

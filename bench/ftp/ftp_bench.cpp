@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+namespace sauvnet {
+
 namespace {
 
 long peakKb()
@@ -19,6 +21,10 @@ long peakKb()
 }
 
 } // namespace
+
+} // namespace sauvnet
+
+using namespace sauvnet;
 
 int main(int argc, char** argv)
 {

@@ -18,6 +18,8 @@
 #include <functional>
 #include <vector>
 
+namespace sauvnet {
+
 namespace {
 
 QString Number(int i)
@@ -61,6 +63,10 @@ double MedianMs(int rounds, const std::function<void()>& work)
 }
 
 } // namespace
+
+} // namespace sauvnet
+
+using namespace sauvnet;
 
 int main(int argc, char** argv)
 {

@@ -20,6 +20,8 @@
 #include <memory>
 #include <vector>
 
+namespace sauvnet {
+
 namespace {
 
 class NullView : public ViewPort {
@@ -109,6 +111,10 @@ double ScrollStepMs(const QString& folder)
 }
 
 } // namespace
+
+} // namespace sauvnet
+
+using namespace sauvnet;
 
 int main(int argc, char** argv)
 {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <sys/resource.h>
 
+namespace sauvnet {
+
 namespace {
 
 long PeakKb()
@@ -29,6 +31,10 @@ ZipStatus Run(const QStringList& args, const ZipProgress& progress)
 }
 
 } // namespace
+
+} // namespace sauvnet
+
+using namespace sauvnet;
 
 int main(int argc, char** argv)
 {

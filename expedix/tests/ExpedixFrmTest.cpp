@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 // A shown, active launcher over a temporary program folder.
@@ -240,3 +242,5 @@ TEST_F(ExpedixFrmTest, BrowseChecksTheChosenFile)
 }
 
 } // namespace
+
+} // namespace sauvnet

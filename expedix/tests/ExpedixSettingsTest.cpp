@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 TEST(ExpedixSettings, RoundTripTrimsAndRemovesEmptiedKeys)
@@ -39,3 +41,5 @@ TEST(ExpedixSettings, ValuesShownAsStored)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 struct TextCase {
@@ -69,3 +71,5 @@ TEST(FieldRules, TypedCharacters)
 }
 
 } // namespace
+
+} // namespace sauvnet

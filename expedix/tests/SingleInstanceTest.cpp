@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 bool Listening(const QString& name)
@@ -49,3 +51,5 @@ TEST(ExpedixProgram, SecondStartEndsAndLeavesTheFirst)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QThread>
 
+namespace sauvnet {
+
 // A stand-in Sauvnet in a program folder: it records its start (arguments, working
 // folder, the job file it found), then stays alive until the test releases it, so that a
 // caller that waited for it would hang instead of passing.
@@ -46,3 +48,5 @@ public:
 private:
     const TempDir& m_dir;
 };
+
+} // namespace sauvnet

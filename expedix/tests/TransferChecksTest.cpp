@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 constexpr QChar kSep = u'/';
@@ -81,3 +83,5 @@ TEST(TransferChecks, ChosenTamponFile)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 TEST(TransferStart, JobFileBytes)
@@ -87,3 +89,5 @@ TEST(TransferStart, FailuresStopTheHandOver)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QTranslator>
 
+namespace sauvnet {
+
 namespace {
 std::unique_ptr<MainFormBase> CreateMainForm(AppMode mode, RunState& state, Prompter& prompter)
 {
@@ -51,3 +53,5 @@ int SauvnetMain(QApplication& app)
     form->show();
     return app.exec();
 }
+
+} // namespace sauvnet

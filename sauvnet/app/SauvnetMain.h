@@ -4,9 +4,12 @@
 
 #include <memory>
 
+class QApplication;
+
+namespace sauvnet {
+
 class MainFormBase;
 class Prompter;
-class QApplication;
 struct RunState;
 
 // Start-up: the mode from the job file, the title, and that mode's main form, loaded.
@@ -14,3 +17,5 @@ struct RunState;
 std::unique_ptr<MainFormBase> StartSauvnet(RunState& state, Prompter& prompter);
 
 int SauvnetMain(QApplication& app);
+
+} // namespace sauvnet

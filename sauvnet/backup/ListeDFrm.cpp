@@ -4,6 +4,8 @@
 #include "transfer/DossierSelection.h"
 #include "core/RunState.h"
 
+namespace sauvnet {
+
 namespace {
 const QString kCaption = QStringLiteral("Liste des Dossiers sur Internet");
 }
@@ -35,3 +37,5 @@ void ListeDFrm::choose(const DossierRow* row)
         m_initialiseCompta();
     accept();
 }
+
+} // namespace sauvnet

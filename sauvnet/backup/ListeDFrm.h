@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace sauvnet {
+
 // "Liste des Dossiers sur Internet": every backup of the current destination, compared
 // with this computer's dossiers; "&OK" makes the chosen one the backup form's dossier.
 class ListeDFrm : public RemoteListDialog {
@@ -21,3 +23,5 @@ protected:
 private:
     std::function<void()> m_initialiseCompta;
 };
+
+} // namespace sauvnet

@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace sauvnet {
+
 namespace {
 constexpr int kYearCount = 6;
 }
@@ -183,3 +185,5 @@ void SauvnetFrm::Cmd_Click(int index)
     default: runAction(index); break;
     }
 }
+
+} // namespace sauvnet

@@ -5,11 +5,13 @@
 
 #include <QString>
 #include <functional>
-
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+
+namespace sauvnet {
+
 class ProgressFrame;
 struct BackupPorts;
 struct RestoreChoice;
@@ -64,3 +66,5 @@ private:
     QString m_jobYear;
     QString m_dossierFile;
 };
+
+} // namespace sauvnet

@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 
+namespace sauvnet {
+
 namespace {
 Connectivity& hostConnectivity()
 {
@@ -60,3 +62,5 @@ RestoreChoice SauvnetFrm::restoreChoice() const
 {
     return RestoreChoice{TransferType(qMax(0, m_dossier.typeTrfCb->currentIndex())), m_anneeCb->currentText()};
 }
+
+} // namespace sauvnet

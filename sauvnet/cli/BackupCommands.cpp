@@ -11,6 +11,8 @@
 
 #include <QDate>
 
+namespace sauvnet {
+
 namespace {
 
 TransferType transferType(const QString& option)
@@ -70,3 +72,5 @@ int Supprimer(const ParsedCommand& command, const Console& console)
         return DeleteBackup(actionContext(c), busy);
     });
 }
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include "cli/Console.h"
 
+namespace sauvnet {
+
 struct ParsedCommand;
 
 // One function per command; each returns the exit status.
@@ -14,3 +16,5 @@ int TamponEnvoyer(const ParsedCommand& command, const Console& console);
 int TamponListe(const ParsedCommand& command, const Console& console);
 int TamponRecevoir(const ParsedCommand& command, const Console& console);
 int TamponVoir(const ParsedCommand& command, const Console& console);
+
+} // namespace sauvnet

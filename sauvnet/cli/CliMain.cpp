@@ -4,6 +4,8 @@
 #include "cli/CliRun.h"
 #include "cli/CliSyntax.h"
 
+namespace sauvnet {
+
 namespace {
 
 using CommandFunction = int (*)(const ParsedCommand&, const Console&);
@@ -63,3 +65,5 @@ int CliMain(const QStringList& args, const Console& console)
     const CommandFunction run = commandFunction(*parsed.def);
     return run ? run(parsed, console) : kExitUsage;
 }
+
+} // namespace sauvnet

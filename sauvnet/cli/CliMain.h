@@ -4,6 +4,10 @@
 
 #include <QStringList>
 
+namespace sauvnet {
+
 // sauvnet-cli: the command of args (the words after the program name) run on console.
 // Returns the exit status: 0 success, 1 the operation failed, 2 usage error.
 int CliMain(const QStringList& args, const Console& console);
+
+} // namespace sauvnet

@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace sauvnet {
+
 namespace {
 
 QString settingsSection(AppMode mode)
@@ -121,3 +123,5 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
     const int code = report(ok, console, view, prompter);
     return !ok && state.Cancel.raised() ? kExitInterrupted : code;
 }
+
+} // namespace sauvnet

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+namespace sauvnet {
+
 struct ParsedCommand;
 
 // 130: stopped by SIGINT or SIGTERM, as shells report a command interrupted by Ctrl+C.
@@ -39,3 +41,5 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
 // A folder given on the command line: absolute from the working directory, ending with
 // a separator, as a dossier folder is held.
 QString CommandLineFolder(const QString& folder, const QString& programDir);
+
+} // namespace sauvnet

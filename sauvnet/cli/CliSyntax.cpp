@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+namespace sauvnet {
+
 namespace {
 
 QString checkAga(const QString& value)
@@ -265,3 +267,5 @@ QString CommandHelp(const CommandDef& def)
         text += QStringLiteral("\nOptions :\n") + lines;
     return text;
 }
+
+} // namespace sauvnet

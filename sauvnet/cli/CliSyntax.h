@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <utility>
 
+namespace sauvnet {
+
 // The command line of sauvnet-cli: one command, then its options ("--name value",
 // "--name=value" or a bare flag) and, for tampon-voir, one file.
 
@@ -50,3 +52,5 @@ ParsedCommand ParseCommandLine(const QStringList& args);
 
 QString GeneralHelp();
 QString CommandHelp(const CommandDef& def);
+
+} // namespace sauvnet

@@ -1,5 +1,7 @@
 #include "cli/Console.h"
 
+namespace sauvnet {
+
 void Write(QIODevice& device, const QString& text)
 {
     device.write(text.toLocal8Bit());
@@ -13,3 +15,5 @@ QString ConsoleLines(const QString& text)
         lines += u'\n';
     return lines;
 }
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 #include <QIODevice>
 #include <QString>
 
+namespace sauvnet {
+
 // The program's three standard streams. in is null when standard input is not a terminal:
 // nobody is there to answer a question.
 struct Console {
@@ -16,3 +18,5 @@ struct Console {
 void Write(QIODevice& device, const QString& text);
 // Text of a message box as console lines: CR LF becomes LF, one final LF.
 QString ConsoleLines(const QString& text);
+
+} // namespace sauvnet

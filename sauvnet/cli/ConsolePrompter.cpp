@@ -1,5 +1,7 @@
 #include "cli/ConsolePrompter.h"
 
+namespace sauvnet {
+
 void ConsolePrompter::inform(const QString& text, const QString&, Icon)
 {
     m_messages.append(ConsoleLines(text));
@@ -15,3 +17,5 @@ bool ConsolePrompter::confirm(const QString& text, const QString&, bool)
     const QString answer = QString::fromLocal8Bit(m_console.in->readLine()).trimmed().toLower();
     return answer == QLatin1String("o") || answer == QLatin1String("oui");
 }
+
+} // namespace sauvnet

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+namespace sauvnet {
+
 // The workflows' message boxes on a console. Messages are kept for the final report
 // (standard output on success, standard error on failure). A question is answered by
 // --oui, or asked on the terminal with "[o/N]" (anything but "o" or "oui" is No); with
@@ -23,3 +25,5 @@ private:
     const bool m_assumeYes;
     QStringList m_messages;
 };
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+namespace sauvnet {
+
 namespace {
 constexpr qint64 kYieldEveryMs = 20;
 const QString kEraseLine = QStringLiteral("\r\x1b[K");
@@ -75,3 +77,5 @@ void ConsoleView::eraseProgress()
     Write(m_console.err, kEraseLine);
     m_lineShown = false;
 }
+
+} // namespace sauvnet

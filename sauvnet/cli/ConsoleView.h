@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QString>
 
+namespace sauvnet {
+
 // The workflows' window on a console. On a terminal each new step of the status bar is
 // a line on standard error and, while busy, one live line shows the progress labels under
 // their titles, redrawn at most every kRedrawMs. Off a terminal nothing is written: the
@@ -47,3 +49,5 @@ private:
     qint64 m_lastDrawMs = -kRedrawMs;
     QElapsedTimer m_sinceYield;
 };
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 
 #include <csignal>
 
+namespace sauvnet {
+
 namespace {
 
 CancelFlag* g_flag = nullptr;
@@ -34,3 +36,5 @@ Interruption::~Interruption()
     sigaction(SIGTERM, &g_formerTerm, nullptr);
     g_flag = nullptr;
 }
+
+} // namespace sauvnet

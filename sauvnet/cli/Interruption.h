@@ -1,5 +1,7 @@
 #pragma once
 
+namespace sauvnet {
+
 class CancelFlag;
 
 // While it lives, SIGINT and SIGTERM raise the flag instead of ending the program, so
@@ -12,3 +14,5 @@ public:
     Interruption(const Interruption&) = delete;
     Interruption& operator=(const Interruption&) = delete;
 };
+
+} // namespace sauvnet

@@ -7,6 +7,8 @@
 #include "cli/TableText.h"
 #include "transfer/TamponList.h"
 
+namespace sauvnet {
+
 namespace {
 
 // ConnectAndFill or ConnectAndList: the connection sequence around one of the lists.
@@ -35,3 +37,5 @@ int TamponListe(const ParsedCommand& command, const Console& console)
 {
     return PrintList(command, console, AppMode::Receive, ConnectAndList);
 }
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QStringList>
 
+namespace sauvnet {
+
 namespace {
 
 // Whatever the model, a cell never breaks its line or its tab-separated row.
@@ -73,3 +75,5 @@ QString AlignedTable(const QAbstractItemModel& model)
         text += paddedLine(cells, widths, right);
     return text;
 }
+
+} // namespace sauvnet

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QString>
-
 class QAbstractItemModel;
+
+namespace sauvnet {
 
 // A model's display texts as console lines.
 
@@ -11,3 +12,5 @@ QString TabSeparatedRows(const QAbstractItemModel& model);
 // A header line, then the rows; columns padded to their widest cell, right-aligned where
 // the model aligns them right; trailing blanks cut.
 QString AlignedTable(const QAbstractItemModel& model);
+
+} // namespace sauvnet

@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+namespace sauvnet {
+
 namespace {
 
 bool sameFile(const QString& a, const QString& b)
@@ -65,3 +67,5 @@ int TamponRecevoir(const ParsedCommand& command, const Console& console)
         return ReceiveTampon(c.ports, request).done;
     });
 }
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 #include "transfer/TamponFile.h"
 #include "transfer/TamponModel.h"
 
+namespace sauvnet {
+
 namespace {
 
 // The viewer's status bar and its three total boxes, with the balance's warning.
@@ -44,3 +46,5 @@ int TamponVoir(const ParsedCommand& command, const Console& console)
     Write(console.out, AlignedTable(model) + u'\n' + totalsText(model.tampon()));
     return kExitOk;
 }
+
+} // namespace sauvnet

@@ -15,6 +15,8 @@
 #include <unistd.h>
 #endif
 
+using namespace sauvnet;
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+namespace sauvnet {
+
 QStringList AgaCodeList()
 {
     return {kNoAgaText,         QStringLiteral("AGA10"), QStringLiteral("AGA28"),
@@ -48,3 +50,5 @@ bool AgaRightsGranted(const QString& agaDest, long long agaMode)
         return true;
     return agaDest != kNoAga && agaMode == ValWhole(agaDest.right(2));
 }
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace sauvnet {
+
 inline const QString kNoAga = QStringLiteral("AGA00");
 inline const QString kNoAgaText = QStringLiteral("HorsAGA");
 // The key of each mode's destination in Sauvnet.ini.
@@ -22,3 +24,5 @@ std::optional<QString> StoredAgaDest(const QString& iniPath, const QString& sect
 // "AGAMode" of section General.
 long long GetAgaMode(const QString& iniPath);
 bool AgaRightsGranted(const QString& agaDest, long long agaMode);
+
+} // namespace sauvnet

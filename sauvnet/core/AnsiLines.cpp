@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+namespace sauvnet {
+
 QStringList AnsiLines(const QByteArray& bytes)
 {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
@@ -27,3 +29,5 @@ bool WriteAnsiLines(const QString& path, const QStringList& lines)
         bytes += toAnsi(line) + "\r\n";
     return WriteFileDurably(path, bytes);
 }
+
+} // namespace sauvnet

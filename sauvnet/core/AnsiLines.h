@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sauvnet {
+
 // Text files of the dossier and program folders: Windows-1252 lines.
 // Reading ends a line at CR LF, CR or LF.
 QStringList AnsiLines(const QByteArray& bytes);
@@ -15,3 +17,5 @@ QStringList ReadAnsiLines(const QString& path, qint64 maxBytes = kShortTextFileC
 // Writes each line followed by CR LF into a temporary file that then replaces the target,
 // so that a crash never leaves a truncated file. False when the file cannot be written.
 bool WriteAnsiLines(const QString& path, const QStringList& lines);
+
+} // namespace sauvnet

@@ -1,5 +1,7 @@
 #include "core/AppMode.h"
 
+namespace sauvnet {
+
 AppMode ModeFromJob(long long jobMode)
 {
     switch (jobMode) {
@@ -28,3 +30,5 @@ QString MakeAppTitle(AppMode mode)
 {
     return ModeTitlePrefix(mode) + QStringLiteral(" - Version ") + VersionText();
 }
+
+} // namespace sauvnet

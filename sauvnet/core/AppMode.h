@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 inline constexpr int kVersionMajor = 2;
 inline constexpr int kVersionMinor = 8;
 
@@ -14,3 +16,5 @@ QString ModeTitlePrefix(AppMode mode);
 QString VersionText(int major = kVersionMajor, int minor = kVersionMinor);
 // "<mode caption> - Version 2.08"
 QString MakeAppTitle(AppMode mode);
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+namespace sauvnet {
+
 // Raised from outside the running operation (a cancel button, the close box, a signal
 // handler); transfers and archive work look at it often and stop. Lock-free, so a signal
 // handler may raise it. A copy starts lowered.
@@ -19,3 +21,5 @@ private:
     std::atomic<bool> m_raised{false};
     static_assert(std::atomic<bool>::is_always_lock_free);
 };
+
+} // namespace sauvnet

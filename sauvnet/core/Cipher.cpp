@@ -2,6 +2,8 @@
 
 #include <bit>
 
+namespace sauvnet {
+
 namespace {
 constexpr std::uint32_t kSeedMask = 0xFFFFFF;
 constexpr float kSeedRange = 16777216.0f;   // 2^24
@@ -58,3 +60,5 @@ void Cipher::doXor()
         c = static_cast<char>(static_cast<unsigned char>(c) ^ k);
     }
 }
+
+} // namespace sauvnet

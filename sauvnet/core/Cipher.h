@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+namespace sauvnet {
+
 // Keyed XOR stream over bytes; the same pass enciphers and deciphers. The generator is
 // reproduced bit for bit so that existing server settings files stay readable.
 class Cipher {
@@ -20,3 +22,5 @@ private:
     QByteArray m_text;
     std::uint32_t m_seed = 0;   // 24-bit generator state
 };
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace sauvnet {
+
 namespace {
 // Windows-1252 0x80-0x9F; the five unassigned bytes map to the C1 control of the same
 // value so that every byte survives a round trip.
@@ -40,3 +42,5 @@ QByteArray toAnsi(const QString& text)
     }
     return out;
 }
+
+} // namespace sauvnet

@@ -8,6 +8,8 @@
 #include <unistd.h>
 #endif
 
+namespace sauvnet {
+
 namespace {
 constexpr qint64 kCopyBlock = 256 * 1024;
 }
@@ -84,3 +86,5 @@ void SyncFolder(const QString& folder)
     Q_UNUSED(folder);
 #endif
 }
+
+} // namespace sauvnet

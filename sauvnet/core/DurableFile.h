@@ -3,8 +3,9 @@
 #include <QByteArrayView>
 #include <QSaveFile>
 #include <QString>
-
 class QFileDevice;
+
+namespace sauvnet {
 
 // A file that replaces its target only once every byte is on the disk: it is written to
 // a temporary file beside the target, each write is compared with the length asked for
@@ -36,3 +37,5 @@ bool CopyFileDurably(const QString& source, const QString& target);
 bool SyncToDisk(QFileDevice& file);
 // Makes the renames and creations inside a folder durable; harmless where unsupported.
 void SyncFolder(const QString& folder);
+
+} // namespace sauvnet

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace sauvnet {
+
 namespace {
 
 // The profile-string reader copies into a 1024-character buffer.
@@ -156,3 +158,5 @@ void WriteIni(const QString& iniPath, const QString& section, const QString& key
     if (changed)
         WriteAnsiLines(iniPath, lines);
 }
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 #include "core/Paths.h"
 #include "core/TextRules.h"
 
+namespace sauvnet {
+
 QString JobFilePath(const QString& programDir)
 {
     return JoinPath(programDir, QStringLiteral("Sauvnet.tmp"));
@@ -44,3 +46,5 @@ void ReadJobDetails(RunState& state)
     state.DossierNum = lines.at(2);
     state.DossierTitle = lines.at(3);
 }
+
+} // namespace sauvnet

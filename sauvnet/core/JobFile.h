@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sauvnet {
+
 struct RunState;
 
 // The job file Sauvnet.tmp in the program folder.
@@ -17,3 +19,5 @@ void DeleteJobFile(const QString& programDir);
 void ReadJobDetails(RunState& state);
 // Writes the lines in Windows-1252 with CR LF after each (Expedix's job file).
 bool WriteJobFile(const QString& programDir, const QStringList& lines);
+
+} // namespace sauvnet

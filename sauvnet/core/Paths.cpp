@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+namespace sauvnet {
+
 PathStyle HostStyle()
 {
 #ifdef Q_OS_WIN
@@ -75,3 +77,5 @@ void DeleteIfExists(const QString& path)
     if (FileExists(path))
         QFile::remove(path);
 }
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 // Windows paths follow the rules of the dossier files exactly ("\", drive letters);
 // POSIX is the counterpart used on hosts without drives. The program uses HostStyle().
 enum class PathStyle { Windows, Posix };
@@ -19,3 +21,5 @@ QString NormaliseDossierPath(const QString& dossierPath, const QString& programD
 
 bool FileExists(const QString& path);   // a regular, non-hidden file
 void DeleteIfExists(const QString& path);
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace sauvnet {
+
 // What a workflow may ask of the window that runs it. Forms implement it; tests record it.
 class ViewPort {
 public:
@@ -45,3 +47,5 @@ public:
     virtual double secondsSinceMidnight() const = 0;
     virtual qint64 monotonicMs() const = 0;       // for throttling repaints, never for display
 };
+
+} // namespace sauvnet

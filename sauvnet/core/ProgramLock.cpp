@@ -14,6 +14,8 @@
 #include <unistd.h>
 #endif
 
+namespace sauvnet {
+
 namespace {
 
 #ifdef Q_OS_WIN
@@ -127,3 +129,5 @@ QString LockFailedText(const QString& programDir)
                           "vous pouvez y écrire.")
         .arg(QDir::toNativeSeparators(programDir));
 }
+
+} // namespace sauvnet

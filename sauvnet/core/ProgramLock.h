@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 // One run of a program per program folder. The lock is an exclusive lock that the
 // operating system holds on "<program>.lock" in the folder until the process ends,
 // however it ends; the same file is reached whatever path, user or environment started
@@ -36,3 +38,5 @@ private:
 // The texts of a start refused for the lock.
 inline const QString AlreadyRunningText = QStringLiteral("Programme BilvaronBAK déjà lancé !");
 QString LockFailedText(const QString& programDir);
+
+} // namespace sauvnet

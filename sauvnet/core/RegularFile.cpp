@@ -11,6 +11,8 @@
 #include <unistd.h>
 #endif
 
+namespace sauvnet {
+
 namespace {
 
 constexpr qint64 kChunk = 64 * 1024;
@@ -95,3 +97,5 @@ FileRead ReadRegularFile(const QString& path, qint64 maxBytes)
         return {FileReadStatus::Absent, {}};
     return readFile(path, qMax<qint64>(maxBytes, 0));
 }
+
+} // namespace sauvnet

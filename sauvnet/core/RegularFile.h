@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace sauvnet {
+
 // Reads of the files that other programs or users may place in the program and dossier
 // folders. Only a regular file is read: a FIFO would block the run and a device might
 // never end. Nothing is read beyond what the kind of file can hold, so a file that keeps
@@ -25,3 +27,5 @@ inline constexpr qint64 kShortTextFileCap = 64 * 1024;
 // without blocking, and its kind is checked on the open file itself, so a file swapped
 // for a FIFO in between cannot block either.
 FileRead ReadRegularFile(const QString& path, qint64 maxBytes);
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 // The run's shared variables: one object, created at start-up and passed by reference
 // to every form and workflow. Paths are held in the host's native style; DossierPath
 // always ends with a separator once normalised.
@@ -27,3 +29,5 @@ struct RunState {
 
     QString zipPassword() const { return ZipKey + DossierNum; }
 };
+
+} // namespace sauvnet

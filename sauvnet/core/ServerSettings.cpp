@@ -9,6 +9,8 @@
 
 #include <array>
 
+namespace sauvnet {
+
 namespace {
 
 // 0-based start of each field in the plain record; every field is 30 wide.
@@ -87,3 +89,5 @@ bool ReadServerSettings(RunState& state)
     state.ZipKey = settings->zipKey;
     return true;
 }
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 #include <QString>
 #include <optional>
 
+namespace sauvnet {
+
 struct RunState;
 
 struct ServerSettings {
@@ -28,3 +30,5 @@ std::optional<ServerSettings> LoadServerSettings(const QString& path);
 // false when there is none, which every program reports as NoServerSettingsText.
 bool ReadServerSettings(RunState& state);
 inline const QString NoServerSettingsText = QStringLiteral("Fichier de configuration absent !");
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+namespace sauvnet {
+
 class SystemClock : public Clock {
 public:
     SystemClock() { m_timer.start(); }
@@ -17,3 +19,5 @@ public:
 private:
     QElapsedTimer m_timer;
 };
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+namespace sauvnet {
+
 namespace {
 
 bool isBlank(QChar c)
@@ -183,3 +185,5 @@ QLocale UserLocale()
     const QLocale system = QLocale::system();
     return system.language() == QLocale::C ? QLocale(QLocale::French, QLocale::France) : system;
 }
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QString>
 
+namespace sauvnet {
+
 // Number conversion of the job and settings files: the longest leading number, blanks
 // skipped anywhere, "." as decimal point, exponent, &H / &O prefixes; 0 when none.
 double Val(const QString& text);
@@ -30,3 +32,5 @@ QString FormatDuration(qint64 seconds);
 // The locale used for user-facing numbers and dates: the user's, or French when the
 // system locale is the C locale.
 QLocale UserLocale();
+
+} // namespace sauvnet

@@ -5,6 +5,8 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+namespace sauvnet {
+
 namespace {
 
 constexpr int kNoDaylight = 0;
@@ -84,3 +86,5 @@ int CTimeZone::OffsetT() const
     const long long v = ValWhole(Offset());
     return v == 0 ? 0 : static_cast<int>(RoundHalfEven(static_cast<double>(v) / 100.0));
 }
+
+} // namespace sauvnet

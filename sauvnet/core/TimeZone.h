@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 // The platform's zone record, as the offset computation needs it. Biases in minutes,
 // UTC minus local time.
 struct TimeZoneRecord {
@@ -22,3 +24,5 @@ public:
 private:
     TimeZoneRecord m_record;
 };
+
+} // namespace sauvnet

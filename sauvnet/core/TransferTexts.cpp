@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+namespace sauvnet {
+
 namespace {
 
 QString groupedBySpaces(QString digits)
@@ -77,3 +79,5 @@ QString FormatDuration(qint64 seconds)
     const QString hours = countWithUnit(s / 3600, "heure");
     return m >= 1 ? hours + u' ' + countWithUnit(m, "minute") : hours;
 }
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
+namespace sauvnet {
+
 namespace {
 constexpr double kSmallestPointSize = 5.0;
 }
@@ -38,3 +40,5 @@ void AmountBox::fit()
     setFont(f);
     setCursorPosition(0);
 }
+
+} // namespace sauvnet

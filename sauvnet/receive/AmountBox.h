@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace sauvnet {
+
 // A read-only, right-aligned box for a total. A total must show whole: a box too narrow
 // for it would show only its last digits, so the text is set in a smaller font until it
 // fits, again whenever the box is resized.
@@ -17,3 +19,5 @@ protected:
 private:
     void fit();
 };
+
+} // namespace sauvnet

@@ -11,6 +11,8 @@
 #include <csignal>
 #endif
 
+namespace sauvnet {
+
 CalculatorLauncher::CalculatorLauncher(QStringList candidates, QStringList searchPaths)
     : m_candidates(std::move(candidates)), m_searchPaths(std::move(searchPaths))
 {
@@ -72,3 +74,5 @@ void ShowCalculator(const QString& windowTitle, const QString& program)
     launcher.show();
 #endif
 }
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sauvnet {
+
 // Starts the desktop's calculator, once: while the one it started still runs, asking
 // again starts nothing more.
 class CalculatorLauncher {
@@ -27,3 +29,5 @@ QStringList DesktopCalculators();   // gnome-calculator, kcalc, galculator, xcal
 // the front when one titled `windowTitle` is open; elsewhere the desktop's calculator.
 // Nothing is shown when none can be started.
 void ShowCalculator(const QString& windowTitle, const QString& program);
+
+} // namespace sauvnet

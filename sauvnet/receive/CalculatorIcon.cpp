@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPixmap>
 
+namespace sauvnet {
+
 namespace {
 QPixmap Draw(int size)
 {
@@ -33,3 +35,5 @@ QIcon CalculatorIcon()
         icon.addPixmap(Draw(size));
     return icon;
 }
+
+} // namespace sauvnet

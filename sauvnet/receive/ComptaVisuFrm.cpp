@@ -21,6 +21,8 @@
 #include <QTableView>
 #include <QToolButton>
 
+namespace sauvnet {
+
 namespace {
 const QColor kNegativeBalance(255, 128, 128);
 constexpr int kColumnWidths[TamponModel::ColumnCount] = {78, 205, 205, 96, 96, 26, 62};
@@ -201,3 +203,5 @@ void ComptaVisuFrm::done(int result)
     QDialog::done(result);
     SetTopmost(this, false);
 }
+
+} // namespace sauvnet

@@ -3,14 +3,17 @@
 #include "transfer/TamponFile.h"
 
 #include <QDialog>
-
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class AmountBox;
+
 class QAbstractButton;
 class QStatusBar;
 class QTableView;
+
+namespace sauvnet {
+
+class AmountBox;
 class TamponModel;
 
 // "Visualisation du fichier Tampon.dat": the dossier's identity, the entries of a
@@ -57,3 +60,5 @@ private:
     QStatusBar* m_statBar = nullptr;
     QPalette m_designPalette;
 };
+
+} // namespace sauvnet

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+namespace sauvnet {
+
 namespace {
 
 enum StoredState { Normal = 0, Minimised = 1, Maximised = 2 };
@@ -71,3 +73,5 @@ void FormPlacement(const QString& iniPath, const QString& section, QWidget* form
     case PlacementMode::Save: Save(iniPath, section, form); break;
     }
 }
+
+} // namespace sauvnet

@@ -8,6 +8,8 @@
 
 #include <QTreeView>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kCaption = QStringLiteral("Liste des Fichiers Tampon sur Internet");
@@ -75,3 +77,5 @@ void ListeTpFrm::choose(const DossierRow* row)
         m_showChoice();
     accept();
 }
+
+} // namespace sauvnet

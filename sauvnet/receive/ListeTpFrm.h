@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace sauvnet {
+
 // "Liste des Fichiers Tampon sur Internet": the Tampon archives of the current
 // destination, compared with this computer's dossiers. "&OK" makes the chosen one the
 // reception form's dossier.
@@ -22,3 +24,5 @@ protected:
 private:
     std::function<void()> m_showChoice;
 };
+
+} // namespace sauvnet

@@ -7,6 +7,8 @@
 
 #include <QGuiApplication>
 
+namespace sauvnet {
+
 namespace {
 struct WaitCursor {
     WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -26,3 +28,5 @@ bool ReadTamponEntries(const QString& programDir, ComptaVisuFrm& viewer, ViewPor
     reception.setStatus(QString());
     return file.ok();
 }
+
+} // namespace sauvnet

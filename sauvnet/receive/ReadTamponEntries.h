@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 class ComptaVisuFrm;
 class ViewPort;
 
@@ -9,3 +11,5 @@ class ViewPort;
 // the reception form's status bar meanwhile. False when the file cannot be read or is
 // larger than a Tampon file can be; the viewer then stays empty.
 bool ReadTamponEntries(const QString& programDir, ComptaVisuFrm& viewer, ViewPort& reception);
+
+} // namespace sauvnet

@@ -8,6 +8,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+namespace sauvnet {
+
 ReceptionWork::ReceptionWork(Sauvnet2Frm& form) : QObject(&form), m_form(form)
 {
     setObjectName(QStringLiteral("ReceptionWork"));
@@ -56,3 +58,5 @@ void ReceptionWork::search()
     list.setTimeouts(m_timeouts);
     list.exec();
 }
+
+} // namespace sauvnet

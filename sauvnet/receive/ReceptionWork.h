@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+namespace sauvnet {
+
 class Sauvnet2Frm;
 struct ReceptionActions;
 
@@ -32,3 +34,5 @@ private:
     SystemClock m_clock;
     FtpTimeouts m_timeouts;
 };
+
+} // namespace sauvnet

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace sauvnet {
+
 Sauvnet2Frm::Sauvnet2Frm(RunState& state, Prompter& prompter, QWidget* parent)
     : MainFormBase(state, prompter, kTamponSection, parent)
 {
@@ -150,3 +152,5 @@ void Sauvnet2Frm::Cmd_Click(int index)
     default: break;
     }
 }
+
+} // namespace sauvnet

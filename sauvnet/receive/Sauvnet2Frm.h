@@ -5,12 +5,14 @@
 #include "transfer/ReceptionSettings.h"
 
 #include <functional>
-
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+
+namespace sauvnet {
+
 class ProgressFrame;
 
 // The work behind the buttons, supplied by the reception pipeline and the remote list.
@@ -63,3 +65,5 @@ private:
     QComboBox* m_modeCopyCb = nullptr;
     QCheckBox* m_effaceAutoChk = nullptr;
 };
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 #include "receive/ReadTamponEntries.h"
 #include "core/RunState.h"
 
+namespace sauvnet {
+
 TamponOutcome ViewTampon(const BackupPorts& ports, const ShowTampon& show)
 {
     const TamponOutcome outcome = ReceiveTampon(ports, TamponRequest{});
@@ -28,3 +30,5 @@ void ShowTamponViewer(QWidget* owner, const BackupPorts& ports, const QString& f
     ReadTamponEntries(state.ProgramDir, viewer, ports.view);
     viewer.exec();
 }
+
+} // namespace sauvnet

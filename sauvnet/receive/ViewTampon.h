@@ -3,8 +3,9 @@
 #include "transfer/ReceiveTampon.h"
 
 #include <functional>
-
 class QWidget;
+
+namespace sauvnet {
 
 // Shows the Tampon.dat that lies in the program folder, with the archive's date.
 using ShowTampon = std::function<void(const QString& fileDate)>;
@@ -16,3 +17,5 @@ TamponOutcome ViewTampon(const BackupPorts& ports, const ShowTampon& show);
 // The viewer, modal over owner: the dossier's number and title, the file date, entries
 // and totals.
 void ShowTamponViewer(QWidget* owner, const BackupPorts& ports, const QString& fileDate);
+
+} // namespace sauvnet

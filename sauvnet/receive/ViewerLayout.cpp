@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace sauvnet {
+
 int TwipsToPixels(int twips)
 {
     return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
@@ -57,3 +59,5 @@ ViewerRects ViewerRectsInPixels(const ViewerLayout& l)
     r.calc = Px(kCalcLeft, l.calcTop, kCalcWidth, kCalcHeight);
     return r;
 }
+
+} // namespace sauvnet

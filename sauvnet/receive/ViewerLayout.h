@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+namespace sauvnet {
+
 // The viewer's geometry is designed in twips, 15 to a pixel, against the whole window
 // (frame included) as the layout rules were written; child positions are relative to
 // the client area.
@@ -57,3 +59,5 @@ struct ViewerRects {
     QRect cadre0, img, list, cadre1, fermer, calc;
 };
 ViewerRects ViewerRectsInPixels(const ViewerLayout& layout);
+
+} // namespace sauvnet

@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace sauvnet {
+
 Sauvnet1Frm::Sauvnet1Frm(RunState& state, Prompter& prompter, QWidget* parent)
     : MainFormBase(state, prompter, QStringLiteral("TamponDat"), parent)
 {
@@ -96,3 +98,5 @@ void Sauvnet1Frm::Cmd_Click(int index)
     default: break;
     }
 }
+
+} // namespace sauvnet

@@ -4,11 +4,13 @@
 #include "widgets/DossierPanel.h"
 #include "widgets/MainFormBase.h"
 #include "core/SystemClock.h"
-
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+
+namespace sauvnet {
+
 class ProgressFrame;
 struct BackupPorts;
 
@@ -44,3 +46,5 @@ private:
     PermanentConnectivity m_net;
     SystemClock m_clock;
 };
+
+} // namespace sauvnet

@@ -1,5 +1,7 @@
 #include "store/ChunkMeter.h"
 
+namespace sauvnet {
+
 bool ChunkMeter::add(qint64 bytes)
 {
     m_pending += bytes;
@@ -16,3 +18,5 @@ bool ChunkMeter::finish()
     m_pending = 0;
     return rest == 0 || !m_onChunk || m_onChunk(rest);
 }
+
+} // namespace sauvnet

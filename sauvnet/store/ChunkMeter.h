@@ -2,6 +2,8 @@
 
 #include "store/FtpSession.h"
 
+namespace sauvnet {
+
 // The accounting unit of transfers: bytes move in whole buffers, the callback hears of
 // them 128 bytes at a time (a last, shorter chunk at the end).
 inline constexpr qint64 kTransferChunk = 128;
@@ -18,3 +20,5 @@ private:
     const ChunkFn& m_onChunk;
     qint64 m_pending = 0;
 };
+
+} // namespace sauvnet

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace sauvnet {
+
 // The machine's Internet access: an online test, and dialling where the platform has a
 // dial-up service.
 class Connectivity {
@@ -46,3 +48,5 @@ private:
     bool m_canDial;
     bool m_dialSucceeds;
 };
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+namespace sauvnet {
+
 namespace {
 
 // curl_easy_init would set the global state up by itself, but not safely from two threads
@@ -44,3 +46,5 @@ CurlSlist NewCurlSlist(const QList<QByteArray>& commands)
     }
     return list;
 }
+
+} // namespace sauvnet

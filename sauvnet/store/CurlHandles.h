@@ -6,6 +6,8 @@
 
 struct curl_slist;
 
+namespace sauvnet {
+
 // libcurl's handles, each freed by its owner; curl.h stays out of the session's header.
 
 struct CurlEasyCleanup {
@@ -24,3 +26,5 @@ using CurlSlist = std::unique_ptr<curl_slist, CurlSlistFree>;
 
 // The commands as libcurl's list, in order; null when one could not be added.
 CurlSlist NewCurlSlist(const QList<QByteArray>& commands);
+
+} // namespace sauvnet

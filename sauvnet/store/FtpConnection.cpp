@@ -4,6 +4,8 @@
 #include "core/Ports.h"
 #include "core/RunState.h"
 
+namespace sauvnet {
+
 namespace {
 
 const QString kNoAccessText = QStringLiteral("Aucune connection à Internet possible !");
@@ -83,3 +85,5 @@ bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Conn
         view.setStatus(CancelledText);
     return ran;
 }
+
+} // namespace sauvnet

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+namespace sauvnet {
+
 class Connectivity;
 class Prompter;
 class ViewPort;
@@ -32,3 +34,5 @@ inline const QString CancelledText = QStringLiteral("Transfert annulé.");
 using FtpOperation = std::function<void(FtpSession& session)>;
 bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net,
                        const FtpOperation& op, const FtpTimeouts& timeouts = {});
+
+} // namespace sauvnet

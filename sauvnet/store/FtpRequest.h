@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <curl/curl.h>
 
+namespace sauvnet {
+
 // One libcurl request on the session's handle: what to send and where the bytes go.
 struct FtpSession::Request {
     QByteArray url;
@@ -28,3 +30,5 @@ struct FtpSession::Request {
 };
 
 inline constexpr size_t kReadAbort = CURL_READFUNC_ABORT;
+
+} // namespace sauvnet

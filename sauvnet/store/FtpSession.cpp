@@ -7,6 +7,8 @@
 
 #include <QDate>
 
+namespace sauvnet {
+
 namespace {
 
 CURL* handle(const CurlEasy& curl) { return static_cast<CURL*>(curl.get()); }
@@ -255,3 +257,5 @@ bool FtpSession::replace(const QString& from, const QString& to)
         return true;
     return fileInfo(from) && fileInfo(to) && remove(to) && rename(from, to);
 }
+
+} // namespace sauvnet

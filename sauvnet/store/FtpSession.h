@@ -10,8 +10,9 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
-
 class QIODevice;
+
+namespace sauvnet {
 
 struct FtpTimeouts {
     int connectSeconds = 20;   // TCP connect plus the server's greeting
@@ -102,3 +103,5 @@ private:
     long m_lastReply = 0;  // the server's last reply code
     char m_errorBuffer[256] = {};
 };
+
+} // namespace sauvnet

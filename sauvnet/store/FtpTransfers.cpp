@@ -6,6 +6,8 @@
 
 #include <QIODevice>
 
+namespace sauvnet {
+
 bool FtpSession::upload(const QString& path, QIODevice& source, const ChunkFn& onChunk)
 {
     m_transferred = 0;
@@ -42,3 +44,5 @@ bool FtpSession::download(const QString& path, QIODevice& target, qint64 expecte
     };
     return perform(request) && meter.finish() && (expectedSize < 0 || m_transferred == expectedSize);
 }
+
+} // namespace sauvnet

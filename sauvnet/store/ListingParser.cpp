@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+namespace sauvnet {
+
 namespace {
 
 // Lines are parsed as Latin-1 so that every byte maps to one character; the name is
@@ -153,3 +155,5 @@ bool FeatOffersMlsd(const QByteArray& featReply)
     }
     return false;
 }
+
+} // namespace sauvnet

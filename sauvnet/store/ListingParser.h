@@ -8,6 +8,8 @@
 #include <QList>
 #include <optional>
 
+namespace sauvnet {
+
 // Folder listings as servers send them: MLSD facts, or LIST lines in the Unix style
 // (with a year, or with a time for recent files) or the DOS/IIS style. Times are taken
 // as UTC. Lines that name no entry ("total 12", ".", "..", blanks) give nullopt.
@@ -18,3 +20,5 @@ QList<RemoteEntry> ParseListing(const QByteArray& text, bool mlsd, const QDate& 
 
 // True when the FEAT reply lists MLST (which brings MLSD with it).
 bool FeatOffersMlsd(const QByteArray& featReply);
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace sauvnet {
+
 // One entry of a remote folder listing.
 struct RemoteEntry {
     QString name;          // decoded from Windows-1252
@@ -10,3 +12,5 @@ struct RemoteEntry {
     qint64 size = 0;
     QDateTime lastWrite;   // UTC; invalid when the listing gives none
 };
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 #include "core/RunState.h"
 #include "core/TextRules.h"
 
+namespace sauvnet {
+
 namespace {
 
 const QString kTopFolder = QStringLiteral("/BilvaronBAK/");
@@ -96,3 +98,5 @@ QString RemoteSizeKoText(qint64 size)
 {
     return UserLocale().toString(RemoteSizeKo(size)) + QStringLiteral(" Ko");
 }
+
+} // namespace sauvnet

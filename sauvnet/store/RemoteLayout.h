@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace sauvnet {
+
 struct RunState;
 
 // Where things lie on the server: <cwd>/BilvaronBAK/<aga>/<num>-<title>[-tp].zip, with
@@ -37,3 +39,5 @@ std::optional<ListedDossier> TamponListEntry(const RemoteEntry& entry);
 qint64 RemoteSizeKo(qint64 size);
 // "1 536 Ko": the Ko count grouped by the user's locale.
 QString RemoteSizeKoText(qint64 size);
+
+} // namespace sauvnet

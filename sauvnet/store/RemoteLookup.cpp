@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+namespace sauvnet {
+
 QString GetFtpCurrentDir(const FtpSession& session)
 {
     QString dir = TrimAtNul(session.entryPath()).trimmed();
@@ -63,3 +65,5 @@ std::optional<QList<RemoteEntry>> FindRemoteFiles(FtpSession& session, const QSt
     entries->removeIf([&glob](const RemoteEntry& e) { return !MatchesPattern(e.name, glob); });
     return entries;
 }
+
+} // namespace sauvnet

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+namespace sauvnet {
+
 // Questions about remote files, asked on an open session.
 
 // The login directory without its trailing "/": "" for the root, "/pub" for "/pub/".
@@ -28,3 +30,5 @@ using ListingMend = std::function<void(const QString& folder, QList<RemoteEntry>
 std::optional<QList<RemoteEntry>> FindRemoteFiles(FtpSession& session, const QString& pattern,
                                                   const ListingMend& mend = {});
 bool MatchesPattern(const QString& name, const QString& pattern);
+
+} // namespace sauvnet

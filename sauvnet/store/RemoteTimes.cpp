@@ -2,6 +2,8 @@
 
 #include "core/TextRules.h"
 
+namespace sauvnet {
+
 namespace {
 
 const QString kSortDate = QStringLiteral("yyyy/MM/dd");
@@ -30,3 +32,5 @@ RemoteTimeTexts RemoteFileTimeTexts(const QDateTime& lastWriteUtc, int utcOffset
     return {locale.toString(shown.date(), QLocale::LongFormat) + QStringLiteral("  ") + time,
             shown.date().toString(kSortDate) + QLatin1Char(' ') + time};
 }
+
+} // namespace sauvnet

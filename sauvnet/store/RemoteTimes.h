@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+namespace sauvnet {
+
 // Date and time texts of remote files, in the user's regional formats (French when the
 // system gives none).
 
@@ -19,3 +21,5 @@ struct RemoteTimeTexts {
 // time (MDTM) exactly one year old must keep its year.
 RemoteTimeTexts RemoteFileTimeTexts(const QDateTime& lastWriteUtc, int utcOffsetHours, const QDate& today,
                                     bool yearGuessed);
+
+} // namespace sauvnet

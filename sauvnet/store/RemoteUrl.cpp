@@ -2,6 +2,8 @@
 
 #include "core/Codec.h"
 
+namespace sauvnet {
+
 namespace {
 
 bool safe(const QByteArray& bytes)
@@ -53,3 +55,5 @@ QByteArray CommandPath(const QString& path)
     const QByteArray bytes = toAnsi(path);
     return safe(bytes) ? bytes : QByteArray();
 }
+
+} // namespace sauvnet

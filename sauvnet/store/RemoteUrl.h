@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace sauvnet {
+
 // libcurl addresses for absolute remote paths. Names are Windows-1252 bytes; in a URL
 // each byte outside the plain set is percent-encoded (curl sends %E9 as the byte 0xE9).
 // A path holding CR, LF or NUL could smuggle commands onto the control connection: the
@@ -16,3 +18,5 @@ QByteArray FileUrl(const QByteArray& base, const QString& path);
 QByteArray FolderUrl(const QByteArray& base, const QString& folder);
 // The path as raw bytes for a command line (DELE, RNFR, RNTO).
 QByteArray CommandPath(const QString& path);
+
+} // namespace sauvnet

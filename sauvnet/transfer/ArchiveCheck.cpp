@@ -4,6 +4,8 @@
 #include "core/Ports.h"
 #include "core/RunState.h"
 
+namespace sauvnet {
+
 ArchiveCheck::ArchiveCheck(const QString& archivePath, const QString& password, const QStringList& members,
                            const ZipCancel& cancelled)
     : m_result(std::async(std::launch::async, ZipVerify, archivePath, password, members, cancelled))
@@ -30,3 +32,5 @@ void TellArchiveRefused(const BackupPorts& ports, const QString& what)
                                                 "remplacé sur Internet."),
                           ports.state.AppTitle, Prompter::Icon::Exclamation);
 }
+
+} // namespace sauvnet

@@ -7,6 +7,8 @@
 #include <future>
 #include <optional>
 
+namespace sauvnet {
+
 struct BackupPorts;
 
 // The read-back test of a freshly built work archive (ZipVerify), started at once on its
@@ -32,3 +34,5 @@ private:
 
 // The box and status for an archive that failed its test: the server was not changed.
 void TellArchiveRefused(const BackupPorts& ports, const QString& what);
+
+} // namespace sauvnet

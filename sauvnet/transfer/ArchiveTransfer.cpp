@@ -12,6 +12,8 @@
 #include <QStorageInfo>
 #include <QTimer>
 
+namespace sauvnet {
+
 namespace {
 
 constexpr int kRefreshMs = 250;
@@ -112,3 +114,5 @@ QString DownloadRefusalText(DownloadResult result)
     }
     return QString();
 }
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+namespace sauvnet {
+
 class FtpSession;
 struct BackupPorts;
 
@@ -32,3 +34,5 @@ DownloadResult DownloadArchive(FtpSession& session, const BackupPorts& ports, co
                                qint64 total, const QString& localPath);
 // What to tell the user about a download that was not even started; empty otherwise.
 QString DownloadRefusalText(DownloadResult result);
+
+} // namespace sauvnet

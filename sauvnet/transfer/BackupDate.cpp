@@ -2,6 +2,8 @@
 #include "transfer/RemoteBackupActions.h"
 #include "core/RunState.h"
 
+namespace sauvnet {
+
 bool ShowLastBackupDate(const BackupActionContext& ctx, bool& busy)
 {
     bool shown = false;
@@ -17,3 +19,5 @@ bool ShowLastBackupDate(const BackupActionContext& ctx, bool& busy)
     });
     return shown;
 }
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 #include "transfer/RemoteBackupActions.h"
 #include "core/RunState.h"
 
+namespace sauvnet {
+
 namespace {
 
 bool confirmDeletion(const BackupActionContext& ctx, const QString& dateText)
@@ -38,3 +40,5 @@ bool DeleteBackup(const BackupActionContext& ctx, bool& busy)
     });
     return removed;
 }
+
+} // namespace sauvnet

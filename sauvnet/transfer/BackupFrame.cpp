@@ -9,6 +9,8 @@
 
 #include <QDate>
 
+namespace sauvnet {
+
 namespace {
 
 // Clears the flag when the action ends, whichever way it ends.
@@ -43,3 +45,5 @@ void TellNoBackup(const BackupActionContext& ctx)
     ctx.prompter.inform(QStringLiteral("Aucune sauvegarde présente sur Internet !"), ctx.state.AppTitle,
                         Prompter::Icon::Exclamation);
 }
+
+} // namespace sauvnet

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+namespace sauvnet {
+
 class Connectivity;
 class Prompter;
 class ViewPort;
@@ -28,3 +30,5 @@ using BackupBody = std::function<void(FtpSession& session, const QString& path, 
 void WithBackupLookup(const BackupActionContext& ctx, bool& busy, const BackupBody& body);
 // "Aucune sauvegarde présente sur Internet !"
 void TellNoBackup(const BackupActionContext& ctx);
+
+} // namespace sauvnet

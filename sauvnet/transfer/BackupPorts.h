@@ -3,6 +3,8 @@
 #include "store/FtpSession.h"
 #include "transfer/TransferProgress.h"
 
+namespace sauvnet {
+
 class Clock;
 class Connectivity;
 class Prompter;
@@ -21,3 +23,5 @@ struct BackupPorts {
     FtpTimeouts timeouts = {};
     TransferProgress::Options progress = {};
 };
+
+} // namespace sauvnet

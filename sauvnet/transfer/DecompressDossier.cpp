@@ -10,6 +10,8 @@
 
 #include <optional>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kTitleFile = QStringLiteral("Intitule.dat");
@@ -109,3 +111,5 @@ bool CheckReceivedTitle(const BackupPorts& ports, const QString& title)
                           state.AppTitle, Prompter::Icon::Exclamation);
     return false;
 }
+
+} // namespace sauvnet

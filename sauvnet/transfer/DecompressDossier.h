@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 struct BackupPorts;
 
 // Extracts the chosen members of Temp.zip into the dossier folder once the archive's
@@ -14,3 +16,5 @@ bool DecompressDossier(const BackupPorts& ports, const RestoreChoice& choice);
 // False, with a box, when the title read from the archive's own title member differs
 // from the dossier's (exact comparison).
 bool CheckReceivedTitle(const BackupPorts& ports, const QString& title);
+
+} // namespace sauvnet

@@ -8,6 +8,8 @@
 #include "core/RunState.h"
 #include "transfer/SetAsideRecovery.h"
 
+namespace sauvnet {
+
 const RemoteListKind kBackupList = {BackupListingPattern, BackupListEntry, CheckLocalDossier,
                                     "Total : %1 dossier(s)"};
 
@@ -86,3 +88,5 @@ bool ConnectAndFill(RunState& state, ViewPort& view, Prompter& prompter, Connect
 {
     return ConnectAndFillRemoteList(state, view, prompter, net, show, kBackupList, timeouts);
 }
+
+} // namespace sauvnet

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+namespace sauvnet {
+
 class Connectivity;
 class Prompter;
 class ViewPort;
@@ -60,3 +62,5 @@ bool ConnectAndFillRemoteList(RunState& state, ViewPort& view, Prompter& prompte
 // ConnectAndFillRemoteList for the backups.
 bool ConnectAndFill(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net, const ShowRows& show,
                     const FtpTimeouts& timeouts = {});
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 #include "store/RemoteTimes.h"
 #include "core/TextRules.h"
 
+namespace sauvnet {
+
 namespace {
 
 const char* const kHeaders[] = {"N° Dossier", "Intitulé du dossier sur Internet", "Intitulé du dossier local",
@@ -80,3 +82,5 @@ QVariant DossierListModel::headerData(int section, Qt::Orientation orientation, 
         return alignment(section);
     return {};
 }
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+namespace sauvnet {
+
 // The rows of the dossier list, replaced in one go. Column 0 carries the state image (drawn
 // by the window that shows the list, the command line has none) and the row's tag (TagRole); SortRole gives each column's natural order (sizes by bytes,
 // dates by time).
@@ -36,3 +38,5 @@ private:
     QList<DossierRow> m_rows;
     StateImage m_stateImage;
 };
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 #include "core/Ports.h"
 #include "core/RunState.h"
 
+namespace sauvnet {
+
 namespace {
 
 bool leavesFolder(const QString& part)
@@ -26,3 +28,5 @@ bool CheckRemoteNames(const RunState& state, Prompter& prompter)
                     state.AppTitle, Prompter::Icon::Exclamation);
     return false;
 }
+
+} // namespace sauvnet

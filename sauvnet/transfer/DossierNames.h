@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 class Prompter;
 struct RunState;
 
@@ -12,3 +14,5 @@ QString DossierLabel(const RunState& state);
 // holding "/" or "\" (or being "." or "..") would put it elsewhere. Such a dossier is
 // refused with a box before any connection; true when the names are usable.
 bool CheckRemoteNames(const RunState& state, Prompter& prompter);
+
+} // namespace sauvnet

@@ -5,6 +5,8 @@
 #include "core/Ports.h"
 #include "core/RunState.h"
 
+namespace sauvnet {
+
 bool ValidateSelection(const DossierRow* row, RunState& state, Prompter& prompter, const QString& caption)
 {
     if (!row) {
@@ -24,3 +26,5 @@ bool ValidateSelection(const DossierRow* row, RunState& state, Prompter& prompte
     state.RemoteDossierIndex = static_cast<int>(row->state);
     return true;
 }
+
+} // namespace sauvnet

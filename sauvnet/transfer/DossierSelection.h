@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 class Prompter;
 struct DossierRow;
 struct RunState;
@@ -11,3 +13,5 @@ struct RunState;
 // `caption`) and returns false. Otherwise the run takes the row's dossier: number, title,
 // folder beside the current one, and RemoteDossierIndex from its local state.
 bool ValidateSelection(const DossierRow* row, RunState& state, Prompter& prompter, const QString& caption);
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 #include "core/AnsiLines.h"
 #include "core/Paths.h"
 
+namespace sauvnet {
+
 namespace {
 
 bool isBlank(QChar c)
@@ -41,3 +43,5 @@ LocalDossier CheckLocalDossier(const QString& parentFolder, const QString& numbe
     const QString title = FirstTitleField(ReadAnsiLines(titleFile).value(0));
     return {title, title == remoteTitle ? LocalState::SameTitle : LocalState::OtherTitle};
 }
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 // How a remote backup compares with the dossier of the same number on this computer.
 // The values are the list's row tags and RemoteDossierIndex.
 enum class LocalState { SameTitle = 0, OtherTitle = 1, Absent = 2 };
@@ -19,3 +21,5 @@ QString FirstTitleField(const QString& line);
 // Looks for <parentFolder>/<number>: a dossier when it holds Dossier.dat, titled by the
 // first field of its Intitule.dat.
 LocalDossier CheckLocalDossier(const QString& parentFolder, const QString& number, const QString& remoteTitle);
+
+} // namespace sauvnet

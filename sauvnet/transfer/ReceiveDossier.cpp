@@ -12,6 +12,8 @@
 #include "core/RunState.h"
 #include "transfer/SetAsideRecovery.h"
 
+namespace sauvnet {
+
 namespace {
 
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
@@ -75,3 +77,5 @@ bool DownloadDossier(FtpSession& session, const BackupPorts& ports, const Restor
         ports.prompter.inform(refusal, ports.state.AppTitle, Prompter::Icon::Exclamation);
     return false;
 }
+
+} // namespace sauvnet

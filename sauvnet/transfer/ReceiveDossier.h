@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 class FtpSession;
 struct BackupPorts;
 
@@ -19,3 +21,5 @@ QString RestoreDetails(const QString& num, const QString& title, const RestoreCh
 // Fetches the backup (total bytes as listed) into Temp.zip, then DecompressDossier.
 bool DownloadDossier(FtpSession& session, const BackupPorts& ports, const RestoreChoice& choice,
                      const QString& remotePath, qint64 total);
+
+} // namespace sauvnet

@@ -14,6 +14,8 @@
 #include "store/zip/ZipArchive.h"
 #include "transfer/ZipProgressDisplay.h"
 
+namespace sauvnet {
+
 namespace {
 
 const QString kTamponName = QStringLiteral("Tampon.dat");
@@ -162,3 +164,5 @@ QString ReceptionDetails(const QString& num, const QString& title, const QString
     return kCrLf2 + num + QStringLiteral(" - ") + title + kCrLf2 + typeText + kCrLf2
            + QStringLiteral("Date du fichier: ") + fileDate;
 }
+
+} // namespace sauvnet

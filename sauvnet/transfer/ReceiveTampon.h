@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 class FtpSession;
 struct BackupPorts;
 
@@ -51,3 +53,5 @@ FetchResult UnzipTampon(const BackupPorts& ports);
 QString FetchFailureText(FetchResult result);
 // The text under both questions: number and title, type, file date.
 QString ReceptionDetails(const QString& num, const QString& title, const QString& typeText, const QString& fileDate);
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 #include "core/IniFile.h"
 #include "core/TextRules.h"
 
+namespace sauvnet {
+
 namespace {
 const QString kEffaceAutoKey = QStringLiteral("EffaceAuto");
 const QString kModeCopyKey = QStringLiteral("ModeCopy");
@@ -30,3 +32,5 @@ void SaveReceptionSettings(const QString& iniPath, const ReceptionSettings& sett
     WriteIni(iniPath, kTamponSection, kEffaceAutoKey, settings.effaceAuto ? QStringLiteral("-1") : QStringLiteral("0"));
     WriteIni(iniPath, kTamponSection, kModeCopyKey, QString::number(settings.modeCopy));
 }
+
+} // namespace sauvnet

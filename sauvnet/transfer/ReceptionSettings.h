@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sauvnet {
+
 // The reception form's choices kept in section "TamponDat" of Sauvnet.ini.
 inline const QString kTamponSection = QStringLiteral("TamponDat");
 
@@ -18,3 +20,5 @@ QStringList ModeCopyItems();
 // list) read as the defaults.
 ReceptionSettings LoadReceptionSettings(const QString& iniPath);
 void SaveReceptionSettings(const QString& iniPath, const ReceptionSettings& settings);
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 #include "core/RunState.h"
 #include "transfer/SetAsideRecovery.h"
 
+namespace sauvnet {
+
 std::optional<RemoteFileInfo> ArchiveToReceive(FtpSession& session, const BackupPorts& ports, const QString& remote,
                                                const QString& missingBox, const QString& missingStatus)
 {
@@ -31,3 +33,5 @@ bool BeginReception(const BackupPorts& ports, bool ask, const QString& what, con
     state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
     return true;
 }
+
+} // namespace sauvnet

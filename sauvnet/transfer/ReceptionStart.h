@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+namespace sauvnet {
+
 struct BackupPorts;
 
 // The steps before a reception of a dossier or of a Tampon file downloads its archive.
@@ -18,3 +20,5 @@ std::optional<RemoteFileInfo> ArchiveToReceive(FtpSession& session, const Backup
 // what is received ("du dossier Bilvaron"), details follow each question. Then the status
 // of a reception under way and the work archive's path. False when the user stops there.
 bool BeginReception(const BackupPorts& ports, bool ask, const QString& what, const QString& details);
+
+} // namespace sauvnet

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kUploading = QStringLiteral("envoi");
@@ -73,3 +75,5 @@ bool ReplaceKeepingPrevious(RemoteFiles& remote, const QString& uploaded, const 
     remote.rename(aside, target);
     return giveUp(remote, uploaded);
 }
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace sauvnet {
+
 class FtpSession;
 
 // The few file operations that replacing a remote archive needs, so that every order of
@@ -53,3 +55,5 @@ HiddenName HiddenNameOf(const QString& entryName, const QString& archiveName);
 // uploaded file is removed whenever it does not become the archive.
 // tag: the run's, for the name of the set-aside copy.
 bool ReplaceKeepingPrevious(RemoteFiles& remote, const QString& uploaded, const QString& target, const QString& tag);
+
+} // namespace sauvnet

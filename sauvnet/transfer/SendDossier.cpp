@@ -16,6 +16,8 @@
 
 #include <QFile>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kSendFailed = QStringLiteral("Erreur pendant l'envoi du fichier.");
@@ -143,3 +145,5 @@ bool UploadDossier(FtpSession& session, const BackupPorts& ports, const std::fun
     return UploadArchive(session, ports, ports.state.TempZipPath,
                          BackupArchivePath(GetFtpCurrentDir(session), ports.state), replaceAllowed);
 }
+
+} // namespace sauvnet

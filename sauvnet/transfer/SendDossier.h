@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace sauvnet {
+
 class FtpSession;
 struct BackupPorts;
 
@@ -21,3 +23,5 @@ ZipAddResult CompressDossier(const BackupPorts& ports);
 // Sends Temp.zip as the dossier's backup on the logged-in session; the backup is replaced
 // only once replaceAllowed agrees.
 bool UploadDossier(FtpSession& session, const BackupPorts& ports, const std::function<bool()>& replaceAllowed);
+
+} // namespace sauvnet

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <algorithm>
 
+namespace sauvnet {
+
 namespace {
 
 constexpr qint64 kStaleSeconds = 24 * 3600;
@@ -102,3 +104,5 @@ std::optional<QList<RemoteEntry>> FindArchives(FtpSession& session, const QStrin
         PutBackSetAsides(remote, folder, entries);
     });
 }
+
+} // namespace sauvnet

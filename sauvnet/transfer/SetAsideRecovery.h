@@ -7,6 +7,8 @@
 #include <QString>
 #include <optional>
 
+namespace sauvnet {
+
 class Prompter;
 class RemoteFiles;
 
@@ -31,3 +33,5 @@ std::optional<QList<RemoteEntry>> FindArchives(FtpSession& session, const QStrin
 // when the archive itself is missing; nullopt when there is none either way.
 std::optional<RemoteFileInfo> LookUpArchive(FtpSession& session, Prompter& prompter, const QString& appTitle,
                                             const QString& remotePath);
+
+} // namespace sauvnet

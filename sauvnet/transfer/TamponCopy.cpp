@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QStandardPaths>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kTamponName = QStringLiteral("Tampon.dat");
@@ -72,3 +74,5 @@ bool CopyTampon(const QString& source, const QString& target)
 {
     return !target.isEmpty() && CopyFileDurably(source, target);
 }
+
+} // namespace sauvnet

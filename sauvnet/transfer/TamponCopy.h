@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 struct RunState;
 
 // Where a received Tampon.dat goes, by ModeCopy index (ModeCopyItems order).
@@ -25,3 +27,5 @@ QString TamponCopyTarget(CopyMode mode, const RunState& state);
 // place, so that the medium never holds a half-written Tampon.dat. The target's folder
 // must exist (a missing disk stays missing).
 bool CopyTampon(const QString& source, const QString& target);
+
+} // namespace sauvnet

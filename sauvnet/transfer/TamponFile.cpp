@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 
+namespace sauvnet {
+
 namespace {
 
 // 1-based positions and widths of the fields the reader uses.
@@ -156,3 +158,5 @@ bool IsNegativeAmount(double value)
 {
     return value <= -0.005;
 }
+
+} // namespace sauvnet

@@ -8,6 +8,8 @@
 #include "core/RegularFile.h"
 #include "core/TextRules.h"
 
+namespace sauvnet {
+
 // Tampon.dat: a 6-byte header, then 141-byte entry records written by the accounting
 // product. Parsing is pure; the texts of a row are built only when asked for, so that a
 // file of tens of thousands of entries opens at once.
@@ -63,3 +65,5 @@ QString FormatAmount(double value, const QLocale& locale);
 QString FormatAmount(double value);
 // Negative as displayed: a balance that rounds to 0,00 is not negative.
 bool IsNegativeAmount(double value);
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 #include "store/RemoteLookup.h"
 #include "core/RunState.h"
 
+namespace sauvnet {
+
 LocalDossier LocalTitleOf(const QString& localParent, const QString& number, const QString& remoteTitle)
 {
     LocalDossier local = CheckLocalDossier(localParent, number, remoteTitle);
@@ -52,3 +54,5 @@ bool ChooseTampon(const DossierRow* row, RunState& state, Prompter& prompter, co
     state.DossierTitle = row->remoteTitle;
     return true;
 }
+
+} // namespace sauvnet

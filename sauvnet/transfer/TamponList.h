@@ -2,6 +2,8 @@
 
 #include "transfer/DossierList.h"
 
+namespace sauvnet {
+
 class Prompter;
 
 // The Tampon archives waiting in the destination's folder, as "Liste des Fichiers Tampon
@@ -28,3 +30,5 @@ bool ConnectAndList(RunState& state, ViewPort& view, Prompter& prompter, Connect
 // title is only a warning. The run then takes the row's number, title and folder (beside
 // the current dossier's folder). Boxes are titled `caption`.
 bool ChooseTampon(const DossierRow* row, RunState& state, Prompter& prompter, const QString& caption);
+
+} // namespace sauvnet

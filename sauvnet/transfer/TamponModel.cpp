@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace sauvnet {
+
 TamponModel::TamponModel(QObject* parent) : QAbstractTableModel(parent), m_locale(UserLocale()) {}
 
 void TamponModel::setTampon(TamponData data)
@@ -88,3 +90,5 @@ QVariant TamponModel::headerData(int section, Qt::Orientation orientation, int r
         return QVariant::fromValue(columnAlignment(section));
     return {};
 }
+
+} // namespace sauvnet

@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QLocale>
 
+namespace sauvnet {
+
 // The viewer's list: seven columns over a parsed Tampon.dat. Row texts are built when
 // the view asks for them (one row kept), so any number of entries opens at once.
 class TamponModel : public QAbstractTableModel {
@@ -34,3 +36,5 @@ private:
     mutable int m_cachedRow = -1;
     mutable TamponEntry m_cached;
 };
+
+} // namespace sauvnet

@@ -12,6 +12,8 @@
 #include "store/zip/ZipArchive.h"
 #include "transfer/ZipProgressDisplay.h"
 
+namespace sauvnet {
+
 namespace {
 
 const QString kTamponName = QStringLiteral("Tampon.dat");
@@ -105,3 +107,5 @@ bool UploadTampon(FtpSession& session, const BackupPorts& ports, const std::func
     return UploadArchive(session, ports, ports.state.TempZipPath,
                          TamponArchivePath(GetFtpCurrentDir(session), ports.state), replaceAllowed);
 }
+
+} // namespace sauvnet

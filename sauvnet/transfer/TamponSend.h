@@ -3,6 +3,8 @@
 #include <QString>
 #include <functional>
 
+namespace sauvnet {
+
 class FtpSession;
 struct BackupPorts;
 
@@ -33,3 +35,5 @@ bool ZipTampon(const BackupPorts& ports);
 // Sends Temp.zip as the Tampon archive on the logged-in session; an earlier archive of
 // the same name is replaced only by a complete one.
 bool UploadTampon(FtpSession& session, const BackupPorts& ports, const std::function<bool()>& replaceAllowed);
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include "core/TextRules.h"
 
+namespace sauvnet {
+
 namespace {
 const QString kNotAvailable = QStringLiteral("N/A");
 }
@@ -96,3 +98,5 @@ void TransferProgress::paint()
         m_view.setGauge(m_percent);
     }
 }
+
+} // namespace sauvnet

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QString>
 
+namespace sauvnet {
+
 // The progress display of one transfer between Temp.zip and the server: the caption's
 // percentage, "45%  (120 Ko de 266 Ko)", the rate from the third second, the remaining
 // time (rewritten only when its text changes) and the gauge.
@@ -62,3 +64,5 @@ private:
     QString m_shownLabel0;
     int m_shownGauge = -1;
 };
+
+} // namespace sauvnet

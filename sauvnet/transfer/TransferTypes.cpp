@@ -1,5 +1,7 @@
 #include "transfer/TransferTypes.h"
 
+namespace sauvnet {
+
 namespace {
 const QString kAnnexes = QStringLiteral("Guide.* Immob.* Banque.dat CptBloc1.dat");
 }
@@ -30,3 +32,5 @@ QString RestoreItemList(TransferType type, const QString& year)
     }
     return QString();
 }
+
+} // namespace sauvnet

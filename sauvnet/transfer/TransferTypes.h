@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sauvnet {
+
 // What a restore takes from the backup: the index in TypeTrfCb.
 enum class TransferType { Complete = 0, YearAndAnnexes = 1, Year = 2, Annexes = 3 };
 
@@ -15,3 +17,5 @@ bool TransferTypeHasYear(TransferType type);
 QString RestoreItemList(TransferType type, const QString& year);
 // The year's own files: "????2024.*".
 QString YearItemList(const QString& year);
+
+} // namespace sauvnet

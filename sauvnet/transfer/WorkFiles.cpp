@@ -3,6 +3,8 @@
 #include "core/Paths.h"
 #include "store/zip/ZipArchive.h"
 
+namespace sauvnet {
+
 QString RestoreJournalPath(const QString& programDir)
 {
     return JoinPath(programDir, QStringLiteral("Restauration.journal"));
@@ -13,3 +15,5 @@ void CleanUpAfterKilledRun(const QString& programDir)
     ZipRecoverExtraction(RestoreJournalPath(programDir));
     DeleteIfExists(JoinPath(programDir, QStringLiteral("Temp.zip")));
 }
+
+} // namespace sauvnet

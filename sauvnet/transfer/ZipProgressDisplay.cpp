@@ -3,6 +3,8 @@
 #include "core/Ports.h"
 #include "core/RunState.h"
 
+namespace sauvnet {
+
 namespace {
 
 ZipProgress progressWith(ViewPort& view, const QString& suffix)
@@ -30,3 +32,5 @@ ZipCancel CancelRequested(const RunState& state)
 {
     return [&state] { return state.Cancel.raised(); };
 }
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include "store/zip/ZipArchive.h"
 
+namespace sauvnet {
+
 class ViewPort;
 struct RunState;
 
@@ -13,3 +15,5 @@ ZipProgress DecompressionProgress(ViewPort& view);
 void StartZipStep(ViewPort& view, const QString& status);
 // The run's cancel flag, as the zip service asks it.
 ZipCancel CancelRequested(const RunState& state);
+
+} // namespace sauvnet

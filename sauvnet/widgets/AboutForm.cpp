@@ -13,6 +13,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace sauvnet {
+
 namespace {
 const QString kProductTitle = QStringLiteral("BilvaronBak");
 const QString kDescription = QStringLiteral("Sauvegarde de Bilvaron sur Internet");
@@ -93,3 +95,5 @@ void AboutForm::showFor(QWidget* owner)
         box.exec();
     });
 }
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+namespace sauvnet {
+
 // frmAbout: the program's name, version and description; OK or Escape closes it.
 class AboutForm : public QDialog {
     Q_OBJECT
@@ -13,3 +15,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+} // namespace sauvnet

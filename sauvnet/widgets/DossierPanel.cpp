@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace sauvnet {
+
 DossierPanel DossierPanel::build(QWidget* parent)
 {
     DossierPanel p;
@@ -52,3 +54,5 @@ QHBoxLayout* MakeDestinationRow(QWidget* parent, QComboBox* destCb, QWidget* tra
         row->addWidget(trailing);
     return row;
 }
+
+} // namespace sauvnet

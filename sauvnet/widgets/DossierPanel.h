@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QStringList>
-
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
 class QHBoxLayout;
 class QLineEdit;
 class QWidget;
+
+namespace sauvnet {
 
 // What the three main forms show alike: the destination row at the top and the dossier
 // frame (number, title, transfer type; a form adds its own rows below them).
@@ -26,3 +27,5 @@ struct DossierPanel {
 
 // "Choix du site de transfert :" ... "Destinataire :" [DestCb] [trailing]
 QHBoxLayout* MakeDestinationRow(QWidget* parent, QComboBox* destCb, QWidget* trailing = nullptr);
+
+} // namespace sauvnet

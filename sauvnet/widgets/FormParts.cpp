@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace sauvnet {
+
 QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& text,
                         QStyle::StandardPixmap icon, const QString& toolTip)
 {
@@ -37,3 +39,5 @@ QPushButton* MakeFocusSink(QWidget* parent)
     b->setFocusPolicy(Qt::NoFocus);   // takes the focus when told, never by Tab
     return b;
 }
+
+} // namespace sauvnet

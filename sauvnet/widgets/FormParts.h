@@ -2,10 +2,11 @@
 
 #include <QPushButton>
 #include <QStyle>
-
 class QLabel;
 class QLineEdit;
 class QWidget;
+
+namespace sauvnet {
 
 // Small builders shared by the forms, so that every window looks alike.
 QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& text,
@@ -15,3 +16,5 @@ QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& tex
 QLineEdit* MakeDisplayBox(QWidget* parent, const QString& objectName);
 // The button that takes the focus at each click; present but never seen.
 QPushButton* MakeFocusSink(QWidget* parent);
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+namespace sauvnet {
+
 namespace {
 
 constexpr int kSize = 16;
@@ -59,3 +61,5 @@ QIcon LocalStateIcon(LocalState state)
                                   drawIcon(LocalState::Absent)};
     return icons[static_cast<int>(state)];
 }
+
+} // namespace sauvnet

@@ -19,6 +19,8 @@
 #include <QShortcut>
 #include <QStatusBar>
 
+namespace sauvnet {
+
 namespace {
 constexpr int kYieldEveryMs = 20;
 }
@@ -64,7 +66,7 @@ bool MainFormBase::load()
     WriteTitleFile(m_state.DossierPath, m_state.DossierTitle);
     m_state.AutoDialed = false;
     m_loaded = true;
-    ::SetTopmost(this, true);
+    sauvnet::SetTopmost(this, true);
     return true;
 }
 
@@ -129,7 +131,7 @@ void MainFormBase::unload()
     if (m_unloaded)
         return;
     m_unloaded = true;
-    ::SetTopmost(this, false);
+    sauvnet::SetTopmost(this, false);
     // A form that never finished loading has no destination of its own to save.
     if (m_loaded) {
         saveSettings();
@@ -200,7 +202,7 @@ void MainFormBase::setBusy(bool busy)
     m_sinceYield.restart();
 }
 
-void MainFormBase::setTopmost(bool onTop) { ::SetTopmost(this, onTop); }
+void MainFormBase::setTopmost(bool onTop) { sauvnet::SetTopmost(this, onTop); }
 
 void MainFormBase::yield()
 {
@@ -210,3 +212,4 @@ void MainFormBase::yield()
     m_sinceYield.restart();
 }
 
+} // namespace sauvnet

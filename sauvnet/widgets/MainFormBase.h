@@ -8,9 +8,11 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <memory>
-
 class QComboBox;
 class QLabel;
+
+namespace sauvnet {
+
 class ProgressFrame;
 class SingleInstance;
 
@@ -90,3 +92,5 @@ private:
     bool m_loaded = false;
     bool m_unloaded = false;
 };
+
+} // namespace sauvnet

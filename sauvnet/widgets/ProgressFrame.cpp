@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QStyle>
 
+namespace sauvnet {
+
 namespace {
 
 void keepRoomWhenHidden(QWidget* widget)
@@ -58,3 +60,5 @@ void ProgressFrame::setActive(bool active)
     }
     m_cancel->setVisible(active);
 }
+
+} // namespace sauvnet

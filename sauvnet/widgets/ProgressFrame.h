@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QGroupBox>
-
 class QLabel;
 class QPushButton;
+
+namespace sauvnet {
 
 // The progress area of the main forms: three titled lines ("Envoyé :", "Temps restant :",
 // "Débit :") and the "Annuler" button, shown only while a transfer runs. The gauge goes
@@ -27,3 +28,5 @@ private:
     QLabel* m_values[3];
     QPushButton* m_cancel;
 };
+
+} // namespace sauvnet

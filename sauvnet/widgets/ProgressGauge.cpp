@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace sauvnet {
+
 namespace {
 constexpr int kLeft = 8;
 constexpr int kHeight = 20;
@@ -47,3 +49,5 @@ void ProgressGauge::destroy()
     delete m_bar.data();
     m_bar.clear();
 }
+
+} // namespace sauvnet

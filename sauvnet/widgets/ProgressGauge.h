@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QProgressBar>
 
+namespace sauvnet {
+
 // The transfer gauge: a 0-100 bar that exists only while its form is busy. It is placed
 // 8 pixels from the left, 20 pixels high, under the frame that holds the progress labels.
 class ProgressGauge {
@@ -18,3 +20,5 @@ public:
 private:
     QPointer<QProgressBar> m_bar;
 };
+
+} // namespace sauvnet

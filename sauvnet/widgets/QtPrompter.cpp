@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace sauvnet {
+
 namespace {
 QMessageBox::Icon toQt(Prompter::Icon icon)
 {
@@ -37,3 +39,5 @@ bool QtPrompter::confirm(const QString& text, const QString& title, bool cancelI
     RunOutOfTop(m_owner, [&] { answer = box.exec(); });
     return answer == QMessageBox::Ok;
 }
+
+} // namespace sauvnet

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace sauvnet {
+
 // Message boxes of the program. While a box is in front, the owner window leaves the
 // topmost band so that the box is not hidden behind it, and returns afterwards.
 class QtPrompter : public Prompter {
@@ -17,3 +19,5 @@ public:
 private:
     QPointer<QWidget> m_owner;
 };
+
+} // namespace sauvnet

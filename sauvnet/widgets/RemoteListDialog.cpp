@@ -13,6 +13,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+namespace sauvnet {
+
 namespace {
 constexpr int kYieldEveryMs = 20;
 constexpr int kColumnWidths[DossierListModel::ColumnCount] = {100, 230, 230, 110, 90};
@@ -171,3 +173,5 @@ void RemoteListDialog::yield()
     m_sinceYield.restart();
     QCoreApplication::processEvents();
 }
+
+} // namespace sauvnet

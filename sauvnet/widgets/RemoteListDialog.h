@@ -7,12 +7,15 @@
 #include <QDialog>
 #include <QElapsedTimer>
 
-class Connectivity;
-class DossierListModel;
 class QPushButton;
 class QSortFilterProxyModel;
 class QStatusBar;
 class QTreeView;
+
+namespace sauvnet {
+
+class Connectivity;
+class DossierListModel;
 struct RunState;
 
 // The window shared by the two remote lists (backups, Tampon files): five sortable
@@ -82,3 +85,5 @@ private:
     bool m_reading = false;   // the list is being read: the window cannot be closed
     bool m_waitCursor = false;
 };
+
+} // namespace sauvnet

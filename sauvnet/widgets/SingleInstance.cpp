@@ -6,6 +6,8 @@
 #include <QStandardPaths>
 #include <QWidget>
 
+namespace sauvnet {
+
 namespace {
 constexpr int kTimeoutMs = 1000;
 }
@@ -101,3 +103,5 @@ void SingleInstance::raiseWindowTitled(const QString& title)
     match->raise();
     match->activateWindow();
 }
+
+} // namespace sauvnet

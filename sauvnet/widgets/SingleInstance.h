@@ -7,6 +7,8 @@
 #include <QString>
 #include <memory>
 
+namespace sauvnet {
+
 // One running instance of a program per program folder. The folder's lock (ProgramLock)
 // decides; the running instance also listens on a local socket of the user's own, where a
 // later start asks it to raise the window whose title it sends. The socket only serves
@@ -39,3 +41,5 @@ private:
     std::unique_ptr<ProgramLock> m_lock;
     QLocalServer m_server;
 };
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace sauvnet {
+
 void SetTopmost(QWidget* window, bool onTop)
 {
     if (!window || IsTopmost(window) == onTop)
@@ -30,3 +32,5 @@ void RunOutOfTop(QWidget* window, const std::function<void()>& show)
     if (wasOnTop && window)
         SetTopmost(window, true);
 }
+
+} // namespace sauvnet

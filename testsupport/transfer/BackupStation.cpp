@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace sauvnet {
+
 BackupStation::BackupStation(const FtpFixture& fixture) : fx(fixture)
 {
     state.AppTitle = QStringLiteral("Sauvegarde Bilvaron sur Internet - Version 2.08");
@@ -78,3 +80,5 @@ BackupPorts BackupStation::ports()
     // progress texts can be followed exactly.
     return BackupPorts{state, view, prompter, net, clock, FtpTimeouts{3, 3}, TransferProgress::Options{0}};
 }
+
+} // namespace sauvnet

@@ -11,6 +11,8 @@
 
 #include <QMap>
 
+namespace sauvnet {
+
 // A workstation for the backup workflows: a program folder with a dossier P00123 "DUPONT"
 // in it, the run's state pointed at an FTP fixture account, and the test doubles.
 struct BackupStation {
@@ -39,3 +41,5 @@ struct BackupStation {
     ManualClock clock;
     PermanentConnectivity net;
 };
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 
+namespace sauvnet {
+
 bool SendAsBackup(BackupStation& station)
 {
     station.prompter.expectInfo();
@@ -53,3 +55,5 @@ int EncryptedMethod(const QString& archive)
     const int method = le16(8);
     return (flags & 1) ? method : -1;
 }
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+namespace sauvnet {
+
 // Steps several backup tests share.
 
 // Sends the station's dossier, expecting the success box.
@@ -16,3 +18,5 @@ QMap<QString, QByteArray> UnpackArchive(const QString& archive, const QString& p
 // The first member's encryption as its local header tells it: 99 for AES, else the
 // compression method; -1 when the member is not encrypted.
 int EncryptedMethod(const QString& archive);
+
+} // namespace sauvnet

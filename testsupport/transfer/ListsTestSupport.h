@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+namespace sauvnet {
+
 inline std::filesystem::path remotePath(const QString& folder, const QString& name)
 {
     return std::filesystem::path(folder.toStdString()) / toAnsi(name).toStdString();
@@ -61,3 +63,5 @@ inline bool waitUntil(const std::function<bool()>& done, int ms = 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return done();
 }
+
+} // namespace sauvnet

@@ -19,6 +19,8 @@
 #include <fstream>
 #include <optional>
 
+namespace sauvnet {
+
 namespace reception {
 
 inline const QString kAppTitle = QStringLiteral("Réception Bilvaron sur Internet - Version 2.08");
@@ -101,3 +103,5 @@ struct Station {
 };
 
 } // namespace reception
+
+} // namespace sauvnet

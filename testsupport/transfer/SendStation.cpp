@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QRandomGenerator>
 
+namespace sauvnet {
+
 SendStation::SendStation(const FtpFixture& fixture) : BackupStation(fixture)
 {
     state.AppTitle = QStringLiteral("Envoi Bilvaron sur Internet - Version 2.08");
@@ -38,3 +40,5 @@ QMap<QString, QByteArray> SendStation::openArchive(const QString& path) const
         members.insert(name, out.read(name));
     return members;
 }
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+namespace sauvnet {
+
 // A member's workstation for the Tampon send: the backup workstation's program folder,
 // state and doubles, with the send mode's title, a title with a blank, and Tampon.dat
 // in the program folder once written.
@@ -19,3 +21,5 @@ struct SendStation : BackupStation {
     // does not open.
     QMap<QString, QByteArray> openArchive(const QString& path) const;
 };
+
+} // namespace sauvnet

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 // A program folder with its server settings and, when given, a job file.
 struct ProgramFolder {
@@ -173,3 +175,5 @@ TEST(Startup, TitleFileIsWrittenIntoTheDossier)
     EXPECT_EQ(folder.dir.read("P00123/Intitule.dat"), QByteArray("Soci\xE9t\xE9 DUPONT\r\n"));
     form->close();
 }
+
+} // namespace sauvnet

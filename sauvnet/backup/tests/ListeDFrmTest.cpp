@@ -19,6 +19,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kAga = QStringLiteral("AGA44");
@@ -289,3 +291,5 @@ TEST(ListeDFrm, TwoThousandBackupsFillTheList)
     EXPECT_EQ(list.form.listFich()->model()->rowCount(), 2003);
     EXPECT_EQ(list.form.statBar()->currentMessage(), QStringLiteral("Total : 2003 dossier(s)"));
 }
+
+} // namespace sauvnet

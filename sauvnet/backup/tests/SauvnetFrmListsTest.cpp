@@ -14,6 +14,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kNoBackup = QStringLiteral("Aucune sauvegarde présente sur Internet !");
@@ -109,3 +111,5 @@ TEST(SauvnetFrmLists, ChosenDossierIsRestoredIntoAFolderThatDidNotExist)
     EXPECT_EQ(restored, sent);
     EXPECT_FALSE(form.Busy);
 }
+
+} // namespace sauvnet

@@ -23,6 +23,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 // Runs a check whenever a box shows, while the workflow that raised it still runs.
@@ -274,3 +276,5 @@ TEST(SauvnetFrm, CancelDuringAnUploadStopsItAndKeepsThePreviousBackup)
     EXPECT_FALSE(QFile::exists(p.dir.file("Temp.zip")));
     EXPECT_TRUE(p.form->close());
 }
+
+} // namespace sauvnet

@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kSent = QStringLiteral("Envoi du dossier Bilvaron 'P00123-DUPONT' terminé sans erreur.\n");
@@ -404,3 +406,5 @@ TEST(CliUsage, TheBinaryExitsWithTwoOnUsageErrorsAndZeroOnHelp)
         EXPECT_TRUE((c.exitCode == 0 ? r.out : r.err).contains(c.text)) << r.out.toStdString() << r.err.toStdString();
     }
 }
+
+} // namespace sauvnet

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 bool uploadStarted(const QString& folder)
@@ -61,3 +63,5 @@ TEST(CliInterrupt, SignalDuringAnUploadStopsItAndKeepsThePreviousBackup)
         EXPECT_FALSE(QFile::exists(s.program.file(QStringLiteral("Temp.zip"))));
     }
 }
+
+} // namespace sauvnet

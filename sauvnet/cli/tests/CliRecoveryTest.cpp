@@ -12,6 +12,8 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QStringList kDate{"date", "--numero", "P00123", "--intitule", "DUPONT", "--aga", "AGA28"};
@@ -74,3 +76,5 @@ TEST(CliRecovery, BackupLeftUnderItsSetAsideNameIsPutBackAndSaid)
     EXPECT_TRUE(r.out.contains(QStringLiteral("Dernière sauvegarde Internet")));
     EXPECT_EQ(s.remoteNames(QStringLiteral("AGA28")), QStringList{"P00123-DUPONT.zip"});
 }
+
+} // namespace sauvnet

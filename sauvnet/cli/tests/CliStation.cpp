@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 // Sauvnet.cfg holds at most 30 characters per field: the account is named by a digest
@@ -100,3 +102,5 @@ void CliStation::putRemote(const QString& aga, const QString& name, qsizetype si
     if (f.open(QIODevice::WriteOnly))
         f.write(QByteArray(size, 'x'));
 }
+
+} // namespace sauvnet

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sauvnet {
+
 struct CliResult {
     int exitCode = -1;
     QString out;
@@ -37,3 +39,5 @@ struct CliStation {
     FtpFixture fx;
     TempDir program;
 };
+
+} // namespace sauvnet

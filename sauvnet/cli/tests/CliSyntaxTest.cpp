@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QStringList kDossier = {"--numero", "P00123", "--intitule", "DUPONT"};
@@ -78,3 +80,5 @@ TEST(CliSyntax, EveryCommandHasItsHelp)
         EXPECT_TRUE(GeneralHelp().contains(QStringLiteral("  ") + def.name + u' '));
     }
 }
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 struct Streams {
@@ -107,3 +109,5 @@ TEST(ConsoleView, TerminalShowsStepsAndOneLiveProgressLine)
         EXPECT_EQ(view.lastStatus(), QStringLiteral("Envoi terminé."));
     }
 }
+
+} // namespace sauvnet

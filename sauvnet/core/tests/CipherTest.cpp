@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 QByteArray keyStream(const QByteArray& key, int count)
@@ -123,3 +125,5 @@ TEST(ServerSettings, LoadFromTheProgramFolder)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -9,6 +9,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 const QByteArray kOld = "old content\r\n";
 }
@@ -44,3 +46,5 @@ TEST(DurableFile, WriteCutByAFullDiskFailsAndKeepsTheOldFile)
         EXPECT_EQ(left, QStringList{"Target"});
     }
 }
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QByteArray kSample = "; written by hand\r\n"
@@ -96,3 +98,5 @@ TEST(WriteIni, CreatesTheFileAndReadsBack)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 TEST(ReadJobMode, FirstLineAsWholeNumber)
@@ -141,3 +143,5 @@ TEST(AgaRightsGranted, ModeTable)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 TEST(FolderPart, DropsTheLastComponent)
@@ -78,3 +80,5 @@ TEST(FileExists, OnlyVisibleRegularFiles)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+namespace sauvnet {
+
 namespace {
 
 constexpr int kTrials = 8;
@@ -202,3 +204,5 @@ TEST(ProgramLock, AFolderThatCannotHoldTheLockFileIsNoRun)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 // A sparse file of `size` bytes whose first bytes are `start`.
@@ -102,3 +104,5 @@ TEST(ProgramFolderFiles, OversizeFilesAreNotRead)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 
+namespace sauvnet {
+
 namespace {
 
 TEST(Val, ReadsTheLongestLeadingNumber)
@@ -123,3 +125,5 @@ TEST(UserLocale, IsNeverTheCLocale)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 #include <QTimeZone>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 TEST(CTimeZone, OffsetsFromTheRecord)
@@ -52,3 +54,5 @@ TEST(CTimeZone, HostRecordGivesTheCurrentOffset)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -7,6 +7,8 @@
 
 #include <csignal>
 
+namespace sauvnet {
+
 namespace {
 
 // A folder holding a stand-in calculator that just waits.
@@ -55,3 +57,5 @@ TEST(Calculator, NothingWhenNoneCanBeStarted)
 }
 
 } // namespace
+
+} // namespace sauvnet

@@ -21,6 +21,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 QString Key(const TempDir& dir, const char* key)
@@ -299,3 +301,5 @@ TEST(ComptaVisuFrm, CaptionsAndHeader)
 }
 
 } // namespace
+
+} // namespace sauvnet

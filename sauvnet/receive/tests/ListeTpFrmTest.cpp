@@ -15,6 +15,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 using namespace reception;
 
 namespace {
@@ -237,3 +239,5 @@ TEST(ListeTpFrm, NoListLeavesAnEmptyListTheReasonAndUsableButtons)
         EXPECT_EQ(shelf.station.state.DossierNum, kNum);
     }
 }
+
+} // namespace sauvnet

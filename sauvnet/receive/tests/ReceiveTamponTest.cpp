@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 using namespace reception;
 
 namespace {
@@ -332,3 +334,5 @@ TEST(ReceiveTampon, ViewingNeverAsksNorDeletes)
         }
     }
 }
+
+} // namespace sauvnet

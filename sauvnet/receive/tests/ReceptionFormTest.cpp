@@ -22,6 +22,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 using namespace reception;
 
 namespace {
@@ -149,3 +151,5 @@ TEST(ReceptionForm, SearchViewAndReceiveTheChosenDossier)
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(QFile::exists(JobFilePath(program)));
 }
+
+} // namespace sauvnet

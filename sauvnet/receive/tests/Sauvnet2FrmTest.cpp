@@ -17,6 +17,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 // A program folder in receive mode for dossier P00123.
@@ -230,3 +232,5 @@ TEST(Sauvnet2Frm, ButtonsRunTheirActions)
 }
 
 } // namespace
+
+} // namespace sauvnet

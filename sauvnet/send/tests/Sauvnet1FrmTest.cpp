@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+namespace sauvnet {
+
 namespace {
 
 // What the window showed when its last box came up (during a send, the success box).
@@ -225,3 +227,5 @@ TEST(Sauvnet1Frm, FailedSendKeepsTheFormOpenForAnotherTry)
         EXPECT_FALSE(w.jobFileThere());
     }
 }
+
+} // namespace sauvnet

@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kOpening = QStringLiteral("Connection à internet ...");
@@ -93,3 +95,5 @@ TEST(FtpConnection, WindowRepaintsWhileWaitingForTheServer)
     EXPECT_FALSE(WithFtpConnection(state, view, prompter, net, [](FtpSession&) {}, FtpTimeouts{1, 1}));
     EXPECT_GT(view.yields, 5);
 }
+
+} // namespace sauvnet

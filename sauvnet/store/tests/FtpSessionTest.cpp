@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kAga = QStringLiteral("/BilvaronBAK/AGA28");
@@ -291,3 +293,5 @@ TEST(FtpSession, SilentServerTimesOut)
     EXPECT_TRUE(session.lastError().contains(QStringLiteral("(28, reply 0)"))) << session.lastError().toStdString();
     EXPECT_GT(idleCalls, 0);   // the window could repaint while waiting
 }
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QDate kToday(2005, 3, 15);
@@ -84,3 +86,5 @@ TEST(ListingParser, TellsFromFeatWhetherMlsdIsOffered)
     EXPECT_FALSE(FeatOffersMlsd("211-Features supported:\r\n EPRT\r\n MDTM\r\n SIZE\r\n211 End FEAT.\r\n"));
     EXPECT_FALSE(FeatOffersMlsd("220 MLST-less server ready\r\n500 FEAT not understood\r\n"));
 }
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 bool french() { return UserLocale().language() == QLocale::French; }
@@ -118,3 +120,5 @@ TEST(RemoteTimes, LongAndSortTextsWithOffsetAndYearCorrection)
     }
     EXPECT_EQ(FormatRemoteDate(QDateTime(QDate(2005, 3, 14), QTime(23, 30), Qt::UTC)), QStringLiteral("14/03/2005"));
 }
+
+} // namespace sauvnet

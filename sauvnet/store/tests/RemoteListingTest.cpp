@@ -6,6 +6,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 class RemoteListing : public ::testing::TestWithParam<const char*> {};
@@ -55,3 +57,5 @@ TEST_P(RemoteListing, KeepsTheDossierArchivesOfBothLists)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RemoteListing, ::testing::Values("rw", "nomlsd", "dos", "sub"));
+
+} // namespace sauvnet

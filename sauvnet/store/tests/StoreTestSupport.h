@@ -10,6 +10,8 @@
 #include <QRandomGenerator>
 #include <memory>
 
+namespace sauvnet {
+
 // Short time-outs keep the failure cases fast.
 inline FtpOptions testOptions()
 {
@@ -63,3 +65,5 @@ struct ChunkLog {
         return t;
     }
 };
+
+} // namespace sauvnet

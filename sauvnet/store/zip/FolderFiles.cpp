@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace sauvnet {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -79,3 +81,5 @@ FolderFiles ListFolderFiles(const QString& pathPattern, const QString& exclude)
     result.refused.sort();
     return result;
 }
+
+} // namespace sauvnet

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sauvnet {
+
 // What an add takes from a folder: the entries whose names match the pattern, sorted by
 // name, split into the files that can go into an archive and those that must stop it.
 struct FolderFiles {
@@ -19,3 +21,5 @@ struct FolderFiles {
 // "Tampon.dat" in the current folder); double quotes are ignored. Sub-folders are not
 // taken; the file at exclude (the archive being built) is skipped.
 FolderFiles ListFolderFiles(const QString& pathPattern, const QString& exclude);
+
+} // namespace sauvnet

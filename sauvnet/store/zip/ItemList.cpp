@@ -1,5 +1,7 @@
 #include "store/zip/ItemList.h"
 
+namespace sauvnet {
+
 namespace {
 
 bool SameLetter(QChar a, QChar b)
@@ -58,3 +60,5 @@ bool ItemList::matches(const QString& name) const
             return true;
     return false;
 }
+
+} // namespace sauvnet

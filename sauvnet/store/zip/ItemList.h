@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace sauvnet {
+
 // Wildcard match ('*' any run, '?' one character), without regard to case. A pattern
 // ending in ".*" also matches a name without extension, so "*.*" matches every name.
 bool WildcardMatch(const QString& pattern, const QString& name);
@@ -17,3 +19,5 @@ public:
 private:
     QStringList m_patterns;
 };
+
+} // namespace sauvnet

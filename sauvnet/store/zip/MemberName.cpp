@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+namespace sauvnet {
+
 namespace {
 
 bool HasControlCharacter(QStringView name)
@@ -86,3 +88,5 @@ bool IsPlainMemberName(const QString& name)
     return !name.isEmpty() && name != u"." && name != u".." && !HasControlCharacter(name)
         && IsWindowsFileName(name);
 }
+
+} // namespace sauvnet

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace sauvnet {
+
 // The one rule for member names, shared by the archive writer and the reader.
 //
 // Reading: a member may carry folder parts ("COMPTA\P00123\Ecri2005.dat" from a
@@ -27,3 +29,5 @@ QString LandingKey(const QString& restoredName);
 // A name that is plain on every system, Windows included: what a remote folder name
 // must be (no separator, no forbidden character, no device name).
 bool IsPlainMemberName(const QString& name);
+
+} // namespace sauvnet

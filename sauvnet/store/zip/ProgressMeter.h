@@ -4,6 +4,8 @@
 
 #include <QtGlobal>
 
+namespace sauvnet {
+
 // Turns bytes or fractions into whole percentages for the caller, each reported once and
 // never going back.
 class ProgressMeter {
@@ -41,3 +43,5 @@ private:
     quint64 m_total = 0;
     quint64 m_done = 0;
 };
+
+} // namespace sauvnet

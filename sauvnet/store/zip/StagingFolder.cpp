@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kStaging = QStringLiteral("staging");
@@ -185,3 +187,5 @@ void StagingFolder::recover(const QString& journalPath)
     }
     QFile::remove(journalPath);
 }
+
+} // namespace sauvnet

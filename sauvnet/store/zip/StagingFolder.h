@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
+namespace sauvnet {
+
 // Extracted files wait in a folder beside the destination and move in only once every
 // one of them is complete. Until commit() succeeds the destination is as it was: a
 // destination folder created for the extraction is removed again, and the staging folder
@@ -40,3 +42,5 @@ private:
 
     bool writeJournal(const QString& step, const QStringList& names) const;
 };
+
+} // namespace sauvnet

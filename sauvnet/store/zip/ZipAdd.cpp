@@ -8,6 +8,8 @@
 #include <QFile>
 #include <zip.h>
 
+namespace sauvnet {
+
 namespace {
 
 // The level that "zip -e" uses by default: what the installations in service produce.
@@ -104,3 +106,5 @@ ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, cons
         result.members.append(file.name);
     return result;
 }
+
+} // namespace sauvnet

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+namespace sauvnet {
+
 // Password-protected zip archives: the compressor's add and the decompressor's extract
 // and count. Every operation runs to its end before returning; the progress callback is
 // the place where the caller repaints and lets window events run.
@@ -93,3 +95,5 @@ ZipCountResult ZipCount(const QString& archivePath, const QString& itemList);
 // "[General] CryptageZip=AES" in Sauvnet.ini asks for AES-256; anything else is the
 // traditional encryption that every installation reads.
 ZipEncryption ZipEncryptionSetting(const QString& iniPath);
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 
 #include "core/Codec.h"
 
+namespace sauvnet {
+
 namespace {
 
 quint64 TotalSize(const QList<ZipReader::Member>& members)
@@ -80,3 +82,5 @@ ZipCountResult ZipCount(const QString& archivePath, const QString& itemList)
         return {status, 0};
     return {ZipStatus::Ok, int(reader.select(ItemList(itemList)).size())};
 }
+
+} // namespace sauvnet

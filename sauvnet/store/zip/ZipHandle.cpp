@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+namespace sauvnet {
+
 void ZipDiscard::operator()(zip* archive) const
 {
     zip_discard(archive);
@@ -11,3 +13,5 @@ void ZipSourceFree::operator()(zip_source* source) const
 {
     zip_source_free(source);
 }
+
+} // namespace sauvnet

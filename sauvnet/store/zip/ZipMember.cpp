@@ -5,6 +5,8 @@
 #include "core/Codec.h"
 #include "core/DurableFile.h"
 
+namespace sauvnet {
+
 namespace {
 
 struct Found {
@@ -73,3 +75,5 @@ ZipStatus ZipExtractMember(const QString& archivePath, const QString& password, 
     meter.report(100);
     return ZipStatus::Ok;
 }
+
+} // namespace sauvnet

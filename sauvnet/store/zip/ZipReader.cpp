@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <zip.h>
 
+namespace sauvnet {
+
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
@@ -166,3 +168,5 @@ bool AllEncrypted(const QList<ZipReader::Member>& members)
 {
     return std::all_of(members.begin(), members.end(), [](const ZipReader::Member& m) { return m.encrypted; });
 }
+
+} // namespace sauvnet

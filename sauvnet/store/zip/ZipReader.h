@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+namespace sauvnet {
+
 class ItemList;
 class ProgressMeter;
 
@@ -56,3 +58,5 @@ private:
 
 // Whether every one of the members is protected by a password.
 bool AllEncrypted(const QList<ZipReader::Member>& members);
+
+} // namespace sauvnet

@@ -1,5 +1,7 @@
 #include "store/zip/ZipArchive.h"
 
+namespace sauvnet {
+
 QString ZipStatusText(ZipStatus status)
 {
     switch (status) {
@@ -29,3 +31,5 @@ bool ZipStatusMarksFailure(ZipStatus status)
 {
     return status != ZipStatus::Ok && status != ZipStatus::WrongPassword;
 }
+
+} // namespace sauvnet

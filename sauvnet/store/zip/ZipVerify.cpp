@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <future>
 
+namespace sauvnet {
+
 namespace {
 
 constexpr int kMaxReaders = 4;
@@ -76,3 +78,5 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
             verdict = status;
     return verdict;
 }
+
+} // namespace sauvnet

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 std::unique_ptr<FtpSession> loggedIn(const FtpFixture& fx)
 {
@@ -105,3 +107,5 @@ TEST(ArchiveTransfer, UploadReplacesOnlyOnceTheArchiveTestPassed)
         EXPECT_EQ(kept.readAll(), passes ? QByteArray(1000, 'n') : QByteArray("previous backup"));
     }
 }
+
+} // namespace sauvnet

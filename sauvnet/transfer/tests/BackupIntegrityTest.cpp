@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 #ifndef Q_OS_WIN
 namespace {
 
@@ -183,3 +185,5 @@ TEST(BackupIntegrity, StaleTitleFileBesideTheProgramCannotPassAForeignArchive)
     EXPECT_EQ(st.program.read(QStringLiteral("Intitule.dat")), QByteArray("DUPONT\r\n"));
 }
 #endif
+
+} // namespace sauvnet

@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kCancelled = QStringLiteral("Transfert annulé.");
@@ -121,3 +123,5 @@ TEST(Cancel, DownloadStoppedLeavesTheDossierAsItWas)
     EXPECT_EQ(st.dossierFiles(), before);
     EXPECT_FALSE(st.tempZipExists());
 }
+
+} // namespace sauvnet

@@ -10,6 +10,8 @@
 #include <thread>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 // Holds each upload half-way until the other is half-way too (or a deadline passes), so
@@ -89,3 +91,5 @@ TEST(ConcurrentSend, TwoSendsOfOneDossierLeaveOneCompleteBackup)
         EXPECT_TRUE(backup == firstFiles || backup == secondFiles);
     }
 }
+
+} // namespace sauvnet

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kAga = QStringLiteral("AGA28");
@@ -215,3 +217,5 @@ TEST(DossierList, ValidateSelectionRefusesOrTakesTheDossier)
         EXPECT_EQ(state.RemoteDossierIndex, c.index);
     }
 }
+
+} // namespace sauvnet

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 TEST(DossierNames, TitleLeavingTheAgaFolderIsRefusedBeforeAnyConnection)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
@@ -33,3 +35,5 @@ TEST(DossierNames, TitleLeavingTheAgaFolderIsRefusedBeforeAnyConnection)
     }
     EXPECT_TRUE(QDir(fx.home + "/BilvaronBAK/AGA44").isEmpty());
 }
+
+} // namespace sauvnet

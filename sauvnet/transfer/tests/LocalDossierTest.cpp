@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 TEST(LocalDossier, FirstTitleFieldOfALine)
 {
     const struct {
@@ -65,3 +67,5 @@ TEST(LocalDossier, ParentOfTheCurrentDossier)
     EXPECT_EQ(DossierParentFolder(QStringLiteral("/data/compta/P00001/")), QStringLiteral("/data/compta"));
     EXPECT_EQ(DossierParentFolder(QStringLiteral("/data/compta/P00001")), QStringLiteral("/data/compta"));
 }
+
+} // namespace sauvnet

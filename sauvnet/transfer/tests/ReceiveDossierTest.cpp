@@ -11,6 +11,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 const QString kReceiveFailed = QStringLiteral("Erreur pendant la réception du fichier.");
 
@@ -177,3 +179,5 @@ TEST(ReceiveDossier, FailedRestoreLeavesTheDossierAsItWas)
         }
     }
 }
+
+} // namespace sauvnet

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kTitle = QStringLiteral("Sauvegarde - Version 2.08");
@@ -160,3 +162,5 @@ TEST(RemoteBackupActions, DateAfterDeletionFindsNoBackup)
     EXPECT_EQ(prompter.boxes()[3].text, kNoBackup);
     EXPECT_EQ(prompter.boxes()[3].icon, Prompter::Icon::Exclamation);
 }
+
+} // namespace sauvnet

@@ -7,6 +7,8 @@
 #include <QSet>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 // Remote files as name -> content, with their times. A server that refuses rename over
@@ -172,3 +174,5 @@ TEST(RemoteReplace, ListingPutsBackEveryBackupLeftOnlyUnderItsSetAsideName)
     EXPECT_EQ(remote.files.value(kFolder + "/P00123-DUPONT.zip"), QStringLiteral("current"));
     EXPECT_EQ(remote.files.value(kFolder + "/P00125-X-tp.zip"), QStringLiteral("Tampon of an earlier version"));
 }
+
+} // namespace sauvnet

@@ -10,6 +10,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 const QString kArchive = QStringLiteral("P00123-DUPONT.zip");
 const QString kSendFailed = QStringLiteral("Erreur pendant l'envoi du fichier.");
@@ -143,3 +145,5 @@ TEST(SendDossier, MissingDossierIsNotSent)
     EXPECT_TRUE(st.view.busyChanges.isEmpty());
     EXPECT_TRUE(st.remoteNames().isEmpty());
 }
+
+} // namespace sauvnet

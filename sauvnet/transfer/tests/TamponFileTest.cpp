@@ -6,6 +6,8 @@
 
 #include <QLocale>
 
+namespace sauvnet {
+
 namespace {
 
 const QLocale kFrench(QLocale::French, QLocale::France);
@@ -196,3 +198,5 @@ TEST(TamponFile, FormatEntryDateTakesThePiecesAsTheyAre)
 }
 
 } // namespace
+
+} // namespace sauvnet

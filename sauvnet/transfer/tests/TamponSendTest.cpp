@@ -6,11 +6,12 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kSendError = QStringLiteral("Erreur pendant l'envoi du fichier.");
 const QByteArray kEarlier = "earlier Tampon archive";
-
 
 QByteArray readFile(const QString& path)
 {
@@ -168,3 +169,5 @@ TEST(TamponSend, MissingTamponOrUnusableTitleStopsBeforeAnyWork)
     EXPECT_FALSE(KeepsFormOpen(TamponSendResult::Missing));
     EXPECT_FALSE(KeepsFormOpen(TamponSendResult::Sent));
 }
+
+} // namespace sauvnet

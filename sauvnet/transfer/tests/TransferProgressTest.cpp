@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 using Direction = TransferProgress::Direction;
 constexpr TransferProgress::Options kEveryChunk{0};
@@ -103,3 +105,5 @@ TEST(TransferProgress, ThrottledPaintingShowsTheLatestValues)
     EXPECT_EQ(r.view.gauge, QList<int>{100});
     EXPECT_EQ(r.view.labels[0].last(), QStringLiteral("100%  (125 Ko de 125 Ko)"));
 }
+
+} // namespace sauvnet

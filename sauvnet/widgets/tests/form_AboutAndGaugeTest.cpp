@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 TEST(AboutForm, ShowsNameVersionAndDescription)
 {
     AboutForm box;
@@ -61,3 +63,5 @@ TEST(ProgressGauge, ExistsOnlyBetweenCreateAndDestroy)
     EXPECT_FALSE(gauge.exists());
     EXPECT_FALSE(form.findChild<QProgressBar*>("ProgressBar"));
 }
+
+} // namespace sauvnet

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace sauvnet;
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);

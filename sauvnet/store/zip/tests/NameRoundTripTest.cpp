@@ -13,6 +13,8 @@
 #include <set>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 #ifndef Q_OS_WIN
 namespace {
 
@@ -105,3 +107,5 @@ TEST(NameRoundTrip, EveryGeneratedNameIsRestoredOrRefusedByName)
     EXPECT_GT(refusedRounds, 5);
 }
 #endif
+
+} // namespace sauvnet

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 TEST(ItemList, MatchesNamesAndPatternsWithoutRegardToCase)
 {
     struct Case { const char* items; const char* name; bool match; };
@@ -72,3 +74,5 @@ TEST(MemberName, RemoteFolderNamesArePlainEverywhere)
     for (const Case& c : cases)
         EXPECT_EQ(IsPlainMemberName(QString::fromUtf8(c.name)), c.plain) << c.name;
 }
+
+} // namespace sauvnet

@@ -10,6 +10,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kPassword = QStringLiteral("Secret7P00123");
@@ -292,3 +294,5 @@ TEST(ZipCount, UnreadableOrHostileArchiveIsReported)
     EXPECT_EQ(good.count, 2);
     EXPECT_EQ(ZipCount(dir.file("Good.zip"), "????1999.*").count, 0);
 }
+
+} // namespace sauvnet

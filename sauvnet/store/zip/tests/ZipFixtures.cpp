@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <zip.h>
 
+namespace sauvnet {
+
 QStringList DossierLayout::topFiles()
 {
     return {"Dossier.dat", "Intitule.dat", "Comp2024.dat", "Ecri2024.dat", "Comp2025.dat",
@@ -113,3 +115,5 @@ bool ProgressLog::isMonotonicToHundred() const
             return false;
     return true;
 }
+
+} // namespace sauvnet

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+namespace sauvnet {
+
 // A dossier folder as the accounting product leaves it: title and marker files, year
 // files of two years, annex files (one of them empty), one look-alike that is no year file, and a sub-folder
 // that no archive may take.
@@ -39,3 +41,5 @@ struct ProgressLog {
     auto callback() { return [this](int percent) { values.append(percent); }; }
     bool isMonotonicToHundred() const;
 };
+
+} // namespace sauvnet

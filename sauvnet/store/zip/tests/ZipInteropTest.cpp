@@ -6,6 +6,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 // Archives must travel between this service and the standard tools in both directions.
 
 namespace {
@@ -89,3 +91,5 @@ TEST(ZipInterop, ServiceOpensWhatToolsWrite)
         ExpectDossierIn(dir.file("Out"));
     }
 }
+
+} // namespace sauvnet

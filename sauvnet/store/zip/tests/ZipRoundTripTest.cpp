@@ -6,6 +6,8 @@
 #include <QDir>
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 namespace {
 
 const QString kPassword = QStringLiteral("Clé7P00123");
@@ -123,3 +125,5 @@ TEST(ZipAdd, FileVanishingDuringTheAddKeepsThePreviousArchive)
     EXPECT_EQ(dir.read("Temp.zip"), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"A.dat", "Temp.zip"}));
 }
+
+} // namespace sauvnet

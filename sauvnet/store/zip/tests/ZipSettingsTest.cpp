@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace sauvnet {
+
 TEST(ZipEncryptionSetting, OnlyAesInGeneralAsksForAes)
 {
     struct Case { const char* ini; ZipEncryption expected; };
@@ -21,3 +23,5 @@ TEST(ZipEncryptionSetting, OnlyAesInGeneralAsksForAes)
     }
     EXPECT_EQ(ZipEncryptionSetting(TempDir().file("Absent.ini")), ZipEncryption::Traditional);
 }
+
+} // namespace sauvnet
