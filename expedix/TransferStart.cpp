@@ -3,6 +3,7 @@
 #include "core/DurableFile.h"
 #include "core/JobFile.h"
 #include "core/Paths.h"
+#include "core/ProgramFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -38,7 +39,7 @@ QString SauvnetProgramPath(const QString& programDir)
 
 CopyOutcome CopyTamponToProgramFolder(const QString& source, const QString& programDir)
 {
-    const QString target = JoinPath(programDir, QStringLiteral("Tampon.dat"));
+    const QString target = ProgramFiles{programDir}.tampon();
     if (SameFile(source, target))
         return CopyOutcome::Skipped;
     return CopyFileDurably(source, target) ? CopyOutcome::Copied : CopyOutcome::Failed;

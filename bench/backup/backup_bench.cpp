@@ -4,7 +4,7 @@
 // program folder's Temp.zip and times the read-back test alone, which a send runs beside
 // its upload.
 //   backup-bench send|restore|test SERVER USER PASSWORD PROGRAM_DIR DOSSIER_DIR
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "store/Connectivity.h"
 #include "core/Ports.h"
 #include "transfer/ReceiveDossier.h"
@@ -74,8 +74,6 @@ int main(int argc, char** argv)
     state.FtpUser = args[3];
     state.FtpPassword = args[4];
     state.ProgramDir = QDir(args[5]).absolutePath();
-    state.IniPath = state.ProgramDir + QStringLiteral("/Sauvnet.ini");
-    state.TempZipPath = state.ProgramDir + QStringLiteral("/Temp.zip");
     state.DossierPath = QDir(args[6]).absolutePath() + QLatin1Char('/');
     state.DossierNum = QStringLiteral("P00001");
     state.DossierTitle = QStringLiteral("BENCH");
@@ -86,16 +84,16 @@ int main(int argc, char** argv)
     AgreeingPrompter prompter;
     PermanentConnectivity net;
     const SystemClock clock;
-    const BackupPorts ports{state, view, prompter, net, clock};
+    const WorkflowPorts ports{state, view, prompter, net, clock};
     QElapsedTimer timer;
     bool ok = false;
     if (args[1] == QLatin1String("test")) {
-        const ZipAddResult packed = ZipAdd(state.TempZipPath, state.DossierPath + QStringLiteral("*.*"),
+        const ZipAddResult packed = ZipAdd(state.files().workArchive(), state.DossierPath + QStringLiteral("*.*"),
                                            state.zipPassword(), ZipEncryption::Traditional);
         timer.start();
         ok = packed.status == ZipStatus::Ok
-             && ZipVerify(state.TempZipPath, state.zipPassword(), packed.members) == ZipStatus::Ok;
-        QFile::remove(state.TempZipPath);
+             && ZipVerify(state.files().workArchive(), state.zipPassword(), packed.members) == ZipStatus::Ok;
+        QFile::remove(state.files().workArchive());
     } else if (args[1] == QLatin1String("send")) {
         timer.start();
         ok = SendDossier(ports);

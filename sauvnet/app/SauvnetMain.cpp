@@ -8,7 +8,6 @@
 #include "receive/Sauvnet2Frm.h"
 #include "backup/SauvnetFrm.h"
 #include "core/TimeZone.h"
-#include "transfer/WorkFiles.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -34,7 +33,6 @@ std::unique_ptr<MainFormBase> StartSauvnet(RunState& state, Prompter& prompter)
     std::unique_ptr<MainFormBase> form = CreateMainForm(mode, state, prompter);
     if (!form->load())
         return nullptr;
-    CleanUpAfterKilledRun(state.ProgramDir);   // the form holds the program folder's lock now
     return form;
 }
 

@@ -104,14 +104,13 @@ void SauvnetFrm::initialiseForm()
 {
     fillYears();
     ReadBackupJob();
-    SetBusy(true, BusyMode::Idle);
-    Busy = false;
+    showAction(BusyMode::Idle);
 }
 
 void SauvnetFrm::fillYears()
 {
     m_anneeCb->clear();
-    const int year = QDate::currentDate().year();
+    const int year = ports().clock.now().date().year();
     for (int i = 0; i < kYearCount; ++i)
         m_anneeCb->addItem(QString::number(year - i));
     m_anneeCb->setCurrentIndex(0);
@@ -143,15 +142,15 @@ void SauvnetFrm::InitialiseCompta()
 
 void SauvnetFrm::UpdateSearchButton()
 {
-    m_cmd[RechercheDossiers]->setVisible(AgaRightsGranted(state().AgaDest, GetAgaMode(state().IniPath)));
+    m_cmd[RechercheDossiers]->setVisible(AgaRightsGranted(state().AgaDest, GetAgaMode(state().files().settings())));
 }
 
 void SauvnetFrm::destinationChanged() { UpdateSearchButton(); }
 
-void SauvnetFrm::SetBusy(bool enabled, BusyMode mode)
+void SauvnetFrm::showAction(BusyMode mode)
 {
-    m_busyMode = enabled ? BusyMode::Idle : mode;
-    MainFormBase::setBusy(!enabled);
+    m_busyMode = mode;
+    MainFormBase::setBusy(mode != BusyMode::Idle);
 }
 
 // Workflows switch the form through the view port; the action's mode was chosen by the

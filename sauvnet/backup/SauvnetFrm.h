@@ -13,7 +13,6 @@ class QPushButton;
 namespace sauvnet {
 
 class ProgressFrame;
-struct BackupPorts;
 struct RestoreChoice;
 
 // The backup mode's window: one dossier, its transfer types and years, and the actions
@@ -29,19 +28,15 @@ public:
 
     // Shows the dossier held in the run state (from the job file or the dossier list).
     void InitialiseCompta();
-    // Idle (true) or transferring with the running action's button highlighted. Workflows
+    // The idle layout, or the transfer layout with mode's button highlighted. Workflows
     // that call setBusy(true) get the mode last given here.
-    void SetBusy(bool enabled, BusyMode mode);
+    void showAction(BusyMode mode);
 
     QPushButton* cmd(int index) const { return m_cmd[index]; }
     QComboBox* typeTrfCb() const { return m_dossier.typeTrfCb; }
     QComboBox* anneeCb() const { return m_anneeCb; }
     QString jobYear() const { return m_jobYear; }
     QString dossierFile() const { return m_dossierFile; }
-    // What the form's workflows run with: the run's state, this window, its prompter and
-    // the host's services.
-    BackupPorts ports();
-    bool Busy = false;
 
 protected:
     void initialiseForm() override;
@@ -55,7 +50,7 @@ private:
     void UpdateSearchButton();
     void Cmd_Click(int index);
     void runAction(int index);   // the server actions: send, receive, date, delete, list
-    // Send and receive: ignored while Busy; the button of mode turns yellow while busy.
+    // Send and receive, exclusive; the button of mode turns yellow while busy.
     void runTransfer(BusyMode mode, const std::function<void()>& workflow);
     RestoreChoice restoreChoice() const;
 

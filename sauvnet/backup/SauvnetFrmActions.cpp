@@ -1,44 +1,27 @@
 #include "backup/SauvnetFrm.h"
 
-#include "transfer/BackupPorts.h"
-#include "store/Connectivity.h"
 #include "backup/ListeDFrm.h"
 #include "widgets/ProgressFrame.h"
 #include "transfer/ReceiveDossier.h"
 #include "transfer/RemoteBackupActions.h"
 #include "transfer/SendDossier.h"
-#include "core/SystemClock.h"
 #include "widgets/Topmost.h"
 
 #include <QComboBox>
 
 namespace sauvnet {
 
-namespace {
-Connectivity& hostConnectivity()
-{
-    static PermanentConnectivity net;
-    return net;
-}
-const Clock& systemClock()
-{
-    static const SystemClock clock;
-    return clock;
-}
-} // namespace
-
-BackupPorts SauvnetFrm::ports() { return BackupPorts{state(), *this, prompter(), hostConnectivity(), systemClock()}; }
-
 void SauvnetFrm::runAction(int index)
 {
     switch (index) {
     case Envoyer: runTransfer(BusyMode::Sending, [this] { SendDossier(ports()); }); break;
     case Recevoir: runTransfer(BusyMode::Receiving, [this] { ReceiveDossier(ports(), restoreChoice()); }); break;
-    case DateSauvegarde: ShowLastBackupDate({state(), *this, prompter(), hostConnectivity()}, Busy); break;
-    case SupprimerSauvegarde: DeleteBackup({state(), *this, prompter(), hostConnectivity()}, Busy); break;
+    case DateSauvegarde: runExclusive([this] { ShowLastBackupDate(ports()); }); break;
+    case SupprimerSauvegarde: runExclusive([this] { DeleteBackup(ports()); }); break;
     case RechercheDossiers:
         RunOutOfTop(this, [this] {
-            ListeDFrm list(state(), prompter(), hostConnectivity(), [this] { InitialiseCompta(); }, this);
+            ListeDFrm list(state(), prompter(), connectivity(), [this] { InitialiseCompta(); }, this);
+            list.setTimeouts(timeouts());
             list.exec();
         });
         break;
@@ -48,14 +31,12 @@ void SauvnetFrm::runAction(int index)
 
 void SauvnetFrm::runTransfer(BusyMode mode, const std::function<void()>& workflow)
 {
-    if (Busy)
-        return;
-    Busy = true;
-    m_progress->setFirstTitle(mode == BusyMode::Sending ? QStringLiteral("Envoyé :") : QStringLiteral("Reçu :"));
-    m_busyMode = mode;   // the workflow's setBusy(true) highlights this button
-    workflow();
-    m_busyMode = BusyMode::Idle;
-    Busy = false;
+    runExclusive([&] {
+        m_progress->setFirstTitle(mode == BusyMode::Sending ? QStringLiteral("Envoyé :") : QStringLiteral("Reçu :"));
+        m_busyMode = mode;   // the workflow's setBusy(true) highlights this button
+        workflow();
+        m_busyMode = BusyMode::Idle;
+    });
 }
 
 RestoreChoice SauvnetFrm::restoreChoice() const

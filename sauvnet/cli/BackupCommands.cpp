@@ -27,16 +27,11 @@ TransferType transferType(const QString& option)
 }
 
 // The backup form's defaults: "Année comptable + Annexes" of the current year.
-RestoreChoice restoreChoice(const ParsedCommand& command)
+RestoreChoice restoreChoice(const CliContext& c)
 {
-    const QString year = command.value(QStringLiteral("annee"));
-    return {transferType(command.value(QStringLiteral("type"))),
-            year.isEmpty() ? QString::number(QDate::currentDate().year()) : year};
-}
-
-BackupActionContext actionContext(const CliContext& c)
-{
-    return BackupActionContext{c.state, c.view, c.prompter, c.ports.net, c.ports.timeouts};
+    const QString year = c.command.value(QStringLiteral("annee"));
+    return {transferType(c.command.value(QStringLiteral("type"))),
+            year.isEmpty() ? QString::number(c.ports.clock.now().date().year()) : year};
 }
 
 } // namespace
@@ -53,23 +48,21 @@ int Restaurer(const ParsedCommand& command, const Console& console)
 {
     return RunServerCommand(command, console, AppMode::Backup, [](CliContext& c) {
         c.view.setFirstTitle(QStringLiteral("Reçu :"));
-        return ReceiveDossier(c.ports, restoreChoice(c.command));
+        return ReceiveDossier(c.ports, restoreChoice(c));
     });
 }
 
 int DateSauvegarde(const ParsedCommand& command, const Console& console)
 {
     return RunServerCommand(command, console, AppMode::Backup, [](CliContext& c) {
-        bool busy = false;
-        return ShowLastBackupDate(actionContext(c), busy);
+        return ShowLastBackupDate(c.ports);
     });
 }
 
 int Supprimer(const ParsedCommand& command, const Console& console)
 {
     return RunServerCommand(command, console, AppMode::Backup, [](CliContext& c) {
-        bool busy = false;
-        return DeleteBackup(actionContext(c), busy);
+        return DeleteBackup(c.ports);
     });
 }
 

@@ -10,7 +10,7 @@
 #include "core/ServerSettings.h"
 #include "core/SystemClock.h"
 #include "core/TimeZone.h"
-#include "transfer/WorkFiles.h"
+#include "transfer/RunStart.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +43,7 @@ std::optional<QString> destination(const ParsedCommand& command, AppMode mode, c
 {
     if (command.has(QStringLiteral("aga")))
         return AgaCodeFromDisplay(command.value(QStringLiteral("aga")));
-    return StoredAgaDest(state.IniPath, settingsSection(mode));
+    return StoredAgaDest(state.files().settings(), settingsSection(mode));
 }
 
 void takeDossier(const ParsedCommand& command, RunState& state)
@@ -92,8 +92,6 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
     RunState state;
     state.AppTitle = MakeAppTitle(mode);
     state.ProgramDir = programFolder(command);
-    state.IniPath = JoinPath(state.ProgramDir, QStringLiteral("Sauvnet.ini"));
-    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
     state.UtcOffsetHours = CTimeZone().OffsetT();
 
     // The windows and this program share Temp.zip and the program folder's files.
@@ -102,8 +100,7 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
         return fail(console, AlreadyRunningText);
     if (!lock.taken())
         return fail(console, LockFailedText(state.ProgramDir));
-    CleanUpAfterKilledRun(state.ProgramDir);
-    if (!ReadServerSettings(state))
+    if (StartRun(state) == RunStart::NoServerSettings)
         return fail(console, NoServerSettingsText);
     const auto aga = destination(command, mode, state);
     if (!aga)
@@ -116,7 +113,7 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
     PermanentConnectivity net;
     ConsoleView view(console, clock);
     ConsolePrompter prompter(console, command.has(QStringLiteral("oui")));
-    const BackupPorts ports{state, view, prompter, net, clock};
+    const WorkflowPorts ports{state, view, prompter, net, clock};
     CliContext context{command, console, state, view, prompter, ports};
     const Interruption interruption(state.Cancel);
     const bool ok = workflow(context);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/AppMode.h"
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "cli/Console.h"
 #include "cli/ConsolePrompter.h"
 #include "cli/ConsoleView.h"
@@ -22,7 +22,7 @@ struct CliContext {
     RunState& state;
     ConsoleView& view;
     ConsolePrompter& prompter;
-    const BackupPorts& ports;
+    const WorkflowPorts& ports;
 };
 
 // A failure found by the command itself, told as the workflows tell theirs; false.

@@ -24,7 +24,7 @@ bool sameFile(const QString& a, const QString& b)
 // True when it lies there; copied says whether this run put it there.
 bool placeTampon(const CliContext& c, const QString& source, bool& copied)
 {
-    const QString target = TamponFilePath(c.state.ProgramDir);
+    const QString target = c.state.files().tampon();
     copied = false;
     if (sameFile(source, target))
         return true;
@@ -46,7 +46,7 @@ int TamponEnvoyer(const ParsedCommand& command, const Console& console)
             return false;
         const bool sent = SendTampon(c.ports) == TamponSendResult::Sent;
         if (copied)
-            DeleteIfExists(TamponFilePath(c.state.ProgramDir));
+            DeleteIfExists(c.state.files().tampon());
         return sent;
     });
 }

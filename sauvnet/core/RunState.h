@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CancelFlag.h"
+#include "core/ProgramFiles.h"
 
 #include <QString>
 
@@ -12,7 +13,6 @@ namespace sauvnet {
 struct RunState {
     QString AppTitle;        // "<mode caption> - Version 2.08"
     QString ProgramDir;      // folder of the running executable, no trailing separator
-    QString IniPath;         // ProgramDir + "/Sauvnet.ini"
     QString DossierPath;     // dossier folder, ending with a separator
     QString DossierNum;      // "P" or "S" + five digits
     QString DossierTitle;
@@ -21,13 +21,13 @@ struct RunState {
     QString FtpUser;
     QString FtpPassword;
     QString ZipKey;
-    QString TempZipPath;     // ProgramDir + "/Temp.zip"
     bool AutoDialed = false;
     int RemoteDossierIndex = 0;
     int UtcOffsetHours = 0;
     CancelFlag Cancel;       // the user (or a signal) asked the running operation to stop
 
     QString zipPassword() const { return ZipKey + DossierNum; }
+    ProgramFiles files() const { return ProgramFiles{ProgramDir}; }
 };
 
 } // namespace sauvnet

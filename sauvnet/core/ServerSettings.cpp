@@ -35,11 +35,6 @@ QString field(const QByteArray& plain, int at)
 
 } // namespace
 
-QString ServerSettingsPath(const QString& programDir)
-{
-    return JoinPath(programDir, QStringLiteral("Sauvnet.cfg"));
-}
-
 ServerSettings DecodeServerSettings(const QByteArray& enciphered)
 {
     // Missing bytes count as plain spaces, so a short file still gives its leading fields.
@@ -80,7 +75,7 @@ std::optional<ServerSettings> LoadServerSettings(const QString& path)
 
 bool ReadServerSettings(RunState& state)
 {
-    const auto settings = LoadServerSettings(ServerSettingsPath(state.ProgramDir));
+    const auto settings = LoadServerSettings(state.files().serverSettings());
     if (!settings)
         return false;
     state.FtpServer = settings->server;

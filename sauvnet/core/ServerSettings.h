@@ -19,7 +19,6 @@ inline constexpr int kServerSettingsSize = 256;
 inline constexpr int kServerFieldWidth = 30;
 inline constexpr char kServerSettingsKey[] = "ReserveNuageDouble";
 
-QString ServerSettingsPath(const QString& programDir);
 // Deciphers a record; a short one reads as padded with spaces.
 ServerSettings DecodeServerSettings(const QByteArray& enciphered);
 // Enciphers a record; nullopt when a value is longer than 30 characters.

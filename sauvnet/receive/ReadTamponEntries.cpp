@@ -1,7 +1,7 @@
 #include "receive/ReadTamponEntries.h"
 
 #include "receive/ComptaVisuFrm.h"
-#include "core/Paths.h"
+#include "core/ProgramFiles.h"
 #include "core/Ports.h"
 #include "transfer/TamponFile.h"
 
@@ -22,7 +22,7 @@ bool ReadTamponEntries(const QString& programDir, ComptaVisuFrm& viewer, ViewPor
 {
     const WaitCursor wait;
     reception.setStatus(QStringLiteral("Lecture des écritures du fichier Tampon.dat ..."));
-    const FileRead file = ReadTamponFile(JoinPath(programDir, QStringLiteral("Tampon.dat")));
+    const FileRead file = ReadTamponFile(ProgramFiles{programDir}.tampon());
     if (file.ok())
         viewer.showEntries(ParseTampon(file.bytes));
     reception.setStatus(QString());

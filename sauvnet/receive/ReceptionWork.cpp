@@ -20,11 +20,6 @@ ReceptionActions ReceptionWork::actions()
     return {[this] { return receive(); }, [this] { view(); }, [this] { search(); }};
 }
 
-BackupPorts ReceptionWork::ports()
-{
-    return BackupPorts{m_form.state(), m_form, m_form.prompter(), m_net, m_clock, m_timeouts};
-}
-
 TamponRequest ReceptionWork::request(bool confirm) const
 {
     return {confirm, m_form.EffaceAuto(), static_cast<CopyMode>(m_form.ModeCopy()),
@@ -34,28 +29,28 @@ TamponRequest ReceptionWork::request(bool confirm) const
 bool ReceptionWork::receive()
 {
     m_form.progressFrame()->setFirstTitle(QStringLiteral("Reçu :"));
-    const TamponOutcome outcome = ReceiveTampon(ports(), request(true));
-    m_form.FileDate = outcome.fileDate;
+    const TamponOutcome outcome = ReceiveTampon(m_form.ports(), request(true));
+    m_form.setFileDate(outcome.fileDate);
     return outcome.done;
 }
 
 void ReceptionWork::view()
 {
     m_form.progressFrame()->setFirstTitle(QStringLiteral("Reçu :"));
-    const BackupPorts p = ports();
-    m_form.FileDate = ViewTampon(p, [&](const QString& fileDate) { ShowTamponViewer(&m_form, p, fileDate); }).fileDate;
+    const WorkflowPorts p = m_form.ports();
+    m_form.setFileDate(ViewTampon(p, [&](const QString& fileDate) { ShowTamponViewer(&m_form, p, fileDate); }).fileDate);
 }
 
 void ReceptionWork::search()
 {
     RunState& state = m_form.state();
-    ListeTpFrm list(state, m_form.prompter(), m_net,
+    ListeTpFrm list(state, m_form.prompter(), m_form.connectivity(),
                     [&] {
                         m_form.txt(0)->setText(state.DossierNum);
                         m_form.txt(1)->setText(state.DossierTitle);
                     },
                     &m_form);
-    list.setTimeouts(m_timeouts);
+    list.setTimeouts(m_form.timeouts());
     list.exec();
 }
 

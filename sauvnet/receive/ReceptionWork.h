@@ -1,9 +1,6 @@
 #pragma once
 
-#include "transfer/BackupPorts.h"
-#include "store/Connectivity.h"
 #include "transfer/ReceiveTampon.h"
-#include "core/SystemClock.h"
 
 #include <QObject>
 
@@ -20,19 +17,14 @@ public:
     explicit ReceptionWork(Sauvnet2Frm& form);
 
     ReceptionActions actions();
-    void setTimeouts(const FtpTimeouts& timeouts) { m_timeouts = timeouts; }
 
 private:
-    BackupPorts ports();
     TamponRequest request(bool confirm) const;
     bool receive();
     void view();
     void search();
 
     Sauvnet2Frm& m_form;
-    PermanentConnectivity m_net;
-    SystemClock m_clock;
-    FtpTimeouts m_timeouts;
 };
 
 } // namespace sauvnet

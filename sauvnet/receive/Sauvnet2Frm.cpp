@@ -86,7 +86,7 @@ void Sauvnet2Frm::buildControls()
 
 void Sauvnet2Frm::initialiseForm()
 {
-    m_settings = LoadReceptionSettings(state().IniPath);
+    m_settings = LoadReceptionSettings(state().files().settings());
     m_effaceAutoChk->setChecked(m_settings.effaceAuto);
     InitialiseReception();
 }
@@ -106,7 +106,7 @@ void Sauvnet2Frm::destinationChanged() { UpdateSearchButton(); }
 
 void Sauvnet2Frm::UpdateSearchButton()
 {
-    m_cmd[Recherche]->setVisible(AgaRightsGranted(state().AgaDest, GetAgaMode(state().IniPath)));
+    m_cmd[Recherche]->setVisible(AgaRightsGranted(state().AgaDest, GetAgaMode(state().files().settings())));
 }
 
 void Sauvnet2Frm::applyBusy(bool busy)
@@ -121,21 +121,25 @@ void Sauvnet2Frm::applyBusy(bool busy)
     switchProgress(busy);
 }
 
-void Sauvnet2Frm::saveSettings() { SaveReceptionSettings(state().IniPath, m_settings); }
+void Sauvnet2Frm::saveSettings() { SaveReceptionSettings(state().files().settings(), m_settings); }
 
 void Sauvnet2Frm::Cmd_Click(int index)
 {
-    const auto run = [](const std::function<void()>& action) {
+    const auto run = [this](const std::function<void()>& action) {
         if (action)
-            action();
+            runExclusive(action);
     };
     switch (index) {
-    case Recevoir:
+    case Recevoir: {
         m_cmd[Dummy]->setFocus();
         // After a failure the form stays, so that another destination can be tried.
-        if (m_actions.receive && m_actions.receive())
+        bool received = false;
+        if (m_actions.receive)
+            runExclusive([&] { received = m_actions.receive(); });
+        if (received)
             close();
         break;
+    }
     case Fermer: close(); break;
     case Visualiser:
         m_cmd[Dummy]->setFocus();

@@ -42,7 +42,9 @@ public:
 
     bool EffaceAuto() const { return m_settings.effaceAuto; }
     int ModeCopy() const { return m_settings.modeCopy; }
-    QString FileDate;   // date of the archive found by the last reception attempt
+    // The date of the archive found by the last reception attempt.
+    QString fileDate() const { return m_fileDate; }
+    void setFileDate(const QString& date) { m_fileDate = date; }
 
     void UpdateSearchButton();
 
@@ -64,6 +66,7 @@ private:
     DossierPanel m_dossier;
     QComboBox* m_modeCopyCb = nullptr;
     QCheckBox* m_effaceAutoChk = nullptr;
+    QString m_fileDate;
 };
 
 } // namespace sauvnet

@@ -1,6 +1,6 @@
 #include "receive/ViewTampon.h"
 
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "receive/ComptaVisuFrm.h"
 #include "core/Paths.h"
 #include "receive/ReadTamponEntries.h"
@@ -8,10 +8,10 @@
 
 namespace sauvnet {
 
-TamponOutcome ViewTampon(const BackupPorts& ports, const ShowTampon& show)
+TamponOutcome ViewTampon(const WorkflowPorts& ports, const ShowTampon& show)
 {
     const TamponOutcome outcome = ReceiveTampon(ports, TamponRequest{});
-    const QString tampon = JoinPath(ports.state.ProgramDir, QStringLiteral("Tampon.dat"));
+    const QString tampon = ports.state.files().tampon();
     if (!outcome.done || !FileExists(tampon))
         return outcome;   // the status bar and a box told why
     ports.view.setTopmost(false);
@@ -22,10 +22,10 @@ TamponOutcome ViewTampon(const BackupPorts& ports, const ShowTampon& show)
     return outcome;
 }
 
-void ShowTamponViewer(QWidget* owner, const BackupPorts& ports, const QString& fileDate)
+void ShowTamponViewer(QWidget* owner, const WorkflowPorts& ports, const QString& fileDate)
 {
     const RunState& state = ports.state;
-    ComptaVisuFrm viewer(state.IniPath, owner);
+    ComptaVisuFrm viewer(state.files().settings(), owner);
     viewer.setHeader(state.DossierNum, state.DossierTitle, fileDate);
     ReadTamponEntries(state.ProgramDir, viewer, ports.view);
     viewer.exec();

@@ -12,10 +12,10 @@ using ShowTampon = std::function<void(const QString& fileDate)>;
 
 // "&Visualiser": the dossier's Tampon.dat fetched without a question and never deleted
 // on the server, shown with the reception form out of the topmost band, then deleted.
-TamponOutcome ViewTampon(const BackupPorts& ports, const ShowTampon& show);
+TamponOutcome ViewTampon(const WorkflowPorts& ports, const ShowTampon& show);
 
 // The viewer, modal over owner: the dossier's number and title, the file date, entries
 // and totals.
-void ShowTamponViewer(QWidget* owner, const BackupPorts& ports, const QString& fileDate);
+void ShowTamponViewer(QWidget* owner, const WorkflowPorts& ports, const QString& fileDate);
 
 } // namespace sauvnet

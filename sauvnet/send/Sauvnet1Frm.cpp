@@ -4,6 +4,7 @@
 #include "widgets/FormParts.h"
 #include "core/JobFile.h"
 #include "widgets/ProgressFrame.h"
+#include "transfer/TamponSend.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -85,9 +86,7 @@ void Sauvnet1Frm::Cmd_Click(int index)
     switch (index) {
     case Envoyer:
         m_cmd[Dummy]->setFocus();
-        SendFailed = false;
-        SendTampon();
-        if (!SendFailed)
+        if (runExclusive([this] { SendTampon(); }) && !m_sendFailed)
             close();
         break;
     case Fermer: close(); break;
@@ -98,5 +97,7 @@ void Sauvnet1Frm::Cmd_Click(int index)
     default: break;
     }
 }
+
+void Sauvnet1Frm::SendTampon() { m_sendFailed = KeepsFormOpen(sauvnet::SendTampon(ports())); }
 
 } // namespace sauvnet

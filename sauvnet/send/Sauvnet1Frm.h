@@ -1,9 +1,7 @@
 #pragma once
 
-#include "store/Connectivity.h"
 #include "widgets/DossierPanel.h"
 #include "widgets/MainFormBase.h"
-#include "core/SystemClock.h"
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
@@ -12,7 +10,6 @@ class QPushButton;
 namespace sauvnet {
 
 class ProgressFrame;
-struct BackupPorts;
 
 // The send mode's window: compresses the program folder's Tampon.dat and uploads it to
 // the destination's folder, then closes.
@@ -25,11 +22,8 @@ public:
 
     QPushButton* cmd(int index) const { return m_cmd[index]; }
     QComboBox* typeTrfCb() const { return m_dossier.typeTrfCb; }
-    // What the send runs with: the run's state, this window, its prompter and the host's
-    // services.
-    BackupPorts ports();
-    // Set when the last send did not reach the server: the form then stays open.
-    bool SendFailed = false;
+    // True when the last send did not reach the server: the form then stays open.
+    bool sendFailed() const { return m_sendFailed; }
 
 protected:
     void initialiseForm() override;
@@ -43,8 +37,7 @@ private:
 
     QPushButton* m_cmd[ButtonCount] = {};
     DossierPanel m_dossier;
-    PermanentConnectivity m_net;
-    SystemClock m_clock;
+    bool m_sendFailed = false;
 };
 
 } // namespace sauvnet

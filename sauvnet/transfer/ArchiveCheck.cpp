@@ -1,6 +1,6 @@
 #include "transfer/ArchiveCheck.h"
 
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "core/Ports.h"
 #include "core/RunState.h"
 
@@ -25,7 +25,7 @@ bool ArchiveCheck::passed()
     return *m_status == ZipStatus::Ok;
 }
 
-void TellArchiveRefused(const BackupPorts& ports, const QString& what)
+void TellArchiveRefused(const WorkflowPorts& ports, const QString& what)
 {
     ports.view.setStatus(QStringLiteral("Erreur pendant l'envoi du fichier."));
     ports.prompter.inform(what + QStringLiteral(" ne se relit pas correctement après sa compression : rien n'a été "

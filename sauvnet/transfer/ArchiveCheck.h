@@ -9,7 +9,7 @@
 
 namespace sauvnet {
 
-struct BackupPorts;
+struct WorkflowPorts;
 
 // The read-back test of a freshly built work archive (ZipVerify), started at once on its
 // own thread so that it overlaps the upload. passed() waits for it; the object waits for
@@ -33,6 +33,6 @@ private:
 };
 
 // The box and status for an archive that failed its test: the server was not changed.
-void TellArchiveRefused(const BackupPorts& ports, const QString& what);
+void TellArchiveRefused(const WorkflowPorts& ports, const QString& what);
 
 } // namespace sauvnet

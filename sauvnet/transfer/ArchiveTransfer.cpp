@@ -1,6 +1,6 @@
 #include "transfer/ArchiveTransfer.h"
 
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "core/Paths.h"
 #include "store/RemoteLookup.h"
 #include "transfer/RemoteReplace.h"
@@ -21,16 +21,16 @@ constexpr int kRefreshMs = 250;
 // The caption shows the transfer's percentage until the transfer ends, however it ends.
 class CaptionGuard {
 public:
-    explicit CaptionGuard(const BackupPorts& ports) : m_ports(ports) {}
+    explicit CaptionGuard(const WorkflowPorts& ports) : m_ports(ports) {}
     ~CaptionGuard() { m_ports.view.setCaption(m_ports.state.AppTitle); }
     CaptionGuard(const CaptionGuard&) = delete;
     CaptionGuard& operator=(const CaptionGuard&) = delete;
 
 private:
-    const BackupPorts& m_ports;
+    const WorkflowPorts& m_ports;
 };
 
-bool transfer(const BackupPorts& ports, TransferProgress::Direction direction, qint64 total,
+bool transfer(const WorkflowPorts& ports, TransferProgress::Direction direction, qint64 total,
               const std::function<bool(const ChunkFn&)>& run)
 {
     TransferProgress progress(ports.view, ports.clock, direction, total, ports.progress);
@@ -52,7 +52,7 @@ bool transfer(const BackupPorts& ports, TransferProgress::Direction direction, q
 
 } // namespace
 
-bool UploadArchive(FtpSession& session, const BackupPorts& ports, const QString& localPath,
+bool UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& localPath,
                    const QString& remotePath, const std::function<bool()>& replaceAllowed)
 {
     const CaptionGuard caption(ports);
@@ -77,7 +77,7 @@ bool UploadArchive(FtpSession& session, const BackupPorts& ports, const QString&
     return ReplaceKeepingPrevious(remote, uploading, remotePath, tag);
 }
 
-DownloadResult DownloadArchive(FtpSession& session, const BackupPorts& ports, const QString& remotePath,
+DownloadResult DownloadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& remotePath,
                                qint64 total, const QString& localPath)
 {
     DeleteIfExists(localPath);

@@ -6,7 +6,7 @@
 namespace sauvnet {
 
 class FtpSession;
-struct BackupPorts;
+struct WorkflowPorts;
 
 // The two transfers of a work archive, with the progress display; both give the caption
 // back on every path.
@@ -15,7 +15,7 @@ struct BackupPorts;
 // stored, then gives it the final name (RemoteReplace.h) once replaceAllowed, when given,
 // agrees (the archive's read-back test, which may run during the upload). Whatever fails,
 // remotePath keeps the previous archive, complete, and the hidden upload is removed.
-bool UploadArchive(FtpSession& session, const BackupPorts& ports, const QString& localPath,
+bool UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& localPath,
                    const QString& remotePath, const std::function<bool()>& replaceAllowed = {});
 
 // The largest archive the zip format of the installations in service can hold.
@@ -30,7 +30,7 @@ enum class DownloadResult {
 
 // Fetches remotePath, whose listed size is total, into localPath (replaced). Fewer or
 // more bytes than listed is a failure; on failure localPath is removed.
-DownloadResult DownloadArchive(FtpSession& session, const BackupPorts& ports, const QString& remotePath,
+DownloadResult DownloadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& remotePath,
                                qint64 total, const QString& localPath);
 // What to tell the user about a download that was not even started; empty otherwise.
 QString DownloadRefusalText(DownloadResult result);

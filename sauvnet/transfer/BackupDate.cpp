@@ -1,20 +1,21 @@
 #include "core/Ports.h"
 #include "transfer/RemoteBackupActions.h"
+#include "transfer/WorkflowPorts.h"
 #include "core/RunState.h"
 
 namespace sauvnet {
 
-bool ShowLastBackupDate(const BackupActionContext& ctx, bool& busy)
+bool ShowLastBackupDate(const WorkflowPorts& ports)
 {
     bool shown = false;
-    WithBackupLookup(ctx, busy, [&ctx, &shown](FtpSession&, const QString&, const QString& dateText) {
+    WithBackupLookup(ports, [&ports, &shown](FtpSession&, const QString&, const QString& dateText) {
         if (dateText.isEmpty()) {
-            TellNoBackup(ctx);
+            TellNoBackup(ports);
             return;
         }
-        ctx.prompter.inform(QStringLiteral("Dernière sauvegarde Internet:\n\nLe ") + dateText, ctx.state.AppTitle,
-                            Prompter::Icon::Information);
-        ctx.view.setStatus(QString());
+        ports.prompter.inform(QStringLiteral("Dernière sauvegarde Internet:\n\nLe ") + dateText,
+                              ports.state.AppTitle, Prompter::Icon::Information);
+        ports.view.setStatus(QString());
         shown = true;
     });
     return shown;

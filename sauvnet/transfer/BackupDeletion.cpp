@@ -1,42 +1,43 @@
 #include "core/Ports.h"
 #include "transfer/RemoteBackupActions.h"
+#include "transfer/WorkflowPorts.h"
 #include "core/RunState.h"
 
 namespace sauvnet {
 
 namespace {
 
-bool confirmDeletion(const BackupActionContext& ctx, const QString& dateText)
+bool confirmDeletion(const WorkflowPorts& ports, const QString& dateText)
 {
     const QString date = QStringLiteral("\n\ndu ") + dateText;
-    return ConfirmTwice(ctx.prompter, QStringLiteral("Voulez-vous supprimer la sauvegarde Internet ?") + date,
+    return ConfirmTwice(ports.prompter, QStringLiteral("Voulez-vous supprimer la sauvegarde Internet ?") + date,
                         QStringLiteral("Etes-vous bien sûr de vouloir supprimer la sauvegarde Internet ?") + date,
-                        ctx.state.AppTitle);
+                        ports.state.AppTitle);
 }
 
-bool deleteConfirmed(const BackupActionContext& ctx, FtpSession& session, const QString& path)
+bool deleteConfirmed(const WorkflowPorts& ports, FtpSession& session, const QString& path)
 {
     const bool removed = session.remove(path);
     if (removed)
-        ctx.prompter.inform(QStringLiteral("Sauvegarde internet supprimé."), ctx.state.AppTitle,
+        ports.prompter.inform(QStringLiteral("Sauvegarde internet supprimé."), ports.state.AppTitle,
                             Prompter::Icon::Information);
     else
-        ctx.prompter.inform(QStringLiteral("Impossible de supprimer la sauvegarde internet !"), ctx.state.AppTitle,
+        ports.prompter.inform(QStringLiteral("Impossible de supprimer la sauvegarde internet !"), ports.state.AppTitle,
                             Prompter::Icon::Exclamation);
     return removed;
 }
 
 } // namespace
 
-bool DeleteBackup(const BackupActionContext& ctx, bool& busy)
+bool DeleteBackup(const WorkflowPorts& ports)
 {
     bool removed = false;
-    WithBackupLookup(ctx, busy, [&](FtpSession& session, const QString& path, const QString& dateText) {
+    WithBackupLookup(ports, [&](FtpSession& session, const QString& path, const QString& dateText) {
         if (dateText.isEmpty())
-            TellNoBackup(ctx);
-        else if (confirmDeletion(ctx, dateText))
-            removed = deleteConfirmed(ctx, session, path);
-        ctx.view.setStatus(QString());
+            TellNoBackup(ports);
+        else if (confirmDeletion(ports, dateText))
+            removed = deleteConfirmed(ports, session, path);
+        ports.view.setStatus(QString());
     });
     return removed;
 }

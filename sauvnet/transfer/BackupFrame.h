@@ -7,28 +7,16 @@
 
 namespace sauvnet {
 
-class Connectivity;
-class Prompter;
-class ViewPort;
-struct RunState;
-
-// What the date and deletion actions work with: the run, the form, its boxes, the line.
-struct BackupActionContext {
-    RunState& state;
-    ViewPort& view;
-    Prompter& prompter;
-    Connectivity& net;
-    FtpTimeouts timeouts = {};
-};
+struct WorkflowPorts;
 
 // Runs on the open connection with the remote path of the dossier's backup in the
 // current destination and the long text of its date (empty when there is no backup).
 using BackupBody = std::function<void(FtpSession& session, const QString& path, const QString& dateText)>;
 
-// The frame of both actions: busy is true for the whole action and false again on every
-// path; the connection sequence; the lookup; the form keeps its idle layout.
-void WithBackupLookup(const BackupActionContext& ctx, bool& busy, const BackupBody& body);
+// The frame of the date and deletion actions: the connection sequence, the lookup; the
+// form keeps its idle layout.
+void WithBackupLookup(const WorkflowPorts& ports, const BackupBody& body);
 // "Aucune sauvegarde présente sur Internet !"
-void TellNoBackup(const BackupActionContext& ctx);
+void TellNoBackup(const WorkflowPorts& ports);
 
 } // namespace sauvnet

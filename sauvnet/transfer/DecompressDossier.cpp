@@ -1,10 +1,10 @@
 #include "transfer/DecompressDossier.h"
 
 #include "core/AnsiLines.h"
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "core/Paths.h"
 #include "core/RunState.h"
-#include "transfer/WorkFiles.h"
+#include "core/ProgramFiles.h"
 #include "store/zip/ZipArchive.h"
 #include "transfer/ZipProgressDisplay.h"
 
@@ -38,7 +38,7 @@ QString decompressorText(ZipStatus status, const QString& year)
     return ZipStatusText(status);
 }
 
-void tellDecompressor(const BackupPorts& ports, ZipStatus status, const QString& year)
+void tellDecompressor(const WorkflowPorts& ports, ZipStatus status, const QString& year)
 {
     if (status == ZipStatus::Cancelled)
         return;   // the status bar says it
@@ -47,11 +47,11 @@ void tellDecompressor(const BackupPorts& ports, ZipStatus status, const QString&
 }
 
 // Every failure ends the restore, a wrong password included: nothing is written then.
-bool extract(const BackupPorts& ports, const RestoreChoice& choice, const QString& items, const QString& destination)
+bool extract(const WorkflowPorts& ports, const RestoreChoice& choice, const QString& items, const QString& destination)
 {
     const RunState& state = ports.state;
-    const ZipStatus status = ZipExtract(state.TempZipPath, state.zipPassword(), items, destination,
-                                        DecompressionProgress(ports.view), RestoreJournalPath(state.ProgramDir),
+    const ZipStatus status = ZipExtract(state.files().workArchive(), state.zipPassword(), items, destination,
+                                        DecompressionProgress(ports.view), state.files().restoreJournal(),
                                         CancelRequested(state));
     if (status == ZipStatus::Ok)
         return true;
@@ -60,10 +60,10 @@ bool extract(const BackupPorts& ports, const RestoreChoice& choice, const QStrin
 }
 
 // The first line of the archive's own title member, whatever its letter case.
-std::optional<QString> archiveTitle(const BackupPorts& ports, const RestoreChoice& choice)
+std::optional<QString> archiveTitle(const WorkflowPorts& ports, const RestoreChoice& choice)
 {
     const ZipMemberBytes member =
-        ZipReadMember(ports.state.TempZipPath, ports.state.zipPassword(), kTitleFile, kMaxTitleBytes);
+        ZipReadMember(ports.state.files().workArchive(), ports.state.zipPassword(), kTitleFile, kMaxTitleBytes);
     if (member.status != ZipStatus::Ok) {
         tellDecompressor(ports, member.status, choice.year);
         return std::nullopt;
@@ -71,11 +71,11 @@ std::optional<QString> archiveTitle(const BackupPorts& ports, const RestoreChoic
     return AnsiLines(member.bytes).value(0);
 }
 
-bool yearPresent(const BackupPorts& ports, const RestoreChoice& choice)
+bool yearPresent(const WorkflowPorts& ports, const RestoreChoice& choice)
 {
     if (!TransferTypeHasYear(choice.type))
         return true;
-    const ZipCountResult counted = ZipCount(ports.state.TempZipPath, YearItemList(choice.year));
+    const ZipCountResult counted = ZipCount(ports.state.files().workArchive(), YearItemList(choice.year));
     if (counted.status != ZipStatus::Ok) {
         tellDecompressor(ports, counted.status, choice.year);
         return false;
@@ -89,18 +89,18 @@ bool yearPresent(const BackupPorts& ports, const RestoreChoice& choice)
 
 } // namespace
 
-bool DecompressDossier(const BackupPorts& ports, const RestoreChoice& choice)
+bool DecompressDossier(const WorkflowPorts& ports, const RestoreChoice& choice)
 {
     const RunState& state = ports.state;
     StartZipStep(ports.view, QStringLiteral("Décompression du dossier en cours ..."));
     const std::optional<QString> title = archiveTitle(ports, choice);
     const bool restored = title && CheckReceivedTitle(ports, *title) && yearPresent(ports, choice)
                           && extract(ports, choice, RestoreItemList(choice.type, choice.year), state.DossierPath);
-    DeleteIfExists(state.TempZipPath);
+    DeleteIfExists(state.files().workArchive());
     return restored;
 }
 
-bool CheckReceivedTitle(const BackupPorts& ports, const QString& title)
+bool CheckReceivedTitle(const WorkflowPorts& ports, const QString& title)
 {
     const RunState& state = ports.state;
     if (title == state.DossierTitle)

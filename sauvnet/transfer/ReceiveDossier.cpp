@@ -1,7 +1,7 @@
 #include "transfer/ReceiveDossier.h"
 
 #include "transfer/ArchiveTransfer.h"
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "transfer/DecompressDossier.h"
 #include "transfer/DossierNames.h"
 #include "store/FtpConnection.h"
@@ -18,7 +18,7 @@ namespace {
 
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 
-bool receiveOver(FtpSession& session, const BackupPorts& ports, const RestoreChoice& choice)
+bool receiveOver(FtpSession& session, const WorkflowPorts& ports, const RestoreChoice& choice)
 {
     RunState& state = ports.state;
     const QString remote = BackupArchivePath(GetFtpCurrentDir(session), state);
@@ -43,7 +43,7 @@ bool receiveOver(FtpSession& session, const BackupPorts& ports, const RestoreCho
 
 } // namespace
 
-bool ReceiveDossier(const BackupPorts& ports, const RestoreChoice& choice)
+bool ReceiveDossier(const WorkflowPorts& ports, const RestoreChoice& choice)
 {
     if (!CheckRemoteNames(ports.state, ports.prompter))
         return false;
@@ -66,11 +66,11 @@ QString RestoreDetails(const QString& num, const QString& title, const RestoreCh
            + QStringLiteral("Date de la sauvegarde: ") + dateText;
 }
 
-bool DownloadDossier(FtpSession& session, const BackupPorts& ports, const RestoreChoice& choice,
+bool DownloadDossier(FtpSession& session, const WorkflowPorts& ports, const RestoreChoice& choice,
                      const QString& remotePath, qint64 total)
 {
     // A short or failed download is never extracted.
-    const DownloadResult fetched = DownloadArchive(session, ports, remotePath, total, ports.state.TempZipPath);
+    const DownloadResult fetched = DownloadArchive(session, ports, remotePath, total, ports.state.files().workArchive());
     if (fetched == DownloadResult::Ok)
         return DecompressDossier(ports, choice);
     if (const QString refusal = DownloadRefusalText(fetched); !refusal.isEmpty())

@@ -1,7 +1,7 @@
 #include "transfer/ReceiveTampon.h"
 
 #include "transfer/ArchiveTransfer.h"
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "transfer/DossierNames.h"
 #include "store/FtpConnection.h"
 #include "core/Paths.h"
@@ -18,13 +18,7 @@ namespace sauvnet {
 
 namespace {
 
-const QString kTamponName = QStringLiteral("Tampon.dat");
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
-
-QString tamponPath(const RunState& state)
-{
-    return JoinPath(state.ProgramDir, kTamponName);
-}
 
 // Only a reception that would have deleted the server copy needs to say it did not.
 QString keptNote(const TamponRequest& request)
@@ -34,7 +28,7 @@ QString keptNote(const TamponRequest& request)
     return kCrLf2 + QStringLiteral("Le fichier Tampon.dat est conservé sur Internet.");
 }
 
-void tellFetchFailure(const BackupPorts& ports, const TamponRequest& request, FetchResult result)
+void tellFetchFailure(const WorkflowPorts& ports, const TamponRequest& request, FetchResult result)
 {
     if (ports.state.Cancel.raised())
         return;   // the status bar says it
@@ -44,13 +38,13 @@ void tellFetchFailure(const BackupPorts& ports, const TamponRequest& request, Fe
 }
 
 // The copy to the medium; then, and only then, the server copy may go.
-bool deliver(FtpSession& session, const BackupPorts& ports, const TamponRequest& request, const QString& remote)
+bool deliver(FtpSession& session, const WorkflowPorts& ports, const TamponRequest& request, const QString& remote)
 {
     const RunState& state = ports.state;
     const QString dest = ModeCopyItems().value(static_cast<int>(request.copyMode));
     ports.view.setStatus(QStringLiteral("Copie en cours sur ") + dest + QStringLiteral(" ..."));
-    const bool copied = CopyTampon(tamponPath(state), TamponCopyTarget(request.copyMode, state));
-    DeleteIfExists(tamponPath(state));
+    const bool copied = CopyTampon(state.files().tampon(), TamponCopyTarget(request.copyMode, state));
+    DeleteIfExists(state.files().tampon());
     if (!copied) {
         ports.prompter.inform(QStringLiteral("Impossible de copier le fichier Tampon.dat sur le support !") + kCrLf2
                                   + dest + keptNote(request),
@@ -66,7 +60,7 @@ bool deliver(FtpSession& session, const BackupPorts& ports, const TamponRequest&
     return true;
 }
 
-bool receiveOver(FtpSession& session, const BackupPorts& ports, const TamponRequest& request, TamponOutcome& outcome)
+bool receiveOver(FtpSession& session, const WorkflowPorts& ports, const TamponRequest& request, TamponOutcome& outcome)
 {
     RunState& state = ports.state;
     const QString remote = TamponArchivePath(GetFtpCurrentDir(session), state);
@@ -89,13 +83,13 @@ bool receiveOver(FtpSession& session, const BackupPorts& ports, const TamponRequ
 
 } // namespace
 
-TamponOutcome ReceiveTampon(const BackupPorts& ports, const TamponRequest& request)
+TamponOutcome ReceiveTampon(const WorkflowPorts& ports, const TamponRequest& request)
 {
     TamponOutcome outcome;
     if (!CheckRemoteNames(ports.state, ports.prompter))
         return outcome;
     ports.view.setBusy(true);
-    DeleteIfExists(tamponPath(ports.state));
+    DeleteIfExists(ports.state.files().tampon());
     WithFtpConnection(
         ports.state, ports.view, ports.prompter, ports.net,
         [&](FtpSession& session) { outcome.done = receiveOver(session, ports, request, outcome); }, ports.timeouts);
@@ -103,9 +97,9 @@ TamponOutcome ReceiveTampon(const BackupPorts& ports, const TamponRequest& reque
     return outcome;
 }
 
-FetchResult DownloadTampon(FtpSession& session, const BackupPorts& ports, const QString& remotePath, qint64 total)
+FetchResult DownloadTampon(FtpSession& session, const WorkflowPorts& ports, const QString& remotePath, qint64 total)
 {
-    switch (DownloadArchive(session, ports, remotePath, total, ports.state.TempZipPath)) {
+    switch (DownloadArchive(session, ports, remotePath, total, ports.state.files().workArchive())) {
     case DownloadResult::Ok: return UnzipTampon(ports);
     case DownloadResult::TooLarge: return FetchResult::TooLarge;
     case DownloadResult::NoRoom: return FetchResult::NoRoom;
@@ -114,15 +108,15 @@ FetchResult DownloadTampon(FtpSession& session, const BackupPorts& ports, const 
     return FetchResult::Interrupted;
 }
 
-FetchResult UnzipTampon(const BackupPorts& ports)
+FetchResult UnzipTampon(const WorkflowPorts& ports)
 {
     const RunState& state = ports.state;
     StartZipStep(ports.view, QStringLiteral("Décompression du fichier en cours ..."));
     ViewPort& view = ports.view;
     // Whatever its letter case in the archive, the member lands as Tampon.dat.
-    const ZipStatus status = ZipExtractMember(state.TempZipPath, state.zipPassword(), kTamponName, tamponPath(state),
+    const ZipStatus status = ZipExtractMember(state.files().workArchive(), state.zipPassword(), kTamponName, state.files().tampon(),
                                               [&view](int) { view.yield(); }, CancelRequested(state));
-    DeleteIfExists(state.TempZipPath);
+    DeleteIfExists(state.files().workArchive());
     switch (status) {
     case ZipStatus::Ok: return FetchResult::Ok;
     case ZipStatus::WrongPassword: return FetchResult::WrongPassword;

@@ -7,7 +7,7 @@
 namespace sauvnet {
 
 class FtpSession;
-struct BackupPorts;
+struct WorkflowPorts;
 
 // What the reception form asks for.
 struct TamponRequest {
@@ -41,13 +41,13 @@ enum class FetchResult {
 // extraction of Tampon.dat into the program folder and, with confirm, the copy to the
 // medium. The server copy goes (effaceAuto) only after all of that succeeded; any
 // failure keeps it and says so.
-TamponOutcome ReceiveTampon(const BackupPorts& ports, const TamponRequest& request);
+TamponOutcome ReceiveTampon(const WorkflowPorts& ports, const TamponRequest& request);
 
 // Temp.zip from the server (total bytes as listed), then UnzipTampon. A short download
 // is never extracted.
-FetchResult DownloadTampon(FtpSession& session, const BackupPorts& ports, const QString& remotePath, qint64 total);
+FetchResult DownloadTampon(FtpSession& session, const WorkflowPorts& ports, const QString& remotePath, qint64 total);
 // Tampon.dat from Temp.zip into the program folder, checked; Temp.zip deleted.
-FetchResult UnzipTampon(const BackupPorts& ports);
+FetchResult UnzipTampon(const WorkflowPorts& ports);
 
 // The words for a failed fetch.
 QString FetchFailureText(FetchResult result);

@@ -1,6 +1,6 @@
 #include "transfer/ReceptionStart.h"
 
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "core/Paths.h"
 #include "core/Ports.h"
 #include "core/RunState.h"
@@ -8,7 +8,7 @@
 
 namespace sauvnet {
 
-std::optional<RemoteFileInfo> ArchiveToReceive(FtpSession& session, const BackupPorts& ports, const QString& remote,
+std::optional<RemoteFileInfo> ArchiveToReceive(FtpSession& session, const WorkflowPorts& ports, const QString& remote,
                                                const QString& missingBox, const QString& missingStatus)
 {
     const auto info = LookUpArchive(session, ports.prompter, ports.state.AppTitle, remote);
@@ -19,7 +19,7 @@ std::optional<RemoteFileInfo> ArchiveToReceive(FtpSession& session, const Backup
     return info;
 }
 
-bool BeginReception(const BackupPorts& ports, bool ask, const QString& what, const QString& details)
+bool BeginReception(const WorkflowPorts& ports, bool ask, const QString& what, const QString& details)
 {
     RunState& state = ports.state;
     if (ask
@@ -30,7 +30,6 @@ bool BeginReception(const BackupPorts& ports, bool ask, const QString& what, con
         return false;
     }
     ports.view.setStatus(QStringLiteral("Réception du fichier en cours ..."));
-    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
     return true;
 }
 

@@ -7,18 +7,18 @@
 
 namespace sauvnet {
 
-struct BackupPorts;
+struct WorkflowPorts;
 
 // The steps before a reception of a dossier or of a Tampon file downloads its archive.
 
 // The archive on the server, or nullopt after saying, in a box and in the status bar,
 // that there is none.
-std::optional<RemoteFileInfo> ArchiveToReceive(FtpSession& session, const BackupPorts& ports, const QString& remote,
+std::optional<RemoteFileInfo> ArchiveToReceive(FtpSession& session, const WorkflowPorts& ports, const QString& remote,
                                                const QString& missingBox, const QString& missingStatus);
 
 // The two questions, when `ask` is set, the second with Cancel as its default: `what` names
 // what is received ("du dossier Bilvaron"), details follow each question. Then the status
 // of a reception under way and the work archive's path. False when the user stops there.
-bool BeginReception(const BackupPorts& ports, bool ask, const QString& what, const QString& details);
+bool BeginReception(const WorkflowPorts& ports, bool ask, const QString& what, const QString& details);
 
 } // namespace sauvnet

@@ -2,7 +2,7 @@
 
 #include "transfer/ArchiveCheck.h"
 #include "transfer/ArchiveTransfer.h"
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "transfer/DossierNames.h"
 #include "store/FtpConnection.h"
 #include "core/Paths.h"
@@ -22,7 +22,7 @@ namespace {
 
 const QString kSendFailed = QStringLiteral("Erreur pendant l'envoi du fichier.");
 
-void tell(const BackupPorts& ports, const QString& text, Prompter::Icon icon)
+void tell(const WorkflowPorts& ports, const QString& text, Prompter::Icon icon)
 {
     ports.prompter.inform(text, ports.state.AppTitle, icon);
 }
@@ -48,7 +48,7 @@ QString namesText(const QStringList& names)
     return text;
 }
 
-void tellNotPacked(const BackupPorts& ports, const ZipAddResult& packed)
+void tellNotPacked(const WorkflowPorts& ports, const ZipAddResult& packed)
 {
     const QString label = DossierLabel(ports.state);
     if (packed.status == ZipStatus::Cancelled) {
@@ -72,7 +72,7 @@ void tellNotPacked(const BackupPorts& ports, const ZipAddResult& packed)
          Prompter::Icon::Exclamation);
 }
 
-void sendOver(FtpSession& session, const BackupPorts& ports, ArchiveCheck& check, bool& sent)
+void sendOver(FtpSession& session, const WorkflowPorts& ports, ArchiveCheck& check, bool& sent)
 {
     ports.view.setStatus(QStringLiteral("Envoi du fichier en cours ..."));
     sent = UploadDossier(session, ports, [&check] { return check.passed(); });
@@ -93,7 +93,7 @@ void sendOver(FtpSession& session, const BackupPorts& ports, ArchiveCheck& check
 
 } // namespace
 
-bool SendDossier(const BackupPorts& ports)
+bool SendDossier(const WorkflowPorts& ports)
 {
     RunState& state = ports.state;
     if (!FileExists(JoinPath(state.DossierPath, QStringLiteral("Dossier.dat")))) {
@@ -114,35 +114,34 @@ bool SendDossier(const BackupPorts& ports)
     ports.view.setBusy(true);
     bool sent = false;
     if (const ZipAddResult packed = CompressDossier(ports); packed.status == ZipStatus::Ok) {
-        ArchiveCheck check(state.TempZipPath, state.zipPassword(), packed.members, CancelRequested(state));
+        ArchiveCheck check(state.files().workArchive(), state.zipPassword(), packed.members, CancelRequested(state));
         WithFtpConnection(
             state, ports.view, ports.prompter, ports.net,
             [&](FtpSession& session) { sendOver(session, ports, check, sent); }, ports.timeouts);
     } else {
         tellNotPacked(ports, packed);
     }
-    DeleteIfExists(state.TempZipPath);
+    DeleteIfExists(state.files().workArchive());
     ports.view.setBusy(false);
     return sent;
 }
 
-ZipAddResult CompressDossier(const BackupPorts& ports)
+ZipAddResult CompressDossier(const WorkflowPorts& ports)
 {
     RunState& state = ports.state;
     StartZipStep(ports.view, QStringLiteral("Compression du dossier ") + state.DossierNum + QStringLiteral(" en cours ..."));
-    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
-    DeleteIfExists(state.TempZipPath);
-    ZipAddResult packed = ZipAdd(state.TempZipPath, state.DossierPath + QStringLiteral("*.*"), state.zipPassword(),
-                                 ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view),
+    DeleteIfExists(state.files().workArchive());
+    ZipAddResult packed = ZipAdd(state.files().workArchive(), state.DossierPath + QStringLiteral("*.*"), state.zipPassword(),
+                                 ZipEncryptionSetting(state.files().settings()), CompressionProgress(ports.view),
                                  CancelRequested(state));
-    if (packed.status == ZipStatus::Ok && !archiveReady(state.TempZipPath))
+    if (packed.status == ZipStatus::Ok && !archiveReady(state.files().workArchive()))
         packed.status = ZipStatus::WriteFailed;
     return packed;
 }
 
-bool UploadDossier(FtpSession& session, const BackupPorts& ports, const std::function<bool()>& replaceAllowed)
+bool UploadDossier(FtpSession& session, const WorkflowPorts& ports, const std::function<bool()>& replaceAllowed)
 {
-    return UploadArchive(session, ports, ports.state.TempZipPath,
+    return UploadArchive(session, ports, ports.state.files().workArchive(),
                          BackupArchivePath(GetFtpCurrentDir(session), ports.state), replaceAllowed);
 }
 

@@ -14,13 +14,12 @@ namespace sauvnet {
 
 namespace {
 
-const QString kTamponName = QStringLiteral("Tampon.dat");
 
 QString driveFolder(CopyMode mode, const RunState& state)
 {
     if (HostStyle() == PathStyle::Windows)
         return DriveKey(mode).right(1) + QStringLiteral(":\\");
-    return ReadIni(state.IniPath, kTamponSection, DriveKey(mode)).trimmed();
+    return ReadIni(state.files().settings(), kTamponSection, DriveKey(mode)).trimmed();
 }
 
 QString targetFolder(CopyMode mode, const RunState& state)

@@ -2,7 +2,7 @@
 
 #include "transfer/ArchiveCheck.h"
 #include "transfer/ArchiveTransfer.h"
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "transfer/DossierNames.h"
 #include "store/FtpConnection.h"
 #include "core/Paths.h"
@@ -16,15 +16,14 @@ namespace sauvnet {
 
 namespace {
 
-const QString kTamponName = QStringLiteral("Tampon.dat");
 const QString kSendFailed = QStringLiteral("Erreur pendant l'envoi du fichier.");
 
-void tell(const BackupPorts& ports, const QString& text, Prompter::Icon icon)
+void tell(const WorkflowPorts& ports, const QString& text, Prompter::Icon icon)
 {
     ports.prompter.inform(text, ports.state.AppTitle, icon);
 }
 
-void sendOver(FtpSession& session, const BackupPorts& ports, ArchiveCheck& check, TamponSendResult& result)
+void sendOver(FtpSession& session, const WorkflowPorts& ports, ArchiveCheck& check, TamponSendResult& result)
 {
     ports.view.setStatus(QStringLiteral("Envoi du fichier Tampon.dat en cours ..."));
     const bool sent = UploadTampon(session, ports, [&check] { return check.passed(); });
@@ -43,7 +42,7 @@ void sendOver(FtpSession& session, const BackupPorts& ports, ArchiveCheck& check
     result = TamponSendResult::Sent;
 }
 
-TamponSendResult archiveAndSend(const BackupPorts& ports)
+TamponSendResult archiveAndSend(const WorkflowPorts& ports)
 {
     if (!ZipTampon(ports)) {
         if (ports.state.Cancel.raised()) {
@@ -56,7 +55,7 @@ TamponSendResult archiveAndSend(const BackupPorts& ports)
         return TamponSendResult::NotArchived;
     }
     TamponSendResult result = TamponSendResult::NotConnected;
-    ArchiveCheck check(ports.state.TempZipPath, ports.state.zipPassword(), {kTamponName},
+    ArchiveCheck check(ports.state.files().workArchive(), ports.state.zipPassword(), {kTamponName},
                        CancelRequested(ports.state));
     WithFtpConnection(
         ports.state, ports.view, ports.prompter, ports.net,
@@ -71,11 +70,9 @@ bool KeepsFormOpen(TamponSendResult result)
     return result != TamponSendResult::Sent && result != TamponSendResult::Missing;
 }
 
-QString TamponFilePath(const QString& programDir) { return JoinPath(programDir, kTamponName); }
-
-TamponSendResult SendTampon(const BackupPorts& ports)
+TamponSendResult SendTampon(const WorkflowPorts& ports)
 {
-    if (!FileExists(TamponFilePath(ports.state.ProgramDir))) {
+    if (!FileExists(ports.state.files().tampon())) {
         tell(ports, QStringLiteral("Le Fichier Tampon.dat est introuvable !"), Prompter::Icon::Information);
         return TamponSendResult::Missing;
     }
@@ -83,28 +80,27 @@ TamponSendResult SendTampon(const BackupPorts& ports)
         return TamponSendResult::Refused;
     ports.view.setBusy(true);
     const TamponSendResult result = archiveAndSend(ports);
-    DeleteIfExists(ports.state.TempZipPath);
+    DeleteIfExists(ports.state.files().workArchive());
     ports.view.setBusy(false);
     return result;
 }
 
-bool ZipTampon(const BackupPorts& ports)
+bool ZipTampon(const WorkflowPorts& ports)
 {
     RunState& state = ports.state;
     StartZipStep(ports.view, QStringLiteral("Compression du fichier Tampon.dat en cours ..."));
-    state.TempZipPath = JoinPath(state.ProgramDir, QStringLiteral("Temp.zip"));
-    DeleteIfExists(state.TempZipPath);
-    const ZipAddResult packed = ZipAdd(state.TempZipPath, TamponFilePath(state.ProgramDir), state.zipPassword(),
-                                       ZipEncryptionSetting(state.IniPath), CompressionProgress(ports.view),
+    DeleteIfExists(state.files().workArchive());
+    const ZipAddResult packed = ZipAdd(state.files().workArchive(), state.files().tampon(), state.zipPassword(),
+                                       ZipEncryptionSetting(state.files().settings()), CompressionProgress(ports.view),
                                        CancelRequested(state));
     // Only an archive that holds the Tampon file under its own name may replace the one on
     // the server.
     return packed.status == ZipStatus::Ok && packed.members == QStringList{kTamponName};
 }
 
-bool UploadTampon(FtpSession& session, const BackupPorts& ports, const std::function<bool()>& replaceAllowed)
+bool UploadTampon(FtpSession& session, const WorkflowPorts& ports, const std::function<bool()>& replaceAllowed)
 {
-    return UploadArchive(session, ports, ports.state.TempZipPath,
+    return UploadArchive(session, ports, ports.state.files().workArchive(),
                          TamponArchivePath(GetFtpCurrentDir(session), ports.state), replaceAllowed);
 }
 

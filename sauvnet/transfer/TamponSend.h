@@ -6,7 +6,7 @@
 namespace sauvnet {
 
 class FtpSession;
-struct BackupPorts;
+struct WorkflowPorts;
 
 // How a send of Tampon.dat ended.
 enum class TamponSendResult {
@@ -22,18 +22,16 @@ enum class TamponSendResult {
 // reach the server: it then stays open with the reason in view, for another try.
 bool KeepsFormOpen(TamponSendResult result);
 
-QString TamponFilePath(const QString& programDir);
-
 // "&Envoyer": Tampon.dat of the program folder, packed into Temp.zip with the dossier's
 // password, becomes the dossier's Tampon archive in the destination's folder. The view is
 // busy from the compression to the end; Temp.zip is removed on every path.
-TamponSendResult SendTampon(const BackupPorts& ports);
+TamponSendResult SendTampon(const WorkflowPorts& ports);
 
 // Packs Tampon.dat alone into a fresh Temp.zip. True when the archive holds it.
-bool ZipTampon(const BackupPorts& ports);
+bool ZipTampon(const WorkflowPorts& ports);
 
 // Sends Temp.zip as the Tampon archive on the logged-in session; an earlier archive of
 // the same name is replaced only by a complete one.
-bool UploadTampon(FtpSession& session, const BackupPorts& ports, const std::function<bool()>& replaceAllowed);
+bool UploadTampon(FtpSession& session, const WorkflowPorts& ports, const std::function<bool()>& replaceAllowed);
 
 } // namespace sauvnet

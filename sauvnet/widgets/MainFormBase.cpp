@@ -9,6 +9,7 @@
 #include "widgets/SingleInstance.h"
 #include "core/TitleFile.h"
 #include "widgets/Topmost.h"
+#include "transfer/RunStart.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QStatusBar>
 
@@ -46,17 +48,15 @@ bool MainFormBase::load()
         refuseStart(lock);
         return false;
     }
-    if (!ReadServerSettings(m_state)) {
+    if (StartRun(m_state) == RunStart::NoServerSettings) {
         m_prompter.inform(NoServerSettingsText, m_state.AppTitle, Prompter::Icon::Information);
         unload();
         return false;
     }
 
     fillDestinationList();
-    m_state.IniPath = JoinPath(m_state.ProgramDir, QStringLiteral("Sauvnet.ini"));
-    m_state.TempZipPath = JoinPath(m_state.ProgramDir, QStringLiteral("Temp.zip"));
     // A stored text that is no destination is not taken: the list then shows "HorsAGA".
-    m_state.AgaDest = StoredAgaDest(m_state.IniPath, m_section).value_or(kNoAga);
+    m_state.AgaDest = StoredAgaDest(m_state.files().settings(), m_section).value_or(kNoAga);
     showDestination();
     updateDestinationTip();
     destinationChanged();
@@ -135,7 +135,7 @@ void MainFormBase::unload()
     // A form that never finished loading has no destination of its own to save.
     if (m_loaded) {
         saveSettings();
-        WriteIni(m_state.IniPath, m_section, kAgaDestKey, m_state.AgaDest);
+        WriteIni(m_state.files().settings(), m_section, kAgaDestKey, m_state.AgaDest);
     }
     DeleteJobFile(m_state.ProgramDir);
 }
@@ -200,6 +200,18 @@ void MainFormBase::setBusy(bool busy)
     applyBusy(busy);
     QCoreApplication::processEvents();
     m_sinceYield.restart();
+}
+
+WorkflowPorts MainFormBase::ports() { return WorkflowPorts{m_state, *this, m_prompter, m_net, m_clock, m_timeouts}; }
+
+bool MainFormBase::runExclusive(const std::function<void()>& action)
+{
+    if (m_running)
+        return false;
+    m_running = true;
+    const auto done = qScopeGuard([this] { m_running = false; });
+    action();
+    return true;
 }
 
 void MainFormBase::setTopmost(bool onTop) { sauvnet::SetTopmost(this, onTop); }

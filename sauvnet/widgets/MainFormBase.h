@@ -2,11 +2,15 @@
 
 #include "core/Ports.h"
 #include "core/ProgramLock.h"
-#include "widgets/ProgressGauge.h"
 #include "core/RunState.h"
+#include "core/SystemClock.h"
+#include "store/Connectivity.h"
+#include "transfer/WorkflowPorts.h"
+#include "widgets/ProgressGauge.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 class QComboBox;
 class QLabel;
@@ -24,6 +28,10 @@ class SingleInstance;
 // Closing runs the unload steps once: the form's own settings, the destination saved in
 // its section, the job file deleted. While busy, the close box, the progress area's
 // "Annuler" button and the escape key offer to cancel the running operation.
+//
+// The form owns the host's services (connectivity, clock, time-outs) and gives every
+// workflow the same ports; runExclusive() keeps a click from starting a second action
+// while one runs.
 class MainFormBase : public QMainWindow, public ViewPort {
     Q_OBJECT
 public:
@@ -37,6 +45,18 @@ public:
     Prompter& prompter() { return m_prompter; }
     QComboBox* destCb() const { return m_destCb; }
     bool isBusy() const { return m_busy; }
+
+    // What the form's workflows run with: the run's state, this window, its prompter and
+    // the host's services.
+    WorkflowPorts ports();
+    Connectivity& connectivity() { return m_net; }
+    const FtpTimeouts& timeouts() const { return m_timeouts; }
+    void setTimeouts(const FtpTimeouts& timeouts) { m_timeouts = timeouts; }
+
+    // Runs action unless another one started this way is still running (a click that
+    // arrives while a transfer yields to the window); false when it was refused.
+    bool runExclusive(const std::function<void()>& action);
+    bool isRunning() const { return m_running; }
     ProgressFrame* progressFrame() const { return m_progress; }
 
     // ViewPort
@@ -86,8 +106,12 @@ private:
     QString m_section;
     QComboBox* m_destCb;
     std::unique_ptr<SingleInstance> m_instance;
+    PermanentConnectivity m_net;
+    SystemClock m_clock;
+    FtpTimeouts m_timeouts;
     QElapsedTimer m_sinceYield;
     bool m_busy = false;
+    bool m_running = false;
     bool m_offeringCancel = false;
     bool m_loaded = false;
     bool m_unloaded = false;

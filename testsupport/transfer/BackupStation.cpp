@@ -11,8 +11,6 @@ BackupStation::BackupStation(const FtpFixture& fixture) : fx(fixture)
 {
     state.AppTitle = QStringLiteral("Sauvegarde Bilvaron sur Internet - Version 2.08");
     state.ProgramDir = program.path();
-    state.IniPath = program.file(QStringLiteral("Sauvnet.ini"));
-    state.TempZipPath = program.file(QStringLiteral("Temp.zip"));
     state.DossierPath = program.file(QStringLiteral("P00123")) + QDir::separator();
     state.DossierNum = QStringLiteral("P00123");
     state.DossierTitle = QStringLiteral("DUPONT");
@@ -74,11 +72,11 @@ void BackupStation::resetDoubles()
     prompter = ScriptedPrompter();
 }
 
-BackupPorts BackupStation::ports()
+WorkflowPorts BackupStation::ports()
 {
     // Short time-outs keep the failure cases fast; every chunk is painted so that the
     // progress texts can be followed exactly.
-    return BackupPorts{state, view, prompter, net, clock, FtpTimeouts{3, 3}, TransferProgress::Options{0}};
+    return WorkflowPorts{state, view, prompter, net, clock, FtpTimeouts{3, 3}, TransferProgress::Options{0}};
 }
 
 } // namespace sauvnet

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "store/Connectivity.h"
 #include "testsupport/FtpFixture.h"
 #include "testsupport/ManualClock.h"
@@ -31,7 +31,7 @@ struct BackupStation {
     // A fresh recording view and prompter, for a second action.
     void resetDoubles();
 
-    BackupPorts ports();
+    WorkflowPorts ports();
 
     FtpFixture fx;
     TempDir program;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/BackupPorts.h"
+#include "transfer/WorkflowPorts.h"
 #include "core/Codec.h"
 #include "store/Connectivity.h"
 #include "testsupport/FtpFixture.h"
@@ -85,7 +85,6 @@ struct Station {
         makeLocalDossier(dossiers(), kNum, kTitle);
         state.AppTitle = kAppTitle;
         state.ProgramDir = dir.file(QStringLiteral("programme"));
-        state.IniPath = state.ProgramDir + QStringLiteral("/Sauvnet.ini");
         state.DossierPath = dossiers() + QLatin1Char('/') + kNum + QLatin1Char('/');
         state.DossierNum = kNum;
         state.DossierTitle = kTitle;
@@ -96,9 +95,9 @@ struct Station {
     }
     QString dossiers() const { return dir.file(QStringLiteral("dossiers")); }
     QString program(const QString& name) const { return state.ProgramDir + QLatin1Char('/') + name; }
-    BackupPorts ports(ViewPort& view, Prompter& prompter)
+    WorkflowPorts ports(ViewPort& view, Prompter& prompter)
     {
-        return BackupPorts{state, view, prompter, net, clock, FtpTimeouts{5, 5}, {0}};
+        return WorkflowPorts{state, view, prompter, net, clock, FtpTimeouts{5, 5}, {0}};
     }
 };
 

@@ -56,7 +56,7 @@ TEST(SauvnetFrmLists, DateAndDeletionButtonsKeepTheIdleLayout)
     ASSERT_TRUE(SendAsBackup(st));
     st.resetDoubles();
     SauvnetFrm form(st.state, st.prompter);
-    form.SetBusy(true, SauvnetFrm::BusyMode::Idle);
+    form.showAction(SauvnetFrm::BusyMode::Idle);
 
     st.prompter.expectInfo();
     click(form, SauvnetFrm::DateSauvegarde);
@@ -70,7 +70,7 @@ TEST(SauvnetFrmLists, DateAndDeletionButtonsKeepTheIdleLayout)
     EXPECT_TRUE(texts[0].startsWith(QStringLiteral("Dernière sauvegarde Internet:\n\nLe "))) << texts[0].toStdString();
     EXPECT_EQ(texts[3], QStringLiteral("Sauvegarde internet supprimé."));
     EXPECT_EQ(texts[4], kNoBackup);
-    EXPECT_FALSE(form.Busy);
+    EXPECT_FALSE(form.isRunning());
     EXPECT_FALSE(form.cmd(SauvnetFrm::DateSauvegarde)->isHidden());
     EXPECT_FALSE(form.cmd(SauvnetFrm::SupprimerSauvegarde)->isHidden());
     EXPECT_TRUE(form.findChild<QGroupBox*>(QStringLiteral("Cadre0"))->isEnabled());
@@ -109,7 +109,7 @@ TEST(SauvnetFrmLists, ChosenDossierIsRestoredIntoAFolderThatDidNotExist)
     for (const QString& name : dir.entryList(QDir::Files))
         restored.insert(name, other.read(QStringLiteral("P00123/") + name));
     EXPECT_EQ(restored, sent);
-    EXPECT_FALSE(form.Busy);
+    EXPECT_FALSE(form.isRunning());
 }
 
 } // namespace sauvnet

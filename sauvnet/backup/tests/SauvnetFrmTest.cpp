@@ -106,7 +106,7 @@ TEST(SauvnetFrm, BusySwitchingShowsTheTransferLayout)
     };
     for (Mode mode : {Mode::Sending, Mode::Receiving}) {
         SCOPED_TRACE(int(mode));
-        f.SetBusy(false, mode);
+        f.showAction(mode);
         expectLayout(mode);
         EXPECT_FALSE(p.child<QPushButton>("AnnulerCmd")->isHidden());
         // The close box only offers to cancel: refused, then accepted, the form stays.
@@ -117,7 +117,7 @@ TEST(SauvnetFrm, BusySwitchingShowsTheTransferLayout)
         EXPECT_TRUE(p.state.Cancel.raised());
         EXPECT_EQ(p.prompter.boxes().last().text, QStringLiteral("Voulez-vous arrêter le transfert en cours ?"));
         EXPECT_TRUE(p.prompter.boxes().last().cancelIsDefault);
-        f.SetBusy(true, Mode::Idle);
+        f.showAction(Mode::Idle);
         EXPECT_TRUE(p.child<QPushButton>("AnnulerCmd")->isHidden());
         expectLayout(Mode::Idle);
     }
@@ -208,7 +208,7 @@ TEST(SauvnetFrm, TransferButtonsRunTheirWorkflowWhileBusy)
         p.prompter.onBox = [&] {
             ++seen;
             EXPECT_TRUE(f.isBusy());
-            EXPECT_TRUE(f.Busy);
+            EXPECT_TRUE(f.isRunning());
             EXPECT_TRUE(isYellow(f.cmd(c.button)));
             EXPECT_TRUE(f.cmd(SauvnetFrm::Fermer)->isHidden());
             EXPECT_EQ(f.progressFrame()->title(0)->text(), c.firstTitle);
@@ -222,16 +222,17 @@ TEST(SauvnetFrm, TransferButtonsRunTheirWorkflowWhileBusy)
         EXPECT_EQ(seen, c.boxes);
         EXPECT_EQ(p.form->statusBar()->currentMessage(), c.status);
         EXPECT_FALSE(f.isBusy());
-        EXPECT_FALSE(f.Busy);
+        EXPECT_FALSE(f.isRunning());
         EXPECT_FALSE(isYellow(f.cmd(c.button)));
         EXPECT_EQ(p.form->windowTitle(), p.state.AppTitle);
 
         // A click while an action runs is ignored: no box, nothing sent.
         p.prompter = ObservingPrompter();
-        f.Busy = true;
-        f.cmd(c.button)->click();
+        EXPECT_TRUE(f.runExclusive([&] {
+            f.cmd(c.button)->click();
+            f.cmd(SauvnetFrm::DateSauvegarde)->click();
+        }));
         EXPECT_TRUE(p.prompter.boxes().isEmpty());
-        f.Busy = false;
     }
     EXPECT_TRUE(QFile::exists(fx.agaFolder("AGA00") + "/P00123-DUPONT.zip"));
     EXPECT_TRUE(p.form->close());

@@ -4,7 +4,7 @@
 
 #include "testsupport/ChildProcess.h"
 #include "store/zip/StagingFolder.h"
-#include "transfer/WorkFiles.h"
+#include "core/ProgramFiles.h"
 #include "store/zip/ZipArchive.h"
 
 #include <QDir>
@@ -42,7 +42,7 @@ TEST(CliRecovery, NextRunCompletesARestoreKilledWhilePlacingItsFiles)
                 ::_exit(9);
         };
         return ZipExtract(archive, QStringLiteral("k"), QStringLiteral("*.*"), s.dossierFolder(), {},
-                          RestoreJournalPath(s.program.path()))
+                          ProgramFiles{s.program.path()}.restoreJournal())
                == ZipStatus::Ok;
     });
     ASSERT_EQ(died, std::nullopt);
@@ -50,7 +50,7 @@ TEST(CliRecovery, NextRunCompletesARestoreKilledWhilePlacingItsFiles)
 
     s.run(kDate);
     EXPECT_EQ(s.dossierFiles(), files);
-    EXPECT_FALSE(QFile::exists(RestoreJournalPath(s.program.path())));
+    EXPECT_FALSE(QFile::exists(ProgramFiles{s.program.path()}.restoreJournal()));
     EXPECT_FALSE(QFile::exists(archive));
     EXPECT_EQ(QDir(s.program.file(QStringLiteral("compta"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"P00123"});

@@ -1,4 +1,5 @@
 #include "core/Cipher.h"
+#include "core/ProgramFiles.h"
 #include "core/ServerSettings.h"
 
 #include "testsupport/TempDir.h"
@@ -116,9 +117,9 @@ TEST(ServerSettings, ShortFileReadsAsPaddedWithSpaces)
 TEST(ServerSettings, LoadFromTheProgramFolder)
 {
     TempDir dir;
-    EXPECT_FALSE(LoadServerSettings(ServerSettingsPath(dir.path())));
+    EXPECT_FALSE(LoadServerSettings(ProgramFiles{dir.path()}.serverSettings()));
     dir.write("Sauvnet.cfg", *EncodeServerSettings({"h", "u", "p", "z"}));
-    const auto loaded = LoadServerSettings(ServerSettingsPath(dir.path()));
+    const auto loaded = LoadServerSettings(ProgramFiles{dir.path()}.serverSettings());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->zipKey, "z");
     EXPECT_FALSE(LoadServerSettings(dir.path()));   // a folder is not a settings file

@@ -3,6 +3,7 @@
 #include "core/IniFile.h"
 #include "core/JobFile.h"
 #include "core/RegularFile.h"
+#include "core/ProgramFiles.h"
 #include "core/ServerSettings.h"
 
 #include "testsupport/Fifo.h"
@@ -98,7 +99,7 @@ TEST(ProgramFolderFiles, OversizeFilesAreNotRead)
 
     // The server settings are the first 256 bytes; what follows is not read.
     sizedFile(dir, "Sauvnet.cfg", *EncodeServerSettings({"h", "u", "p", "z"}), 10 * kIniFileCap);
-    const auto settings = LoadServerSettings(ServerSettingsPath(dir.path()));
+    const auto settings = LoadServerSettings(ProgramFiles{dir.path()}.serverSettings());
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->server, "h");
 }

@@ -111,9 +111,9 @@ struct Reception {
           station(fx), home(station.dir.file(QStringLiteral("home")))
     {
         QDir().mkpath(station.dir.file(QStringLiteral("c")));
-        WriteIni(station.state.IniPath, kTamponSection, QStringLiteral("LecteurA"),
+        WriteIni(station.state.files().settings(), kTamponSection, QStringLiteral("LecteurA"),
                  station.dir.file(QStringLiteral("disquette")));
-        WriteIni(station.state.IniPath, kTamponSection, QStringLiteral("LecteurC"), station.dir.file(QStringLiteral("c")));
+        WriteIni(station.state.files().settings(), kTamponSection, QStringLiteral("LecteurC"), station.dir.file(QStringLiteral("c")));
     }
     QString folder() const { return fx.agaFolder(kAga); }
     void place(Remote remote) { PlaceRemote(folder(), placedName(remote), remoteBytes(remote, tampon)); }
@@ -313,7 +313,7 @@ TEST(ReceiveTampon, ViewingNeverAsksNorDeletes)
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.what);
         Reception r("rw", 100 + index++);
-        WriteIni(r.station.state.IniPath, kTamponSection, QStringLiteral("EffaceAuto"), QStringLiteral("-1"));
+        WriteIni(r.station.state.files().settings(), kTamponSection, QStringLiteral("EffaceAuto"), QStringLiteral("-1"));
         r.place(c.remote);
         r.script(c.boxes);
         QStringList shownDates;

@@ -89,9 +89,9 @@ TEST(ReceptionForm, SearchViewAndReceiveTheChosenDossier)
     cfg.write(*EncodeServerSettings({fx.server, fx.user, fx.password, kZipKey}));
     cfg.close();
     WriteJobFile(program, {QStringLiteral("2"), station.state.DossierPath, kNum, kTitle});
-    WriteIni(station.state.IniPath, QStringLiteral("General"), QStringLiteral("AGAMode"), QStringLiteral("-1"));
-    WriteIni(station.state.IniPath, kTamponSection, QStringLiteral("DossierFTP"), kAga);
-    WriteIni(station.state.IniPath, kTamponSection, QStringLiteral("EffaceAuto"), QStringLiteral("-1"));
+    WriteIni(station.state.files().settings(), QStringLiteral("General"), QStringLiteral("AGAMode"), QStringLiteral("-1"));
+    WriteIni(station.state.files().settings(), kTamponSection, QStringLiteral("DossierFTP"), kAga);
+    WriteIni(station.state.files().settings(), kTamponSection, QStringLiteral("EffaceAuto"), QStringLiteral("-1"));
 
     RunState state;
     state.ProgramDir = program;
@@ -131,7 +131,7 @@ TEST(ReceptionForm, SearchViewAndReceiveTheChosenDossier)
     EXPECT_EQ(header[0], kOther);
     EXPECT_EQ(header[1], kOtherTitle);
     EXPECT_FALSE(header[2].isEmpty());
-    EXPECT_EQ(form.FileDate, header[2]);
+    EXPECT_EQ(form.fileDate(), header[2]);
     EXPECT_EQ(entries, 30);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(remoteExists(fx.agaFolder(kAga), ArchiveName(kOther, kOtherTitle)));

@@ -206,7 +206,7 @@ TEST(Sauvnet1Frm, FailedSendKeepsTheFormOpenForAnotherTry)
         c.spoil(w.state);
         w.click(Sauvnet1Frm::Envoyer);
 
-        EXPECT_TRUE(w.form->SendFailed);
+        EXPECT_TRUE(w.form->sendFailed());
         EXPECT_TRUE(w.form->isVisible());
         EXPECT_EQ(w.status(), c.status);
         EXPECT_TRUE(w.form->cmd(Sauvnet1Frm::Envoyer)->isVisible());
@@ -221,7 +221,7 @@ TEST(Sauvnet1Frm, FailedSendKeepsTheFormOpenForAnotherTry)
         working.apply(w.state);
         w.prompter.expectInfo();
         w.click(Sauvnet1Frm::Envoyer);
-        EXPECT_FALSE(w.form->SendFailed);
+        EXPECT_FALSE(w.form->sendFailed());
         EXPECT_FALSE(w.form->isVisible());
         EXPECT_TRUE(QFile::exists(w.archive(working, QStringLiteral("AGA28"))));
         EXPECT_FALSE(w.jobFileThere());

@@ -32,9 +32,9 @@ TEST(ArchiveTransfer, CountsChunksOf128BytesBothWays)
         SCOPED_TRACE(c.word);
         st.resetDoubles();
         auto session = loggedIn(fx);
-        const BackupPorts ports = st.ports();
-        ASSERT_TRUE(c.upload ? UploadArchive(*session, ports, st.state.TempZipPath, kRemote)
-                             : DownloadArchive(*session, ports, kRemote, 300, st.state.TempZipPath) == DownloadResult::Ok);
+        const WorkflowPorts ports = st.ports();
+        ASSERT_TRUE(c.upload ? UploadArchive(*session, ports, st.state.files().workArchive(), kRemote)
+                             : DownloadArchive(*session, ports, kRemote, 300, st.state.files().workArchive()) == DownloadResult::Ok);
         const QString w = QString::fromUtf8(c.word);
         EXPECT_EQ(st.view.captions, (QStringList{"Transfert: 0% " + w + (c.upload ? "é" : "u"),
                                                  "Transfert: 43% " + w + (c.upload ? "és" : "us"),
@@ -45,9 +45,9 @@ TEST(ArchiveTransfer, CountsChunksOf128BytesBothWays)
         EXPECT_EQ(st.view.gauge, (QList<int>{43, 85, 100}));
         EXPECT_EQ(st.program.read(QStringLiteral("Temp.zip")), bytes);
         if (!c.upload) {
-            EXPECT_EQ(QFile::permissions(st.state.TempZipPath) & kOthers, QFile::Permissions());
+            EXPECT_EQ(QFile::permissions(st.state.files().workArchive()) & kOthers, QFile::Permissions());
         }
-        QFile::remove(st.state.TempZipPath);
+        QFile::remove(st.state.files().workArchive());
         st.program.write(QStringLiteral("Temp.zip"), bytes);
     }
     EXPECT_EQ(st.remoteNames(), QStringList{"P00123-DUPONT.zip"});
@@ -74,7 +74,7 @@ TEST(ArchiveTransfer, DownloadOfAnyOtherSizeThanListedIsAFailure)
         st.resetDoubles();
         st.program.write(QStringLiteral("Temp.zip"), "stale");
         auto session = loggedIn(fx);
-        EXPECT_EQ(DownloadArchive(*session, st.ports(), c.path, c.listed, st.state.TempZipPath), c.expected);
+        EXPECT_EQ(DownloadArchive(*session, st.ports(), c.path, c.listed, st.state.files().workArchive()), c.expected);
         EXPECT_FALSE(st.tempZipExists());
         if (c.expected == DownloadResult::Interrupted) {
             EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
@@ -95,7 +95,7 @@ TEST(ArchiveTransfer, UploadReplacesOnlyOnceTheArchiveTestPassed)
         SCOPED_TRACE(passes);
         auto session = loggedIn(fx);
         bool asked = false;
-        EXPECT_EQ(UploadArchive(*session, st.ports(), st.state.TempZipPath, kRemote, [&] {
+        EXPECT_EQ(UploadArchive(*session, st.ports(), st.state.files().workArchive(), kRemote, [&] {
                                 asked = true;
                                 return passes;
                             }),

@@ -51,9 +51,9 @@ QByteArray noise(qsizetype size)
     return bytes;
 }
 
-BackupPorts portsWith(BackupStation& st, RecordingView& view)
+WorkflowPorts portsWith(BackupStation& st, RecordingView& view)
 {
-    return BackupPorts{st.state, view, st.prompter, st.net, st.clock, FtpTimeouts{20, 20}, TransferProgress::Options{0}};
+    return WorkflowPorts{st.state, view, st.prompter, st.net, st.clock, FtpTimeouts{20, 20}, TransferProgress::Options{0}};
 }
 
 QByteArray remoteBytes(const BackupStation& st)

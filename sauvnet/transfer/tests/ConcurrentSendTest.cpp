@@ -63,7 +63,7 @@ QMap<QString, QByteArray> dossierOf(const char* who)
 bool send(BackupStation& st, MeetingView& view)
 {
     st.prompter.expectInfo();
-    return SendDossier(BackupPorts{st.state, view, st.prompter, st.net, st.clock, FtpTimeouts{5, 15},
+    return SendDossier(WorkflowPorts{st.state, view, st.prompter, st.net, st.clock, FtpTimeouts{5, 15},
                                    TransferProgress::Options{0}});
 }
 

@@ -32,7 +32,7 @@ QString backupDate(const BackupStation& st)
 
 void useAes(const BackupStation& st)
 {
-    WriteIni(st.state.IniPath, QStringLiteral("General"), QStringLiteral("CryptageZip"), QStringLiteral("AES"));
+    WriteIni(st.state.files().settings(), QStringLiteral("General"), QStringLiteral("CryptageZip"), QStringLiteral("AES"));
 }
 }
 

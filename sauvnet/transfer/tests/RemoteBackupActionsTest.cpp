@@ -1,9 +1,11 @@
 // "Date de la Sauvegarde " and "Supprimer la Sauvegarde" against the FTP fixture.
 #include "store/Connectivity.h"
 #include "testsupport/FtpFixture.h"
+#include "testsupport/ManualClock.h"
 #include "testsupport/transfer/ListsTestSupport.h"
 #include "testsupport/RecordingView.h"
 #include "transfer/RemoteBackupActions.h"
+#include "transfer/WorkflowPorts.h"
 #include "store/RemoteTimes.h"
 #include "core/RunState.h"
 #include "testsupport/ScriptedPrompter.h"
@@ -21,20 +23,8 @@ const QString kNoBackup = QStringLiteral("Aucune sauvegarde présente sur Intern
 const QString kOpening = QStringLiteral("Connection à internet ...");
 const QString kConnecting = QStringLiteral("Connection au site ...");
 
-// Records whether the action's busy flag was up at each status change.
-class BusyProbeView : public RecordingView {
-public:
-    explicit BusyProbeView(const bool& busy) : m_busy(busy) {}
-    void setStatus(const QString& text) override
-    {
-        RecordingView::setStatus(text);
-        busyAtStatus << m_busy;
-    }
-    QList<bool> busyAtStatus;
-
-private:
-    const bool& m_busy;
-};
+// The day the actions run: the date text depends on it.
+const QDateTime kToday(QDate(2024, 9, 2), QTime(10, 0));
 
 enum class Action { Date, Delete };
 enum class Server { Backup, NoBackup, BackupElsewhere, ReadOnly, LoginRefused };
@@ -51,7 +41,7 @@ struct Case {
 
 QString dateText()
 {
-    return RemoteFileTimeTexts(kMade, 1, QDate::currentDate(), false).longText;
+    return RemoteFileTimeTexts(kMade, 1, kToday.date(), false).longText;
 }
 
 QString kindOf(Server server)
@@ -73,14 +63,15 @@ RunState stateFor(const FtpFixture& fx, Server server)
     return state;
 }
 
-void run(Action action, RunState& state, ViewPort& view, Prompter& prompter, bool& busy)
+void run(Action action, RunState& state, ViewPort& view, Prompter& prompter)
 {
     PermanentConnectivity net;
-    const BackupActionContext ctx{state, view, prompter, net, FtpTimeouts{3, 3}};
+    const ManualClock clock(kToday);
+    const WorkflowPorts ports{state, view, prompter, net, clock, FtpTimeouts{3, 3}};
     if (action == Action::Date)
-        ShowLastBackupDate(ctx, busy);
+        ShowLastBackupDate(ports);
     else
-        DeleteBackup(ctx, busy);
+        DeleteBackup(ports);
 }
 
 } // namespace
@@ -116,18 +107,15 @@ TEST(RemoteBackupActions, DateAndDeletionOfTheDestinationsBackup)
         if (c.server != Server::NoBackup)
             placeRemote(folder, kArchive, 300, kMade);
         RunState state = stateFor(fx, c.server);
-        bool busy = false;
-        BusyProbeView view(busy);
+        RecordingView view;
         ScriptedPrompter prompter;
         for (bool answer : c.answers)
             prompter.answer(answer);
         for (qsizetype i = c.answers.size(); i < c.boxes.size(); ++i)
             prompter.expectInfo();
 
-        run(c.action, state, view, prompter, busy);
+        run(c.action, state, view, prompter);
 
-        EXPECT_FALSE(busy);
-        EXPECT_EQ(view.busyAtStatus, QList<bool>(view.statuses.size(), true));
         EXPECT_TRUE(view.busyChanges.isEmpty());   // the idle layout stays
         EXPECT_EQ(prompter.texts(), c.boxes);
         EXPECT_TRUE(prompter.allAnswersUsed());
@@ -151,12 +139,11 @@ TEST(RemoteBackupActions, DateAfterDeletionFindsNoBackup)
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
     placeRemote(fx.agaFolder(QStringLiteral("AGA28")), kArchive, 300, kMade);
     RunState state = stateFor(fx, Server::Backup);
-    bool busy = false;
     RecordingView view;
     ScriptedPrompter prompter;
     prompter.answer(true).answer(true).expectInfo().expectInfo();
-    run(Action::Delete, state, view, prompter, busy);
-    run(Action::Date, state, view, prompter, busy);
+    run(Action::Delete, state, view, prompter);
+    run(Action::Date, state, view, prompter);
     ASSERT_EQ(prompter.boxes().size(), 4);
     EXPECT_EQ(prompter.boxes()[2].text, QStringLiteral("Sauvegarde internet supprimé."));
     EXPECT_EQ(prompter.boxes()[3].text, kNoBackup);

@@ -35,7 +35,7 @@ TEST(SendDossier, SendsTheWholeFolderAsTheBackupWithItsTexts)
         SCOPED_TRACE(c.cryptage);
         BackupStation st(fx);
         st.writeDossier(BackupStation::sampleDossier());
-        WriteIni(st.state.IniPath, QStringLiteral("General"), QStringLiteral("CryptageZip"), QString::fromLatin1(c.cryptage));
+        WriteIni(st.state.files().settings(), QStringLiteral("General"), QStringLiteral("CryptageZip"), QString::fromLatin1(c.cryptage));
         ASSERT_TRUE(SendAsBackup(st));
 
         EXPECT_EQ(st.view.statuses, (QStringList{"Compression du dossier P00123 en cours ...", "Connection à internet ...",

@@ -106,7 +106,7 @@ TEST(TamponSend, FailuresKeepTheEarlierArchiveAndRemoveTheWorkArchive)
          TamponSendResult::NotConnected, QStringLiteral("Connection au site impossible."), 0},
         {"connection refused", "rw", [](SendStation& st) { st.state.FtpServer = QStringLiteral("127.0.0.1:1"); },
          TamponSendResult::NotConnected, QStringLiteral("Connection au site impossible."), 0},
-        {"work archive not written", "rw", [](SendStation& st) { QDir().mkpath(st.state.TempZipPath); },
+        {"work archive not written", "rw", [](SendStation& st) { QDir().mkpath(st.state.files().workArchive()); },
          TamponSendResult::NotArchived, kSendError, 1},
     };
     int n = 0;
@@ -131,7 +131,7 @@ TEST(TamponSend, FailuresKeepTheEarlierArchiveAndRemoveTheWorkArchive)
                       QStringList{QStringLiteral("P00123-DUPONT SA-tp.zip")});
             EXPECT_EQ(readFile(st.tamponArchive()), kEarlier);
         }
-        EXPECT_FALSE(QFileInfo(st.state.TempZipPath).isFile());
+        EXPECT_FALSE(QFileInfo(st.state.files().workArchive()).isFile());
         EXPECT_EQ(st.view.busyChanges, (QList<bool>{true, false}));
         EXPECT_EQ(st.view.captions.isEmpty() ? st.state.AppTitle : st.view.captions.last(), st.state.AppTitle);
     }

@@ -11,10 +11,11 @@ class Prompter;
 class ViewPort;
 struct RunState;
 
-// Everything a backup workflow may touch: the run's state, the window (through its view
-// port), the message boxes and the services. The form builds one per action; tests build
-// one over a recording view, a scripted prompter and the FTP fixture.
-struct BackupPorts {
+// Everything a workflow may touch: the run's state, the window (through its view port),
+// the message boxes and the services. Every form gets it from its form base, the command
+// line builds one over the console; tests build one over a recording view, a scripted
+// prompter and the FTP fixture.
+struct WorkflowPorts {
     RunState& state;
     ViewPort& view;
     Prompter& prompter;
