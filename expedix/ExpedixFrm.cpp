@@ -1,9 +1,9 @@
 #include "expedix/ExpedixFrm.h"
 
-#include "expedix/ExpedixSettings.h"
-#include "expedix/FieldRules.h"
 #include "core/Paths.h"
 #include "core/Ports.h"
+#include "expedix/ExpedixSettings.h"
+#include "expedix/FieldRules.h"
 #include "expedix/TamponDialog.h"
 #include "expedix/TitleBanner.h"
 #include "expedix/TransferStart.h"
@@ -25,14 +25,14 @@ namespace {
 constexpr int kBannerHeight = 52;
 constexpr int kWindowWidth = 420;
 
-QLabel* NamedLabel(const QString& name, const QString& text, QWidget* parent)
+QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     return label;
 }
 
-QLineEdit* NamedEdit(const QString& name, QWidget* parent)
+QLineEdit* namedEdit(const QString& name, QWidget* parent)
 {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
@@ -40,13 +40,13 @@ QLineEdit* NamedEdit(const QString& name, QWidget* parent)
 }
 
 // A typed character, as opposed to editing keys (backspace, arrows) and shortcuts.
-bool IsTypedCharacter(const QKeyEvent& key)
+bool isTypedCharacter(const QKeyEvent& key)
 {
     constexpr auto shortcutModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     const QString text = key.text();
     return text.size() == 1 && !(key.modifiers() & shortcutModifiers) && text.at(0).category() != QChar::Other_Control;
 }
-}
+} // namespace
 
 ExpedixFrm::ExpedixFrm(const QString& programDir, Prompter& prompter, QWidget* parent)
     : QWidget(parent), m_programDir(programDir), m_iniFileName(ExpedixIniPath(programDir)), m_prompter(prompter)
@@ -71,7 +71,7 @@ void ExpedixFrm::buildControls()
     Bouton[0] = new QPushButton(QStringLiteral("&Transfert"), this);
     Bouton[0]->setObjectName(QStringLiteral("Bouton0"));
     Bouton[0]->setDefault(true);
-    connect(Bouton[0], &QPushButton::clicked, this, &ExpedixFrm::TransferClicked);
+    connect(Bouton[0], &QPushButton::clicked, this, &ExpedixFrm::transferClicked);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -99,11 +99,11 @@ QGroupBox* ExpedixFrm::buildIdentification()
     NumCb = new QComboBox(cadre);
     NumCb->setObjectName(QStringLiteral("NumCb"));
     NumCb->addItem(QStringLiteral("P"));
-    NumDossierTxt = NamedEdit(QStringLiteral("NumDossierTxt"), cadre);
+    NumDossierTxt = namedEdit(QStringLiteral("NumDossierTxt"), cadre);
     NumDossierTxt->setMaxLength(8);
     NumDossierTxt->setFixedWidth(NumDossierTxt->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 16);
-    IntituleDossierTxt = NamedEdit(QStringLiteral("IntituleDossierTxt"), cadre);
-    TamponTxt = NamedEdit(QStringLiteral("TamponTxt"), cadre);
+    IntituleDossierTxt = namedEdit(QStringLiteral("IntituleDossierTxt"), cadre);
+    TamponTxt = namedEdit(QStringLiteral("TamponTxt"), cadre);
     for (QLineEdit* edit : {NumDossierTxt, IntituleDossierTxt, TamponTxt})
         edit->installEventFilter(this);
 
@@ -124,11 +124,11 @@ QGroupBox* ExpedixFrm::buildIdentification()
     auto* grid = new QGridLayout(cadre);
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(8);
-    grid->addWidget(NamedLabel(QStringLiteral("Lbl1"), QStringLiteral("N° du Dossier :"), cadre), 0, 0);
+    grid->addWidget(namedLabel(QStringLiteral("Lbl1"), QStringLiteral("N° du Dossier :"), cadre), 0, 0);
     grid->addLayout(number, 0, 1, 1, 2);
-    grid->addWidget(NamedLabel(QStringLiteral("Lbl2"), QStringLiteral("Intitulé du Dossier :"), cadre), 1, 0);
+    grid->addWidget(namedLabel(QStringLiteral("Lbl2"), QStringLiteral("Intitulé du Dossier :"), cadre), 1, 0);
     grid->addWidget(IntituleDossierTxt, 1, 1, 1, 2);
-    grid->addWidget(NamedLabel(QStringLiteral("Lbl3"), QStringLiteral("Fichier Tampon :"), cadre), 2, 0);
+    grid->addWidget(namedLabel(QStringLiteral("Lbl3"), QStringLiteral("Fichier Tampon :"), cadre), 2, 0);
     grid->addWidget(TamponTxt, 2, 1);
     grid->addWidget(Bouton[1], 2, 2);
     grid->setColumnStretch(1, 1);
@@ -178,7 +178,7 @@ bool ExpedixFrm::eventFilter(QObject* watched, QEvent* event)
 
 bool ExpedixFrm::filterKey(QLineEdit* edit, const QKeyEvent& event)
 {
-    if (!IsTypedCharacter(event))
+    if (!isTypedCharacter(event))
         return false;
     const QString text = event.text();
     const QChar key = text.at(0);
@@ -209,7 +209,7 @@ void ExpedixFrm::refuse(const Refusal& refusal)
     focus[static_cast<int>(refusal.focus)]->setFocus();
 }
 
-void ExpedixFrm::TransferClicked()
+void ExpedixFrm::transferClicked()
 {
     // "&Transfert" pressed by its access key leaves the focus where it was: apply that
     // field's leaving rule as a click would have.

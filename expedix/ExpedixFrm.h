@@ -37,7 +37,7 @@ private:
     void arrangeTabOrder();
     void LoadSettings();
     void SaveSettings();
-    void TransferClicked();
+    void transferClicked();
     void BrowseTampon();
     bool filterKey(QLineEdit* edit, const QKeyEvent& event);
     void leaveField(QLineEdit* edit);

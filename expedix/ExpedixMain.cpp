@@ -1,10 +1,10 @@
 #include "expedix/ExpedixMain.h"
 
 #include "expedix/ExpedixFrm.h"
+#include "expedix/TransferChecks.h"
 #include "widgets/FrenchQtTexts.h"
 #include "widgets/QtPrompter.h"
 #include "widgets/SingleInstance.h"
-#include "expedix/TransferChecks.h"
 
 #include <QApplication>
 #include <QDir>

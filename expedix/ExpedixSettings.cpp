@@ -1,8 +1,8 @@
 #include "expedix/ExpedixSettings.h"
 
-#include "expedix/FieldRules.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
+#include "expedix/FieldRules.h"
 
 namespace sauvnet {
 
@@ -11,7 +11,7 @@ const QString kSection = QStringLiteral("General");
 const QString kNumber = QStringLiteral("NumDossier");
 const QString kTitle = QStringLiteral("IntituleDossier");
 const QString kTampon = QStringLiteral("Tampon");
-}
+} // namespace
 
 QString ExpedixIniPath(const QString& programDir)
 {

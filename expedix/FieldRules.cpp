@@ -24,7 +24,7 @@ QString TitleKeyText(QChar key)
     if (c >= u'a' && c <= u'z')
         return QString(QChar(c - u'a' + u'A'));
     const QString typed(key);
-    if (toAnsi(typed) == "?" && c != u'?')
+    if (ToAnsi(typed) == "?" && c != u'?')
         return {};
     return typed;
 }

@@ -1,7 +1,7 @@
 #include "expedix/TamponDialog.h"
 
-#include "expedix/FieldRules.h"
 #include "core/Paths.h"
+#include "expedix/FieldRules.h"
 
 #include <QDir>
 #include <QFileDialog>

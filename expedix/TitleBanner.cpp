@@ -8,7 +8,7 @@ namespace sauvnet {
 
 namespace {
 // A sheet of paper with an arrow leaving it: the file going out.
-void DrawSendGlyph(QPainter& p, const QRectF& box)
+void drawSendGlyph(QPainter& p, const QRectF& box)
 {
     const QRectF sheet(box.left(), box.top(), box.width() * 0.55, box.height());
     p.setPen(QPen(QColor(30, 60, 110), 1.2));
@@ -34,7 +34,7 @@ void DrawSendGlyph(QPainter& p, const QRectF& box)
     p.setBrush(QColor(240, 160, 40));
     p.drawPath(arrow);
 }
-}
+} // namespace
 
 QPixmap DrawTitleBanner(int width, int height, qreal devicePixelRatio)
 {
@@ -48,7 +48,7 @@ QPixmap DrawTitleBanner(int width, int height, qreal devicePixelRatio)
     p.fillRect(QRect(0, 0, width, height), sky);
 
     const int margin = height / 6;
-    DrawSendGlyph(p, QRectF(margin, margin, height * 1.1, height - 2 * margin));
+    drawSendGlyph(p, QRectF(margin, margin, height * 1.1, height - 2 * margin));
 
     const int left = int(height * 1.1) + 2 * margin;
     QFont heading = p.font();

@@ -1,21 +1,21 @@
 #include "expedix/TransferChecks.h"
 
-#include "expedix/FieldRules.h"
 #include "core/Paths.h"
+#include "expedix/FieldRules.h"
 
 namespace sauvnet {
 
 namespace {
-bool NamedTampon(const QString& path, QChar separator)
+bool namedTampon(const QString& path, QChar separator)
 {
     return FileNamePart(path, separator).toUpper() == QLatin1String("TAMPON.DAT");
 }
 
-Refusal NotTampon()
+Refusal notTampon()
 {
     return {QStringLiteral("Ce n'est pas un fichier Tampon.dat !"), ExpedixField::Tampon};
 }
-}
+} // namespace
 
 QString ExpedixTitle()
 {
@@ -30,8 +30,8 @@ std::optional<Refusal> CheckTransferFields(const ExpedixFields& fields, QChar se
         return Refusal{QStringLiteral("Inscrivez un intitulé de dossier !"), ExpedixField::Title};
     if (fields.tampon.isEmpty())
         return Refusal{QStringLiteral("Inscrivez la localisation du fichier Tampon.dat !"), ExpedixField::Tampon};
-    if (!NamedTampon(fields.tampon, separator))
-        return NotTampon();
+    if (!namedTampon(fields.tampon, separator))
+        return notTampon();
     if (!FileExists(fields.tampon))
         return Refusal{QStringLiteral("Impossible de trouver le fichier Tampon.dat !"), ExpedixField::Tampon};
     return std::nullopt;
@@ -41,8 +41,8 @@ std::optional<Refusal> CheckChosenTampon(const QString& path, QChar separator)
 {
     if (path.isEmpty())
         return std::nullopt;
-    if (!NamedTampon(path, separator))
-        return NotTampon();
+    if (!namedTampon(path, separator))
+        return notTampon();
     if (!FileExists(path))
         return Refusal{QStringLiteral("Ce fichier est introuvable !"), ExpedixField::Tampon};
     return std::nullopt;

@@ -9,9 +9,9 @@ namespace sauvnet {
 
 // The launcher's three fields as typed.
 struct ExpedixFields {
-    QString number;   // NumDossierTxt
-    QString title;    // IntituleDossierTxt
-    QString tampon;   // TamponTxt
+    QString number; // NumDossierTxt
+    QString title;  // IntituleDossierTxt
+    QString tampon; // TamponTxt
 };
 
 // Where the focus goes after a refusal.

@@ -14,19 +14,19 @@
 namespace sauvnet {
 
 namespace {
-bool SameFile(const QString& a, const QString& b)
+bool sameFile(const QString& a, const QString& b)
 {
     std::error_code error;
     return std::filesystem::equivalent(std::filesystem::path(a.toStdU16String()),
                                        std::filesystem::path(b.toStdU16String()), error)
-        && !error;
+           && !error;
 }
 
-Refusal Failed(const QString& message, ExpedixField focus = ExpedixField::Transfer)
+Refusal failed(const QString& message, ExpedixField focus = ExpedixField::Transfer)
 {
     return {message, focus};
 }
-}
+} // namespace
 
 QString SauvnetProgramPath(const QString& programDir)
 {
@@ -40,7 +40,7 @@ QString SauvnetProgramPath(const QString& programDir)
 CopyOutcome CopyTamponToProgramFolder(const QString& source, const QString& programDir)
 {
     const QString target = ProgramFiles{programDir}.tampon();
-    if (SameFile(source, target))
+    if (sameFile(source, target))
         return CopyOutcome::Skipped;
     return CopyFileDurably(source, target) ? CopyOutcome::Copied : CopyOutcome::Failed;
 }
@@ -56,13 +56,13 @@ std::optional<Refusal> StartTransfer(const ExpedixFields& fields, const QString&
         return refusal;
     // A copy that did not happen would let Sauvnet send an earlier dossier's file.
     if (CopyTamponToProgramFolder(fields.tampon, programDir) == CopyOutcome::Failed)
-        return Failed(QStringLiteral("Impossible de copier le fichier Tampon.dat dans le dossier du programme !"),
+        return failed(QStringLiteral("Impossible de copier le fichier Tampon.dat dans le dossier du programme !"),
                       ExpedixField::Tampon);
     if (!WriteJobFile(programDir, ExpedixJobLines(programDir, fields)))
-        return Failed(QStringLiteral("Impossible d'écrire le fichier Sauvnet.tmp dans le dossier du programme !"));
+        return failed(QStringLiteral("Impossible d'écrire le fichier Sauvnet.tmp dans le dossier du programme !"));
     if (!QProcess::startDetached(SauvnetProgramPath(programDir), {})) {
         DeleteJobFile(programDir);
-        return Failed(QStringLiteral("Impossible de lancer le programme Sauvnet !"));
+        return failed(QStringLiteral("Impossible de lancer le programme Sauvnet !"));
     }
     return std::nullopt;
 }

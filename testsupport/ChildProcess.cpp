@@ -13,7 +13,7 @@ std::optional<bool> RunInChild(const std::function<bool()>& work)
     if (child < 0)
         return std::nullopt;
     if (child == 0)
-        ::_exit(work() ? 0 : 1);   // no destructors: they belong to the parent
+        ::_exit(work() ? 0 : 1); // no destructors: they belong to the parent
     int status = 0;
     if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
         return std::nullopt;

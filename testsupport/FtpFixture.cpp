@@ -20,8 +20,8 @@ QString currentTestTag()
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     QString tag = QCoreApplication::applicationName();
     if (info)
-        tag += QStringLiteral(".%1.%2").arg(QString::fromUtf8(info->test_suite_name()),
-                                            QString::fromUtf8(info->name()));
+        tag +=
+            QStringLiteral(".%1.%2").arg(QString::fromUtf8(info->test_suite_name()), QString::fromUtf8(info->name()));
     return tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.]")), QStringLiteral("_"));
 }
 

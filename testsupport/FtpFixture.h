@@ -17,12 +17,12 @@ struct FtpFixture {
     // The tag defaults to the running test's name (unique across the test executables).
     static FtpFixture forTest(const QString& kind, const QString& tag = QString());
 
-    QString server;     // "127.0.0.1:<port>"
+    QString server; // "127.0.0.1:<port>"
     QString user;
     QString password;
-    QString root;       // local folder of the account's FTP root "/"
-    QString home;       // local folder of the login directory (BilvaronBAK lies in it)
-    QString loginDir;   // "" for the root, "/home/user" for kind "sub"
+    QString root;     // local folder of the account's FTP root "/"
+    QString home;     // local folder of the login directory (BilvaronBAK lies in it)
+    QString loginDir; // "" for the root, "/home/user" for kind "sub"
 
     bool valid() const { return !server.isEmpty(); }
     // Local folder of BilvaronBAK/<aga>.

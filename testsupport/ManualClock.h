@@ -7,8 +7,7 @@ namespace sauvnet {
 // A clock that moves only when the test says so.
 class ManualClock : public Clock {
 public:
-    explicit ManualClock(QDateTime start = QDateTime(QDate(2005, 3, 15), QTime(10, 0)))
-        : m_now(start) {}
+    explicit ManualClock(QDateTime start = QDateTime(QDate(2005, 3, 15), QTime(10, 0))) : m_now(start) {}
     QDateTime now() const override { return m_now; }
     double secondsSinceMidnight() const override { return m_now.time().msecsSinceStartOfDay() / 1000.0; }
     qint64 monotonicMs() const override { return m_mono; }
@@ -18,6 +17,7 @@ public:
         m_mono += static_cast<qint64>(seconds * 1000);
     }
     void set(const QDateTime& t) { m_now = t; }
+
 private:
     QDateTime m_now;
     qint64 m_mono = 0;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 
 namespace sauvnet {
 
@@ -27,7 +28,7 @@ public:
     QString lastStatus() const { return statuses.isEmpty() ? QString() : statuses.last(); }
 
     QStringList statuses;
-    QStringList labels[3];
+    std::array<QStringList, 3> labels;
     QStringList captions;
     QList<int> gauge;
     QList<bool> busyChanges;

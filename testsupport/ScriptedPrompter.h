@@ -34,7 +34,10 @@ public:
 
 private:
     enum class Step { Answer, Info };
-    struct Entry { Step step; bool ok; };
+    struct Entry {
+        Step step;
+        bool ok;
+    };
     QList<Entry> m_script;
     QList<Box> m_boxes;
     bool m_failOnUnexpected = true;

@@ -37,6 +37,9 @@ inline QByteArray TamponRecord(const TamponRecordFields& s)
     return r;
 }
 
-inline QByteArray TamponHeader() { return QByteArray("HDR001"); }
+inline QByteArray TamponHeader()
+{
+    return QByteArray("HDR001");
+}
 
 } // namespace sauvnet

@@ -29,6 +29,7 @@ public:
         QFile f(file(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+
 private:
     QTemporaryDir m_dir;
 };

@@ -19,10 +19,9 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-const char kUsage[] =
-    "Usage:\n"
-    "  sauvnet-cfg write FILE --server HOST --user USER --password PASS --zipkey KEY\n"
-    "  sauvnet-cfg show FILE\n";
+const char kUsage[] = "Usage:\n"
+                      "  sauvnet-cfg write FILE --server HOST --user USER --password PASS --zipkey KEY\n"
+                      "  sauvnet-cfg show FILE\n";
 
 void print(std::FILE* stream, const QString& text)
 {
@@ -47,12 +46,13 @@ QString valueProblem(const QString& option, const QString& value)
 {
     if (value.size() > kServerFieldWidth)
         return QStringLiteral("valeur de %1 trop longue (%2 caractères, %3 au plus)")
-            .arg(option).arg(value.size()).arg(kServerFieldWidth);
-    if (fromAnsi(toAnsi(value)) != value)
+            .arg(option)
+            .arg(value.size())
+            .arg(kServerFieldWidth);
+    if (FromAnsi(ToAnsi(value)) != value)
         return QStringLiteral("la valeur de %1 contient un caractère hors Windows-1252").arg(option);
     if (value.startsWith(u' ') || value.endsWith(u' '))
-        return QStringLiteral("la valeur de %1 commence ou finit par une espace, perdue à la lecture")
-            .arg(option);
+        return QStringLiteral("la valeur de %1 commence ou finit par une espace, perdue à la lecture").arg(option);
     return {};
 }
 
@@ -91,10 +91,9 @@ int writeFile(const QString& path, const QStringList& optionArgs)
     for (const auto& [option, value] : *values)
         if (const QString p = valueProblem(option, value); !p.isEmpty())
             return fail(p + QStringLiteral(" ; aucun fichier écrit."));
-    const auto record = EncodeServerSettings({values->at(QStringLiteral("--server")),
-                                              values->at(QStringLiteral("--user")),
-                                              values->at(QStringLiteral("--password")),
-                                              values->at(QStringLiteral("--zipkey"))});
+    const auto record =
+        EncodeServerSettings({values->at(QStringLiteral("--server")), values->at(QStringLiteral("--user")),
+                              values->at(QStringLiteral("--password")), values->at(QStringLiteral("--zipkey"))});
     if (!record || !WriteFileDurably(path, *record))
         return fail(QStringLiteral("impossible d'écrire %1.").arg(path));
     return 0;
@@ -111,7 +110,9 @@ int showFile(const QString& path)
     if (bytes.size() < kServerSettingsSize)
         print(stderr, QStringLiteral("sauvnet-cfg : attention, %1 ne fait que %2 octets sur %3 ; "
                                      "la fin est lue comme des espaces.\n")
-                          .arg(path).arg(bytes.size()).arg(kServerSettingsSize));
+                          .arg(path)
+                          .arg(bytes.size())
+                          .arg(kServerSettingsSize));
     const ServerSettings s = DecodeServerSettings(bytes);
     print(stdout, QStringLiteral("FtpServer=%1\nFtpUser=%2\nFtpPassword=%3\nZipKey=%4\n")
                       .arg(s.server, s.user, s.password, s.zipKey));

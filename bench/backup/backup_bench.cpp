@@ -4,19 +4,19 @@
 // program folder's Temp.zip and times the read-back test alone, which a send runs beside
 // its upload.
 //   backup-bench send|restore|test SERVER USER PASSWORD PROGRAM_DIR DOSSIER_DIR
-#include "transfer/WorkflowPorts.h"
-#include "store/Connectivity.h"
 #include "core/Ports.h"
-#include "transfer/ReceiveDossier.h"
 #include "core/RunState.h"
-#include "transfer/SendDossier.h"
 #include "core/SystemClock.h"
+#include "store/Connectivity.h"
 #include "store/zip/ZipArchive.h"
+#include "transfer/ReceiveDossier.h"
+#include "transfer/SendDossier.h"
+#include "transfer/WorkflowPorts.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 #include <sys/resource.h>
 

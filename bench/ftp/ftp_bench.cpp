@@ -42,7 +42,10 @@ int main(int argc, char** argv)
     }
     FtpSession session(args[2], args[3], args[4]);
     qint64 chunks = 0;
-    const ChunkFn count = [&chunks](qint64) { ++chunks; return true; };
+    const ChunkFn count = [&chunks](qint64) {
+        ++chunks;
+        return true;
+    };
     QElapsedTimer timer;
     timer.start();
     bool ok = session.login();

@@ -3,8 +3,8 @@
 // fifty present, with its title file). Prints milliseconds per round (median).
 //   lists-bench [backups] [rounds]
 #include "core/Codec.h"
-#include "transfer/DossierList.h"
 #include "store/ListingParser.h"
+#include "transfer/DossierList.h"
 
 #include <QDate>
 #include <QDir>
@@ -22,34 +22,34 @@ namespace sauvnet {
 
 namespace {
 
-QString Number(int i)
+QString number(int i)
 {
     return QStringLiteral("P%1").arg(i + 10000, 5, 10, QLatin1Char('0'));
 }
 
-QByteArray MlsdListing(int backups)
+QByteArray mlsdListing(int backups)
 {
     QByteArray text;
     for (int i = 0; i < backups; ++i) {
         text += "type=file;size=" + QByteArray::number(4096 + i) + ";modify=20240314120000; ";
-        text += toAnsi(Number(i) + QStringLiteral("-DOSSIER %1.zip").arg(i)) + "\r\n";
+        text += ToAnsi(number(i) + QStringLiteral("-DOSSIER %1.zip").arg(i)) + "\r\n";
     }
     return text;
 }
 
-void MakeLocalDossiers(const QString& parent, int backups)
+void makeLocalDossiers(const QString& parent, int backups)
 {
     for (int i = 0; i < backups; i += 50) {
-        const QString folder = parent + QLatin1Char('/') + Number(i);
+        const QString folder = parent + QLatin1Char('/') + number(i);
         QDir().mkpath(folder);
         QFile(folder + QStringLiteral("/Dossier.dat")).open(QIODevice::WriteOnly);
         QFile title(folder + QStringLiteral("/Intitule.dat"));
         if (title.open(QIODevice::WriteOnly))
-            title.write(toAnsi(QStringLiteral("DOSSIER %1").arg(i)));
+            title.write(ToAnsi(QStringLiteral("DOSSIER %1").arg(i)));
     }
 }
 
-double MedianMs(int rounds, const std::function<void()>& work)
+double medianMs(int rounds, const std::function<void()>& work)
 {
     std::vector<double> ms;
     for (int r = 0; r < rounds; ++r) {
@@ -73,16 +73,17 @@ int main(int argc, char** argv)
     const int backups = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     QTemporaryDir local;
-    MakeLocalDossiers(local.path(), backups);
-    const QByteArray listing = MlsdListing(backups);
+    makeLocalDossiers(local.path(), backups);
+    const QByteArray listing = mlsdListing(backups);
     const QDate today(2024, 3, 15);
 
     QList<RemoteEntry> entries;
-    const double parse = MedianMs(rounds, [&] { entries = ParseListing(listing, true, today); });
+    const double parse = medianMs(rounds, [&] { entries = ParseListing(listing, true, today); });
     qsizetype rows = 0;
-    const double compare = MedianMs(rounds, [&] { rows = DossierRows(entries, local.path()).size(); });
+    const double compare = medianMs(rounds, [&] { rows = DossierRows(entries, local.path()).size(); });
     std::printf("backups %d, rounds %d (medians)\n", backups, rounds);
-    std::printf("parse the MLSD listing       %8.2f ms (%lld entries)\n", parse, static_cast<long long>(entries.size()));
+    std::printf("parse the MLSD listing       %8.2f ms (%lld entries)\n", parse,
+                static_cast<long long>(entries.size()));
     std::printf("compare with local dossiers  %8.2f ms (%lld rows)\n", compare, static_cast<long long>(rows));
     return 0;
 }

@@ -2,8 +2,8 @@
 // empty file plus the time to read the full file's bytes, and prints the ratio (the
 // target is at most 3). Runs offscreen unless a platform is set.
 //   tampon-bench [entries] [rounds]
-#include "receive/ComptaVisuFrm.h"
 #include "core/Ports.h"
+#include "receive/ComptaVisuFrm.h"
 #include "receive/ReadTamponEntries.h"
 #include "transfer/TamponFile.h"
 
@@ -35,10 +35,13 @@ public:
     void yield() override {}
 };
 
-QByteArray Record(int i)
+QByteArray record(int i)
 {
     QByteArray r = QByteArray::number(20050101 + i % 28).leftJustified(8);
-    r += QByteArray("FACTURE \x82L\x8A" "CTRICIT\x90 ").append(QByteArray::number(i)).leftJustified(30, ' ', true);
+    r += QByteArray("FACTURE \x82L\x8A"
+                    "CTRICIT\x90 ")
+             .append(QByteArray::number(i))
+             .leftJustified(30, ' ', true);
     r += QByteArray("OBS ").append(QByteArray::number(i * 7)).leftJustified(30, ' ', true);
     const QByteArray amount = (i % 3 ? "" : "-") + QByteArray::number((i % 100000) / 100.0, 'f', 2);
     r += amount.rightJustified(12, ' ', true);
@@ -52,24 +55,24 @@ QByteArray Record(int i)
     return r;
 }
 
-void WriteTampon(const QString& path, int entries)
+void writeTampon(const QString& path, int entries)
 {
     QByteArray bytes("HEADER");
     bytes.reserve(6 + 141 * entries);
     for (int i = 0; i < entries; ++i)
-        bytes += Record(i);
+        bytes += record(i);
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
 }
 
-double Median(std::vector<double> v)
+double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-double TimeMs(const std::function<void()>& work)
+double timeMs(const std::function<void()>& work)
 {
     QElapsedTimer t;
     t.start();
@@ -78,7 +81,7 @@ double TimeMs(const std::function<void()>& work)
 }
 
 // A new viewer on the folder's Tampon.dat, shown.
-std::unique_ptr<ComptaVisuFrm> OpenViewer(const QString& folder)
+std::unique_ptr<ComptaVisuFrm> openViewer(const QString& folder)
 {
     NullView reception;
     auto viewer = std::make_unique<ComptaVisuFrm>(folder + "/Sauvnet.ini");
@@ -88,19 +91,19 @@ std::unique_ptr<ComptaVisuFrm> OpenViewer(const QString& folder)
     return viewer;
 }
 
-void ShowViewer(const QString& folder)
+void showViewer(const QString& folder)
 {
-    const auto viewer = OpenViewer(folder);
+    const auto viewer = openViewer(folder);
     viewer->repaint();
     viewer->close();
 }
 
-double ScrollStepMs(const QString& folder)
+double scrollStepMs(const QString& folder)
 {
-    const auto viewer = OpenViewer(folder);
+    const auto viewer = openViewer(folder);
     QScrollBar* bar = viewer->lView()->verticalScrollBar();
     constexpr int kSteps = 20;
-    const double ms = TimeMs([&] {
+    const double ms = timeMs([&] {
         for (int step = 0; step <= kSteps; ++step) {
             bar->setValue(bar->maximum() * step / kSteps);
             viewer->lView()->viewport()->repaint();
@@ -125,28 +128,28 @@ int main(int argc, char** argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
 
     QTemporaryDir emptyDir, fullDir;
-    WriteTampon(emptyDir.filePath("Tampon.dat"), 0);
-    WriteTampon(fullDir.filePath("Tampon.dat"), entries);
-    ShowViewer(emptyDir.path());   // warm-up: fonts, styles, first window
-    ShowViewer(fullDir.path());
+    writeTampon(emptyDir.filePath("Tampon.dat"), 0);
+    writeTampon(fullDir.filePath("Tampon.dat"), entries);
+    showViewer(emptyDir.path()); // warm-up: fonts, styles, first window
+    showViewer(fullDir.path());
 
     std::vector<double> empty, read, full;
     for (int r = 0; r < rounds; ++r) {
-        empty.push_back(TimeMs([&] { ShowViewer(emptyDir.path()); }));
-        read.push_back(TimeMs([&] {
+        empty.push_back(timeMs([&] { showViewer(emptyDir.path()); }));
+        read.push_back(timeMs([&] {
             QFile f(fullDir.filePath("Tampon.dat"));
             if (f.open(QIODevice::ReadOnly))
                 f.readAll();
         }));
-        full.push_back(TimeMs([&] { ShowViewer(fullDir.path()); }));
+        full.push_back(timeMs([&] { showViewer(fullDir.path()); }));
     }
-    const double e = Median(empty), b = Median(read), f = Median(full);
+    const double e = median(empty), b = median(read), f = median(full);
     const double ratio = f / (e + b);
     std::printf("entries %d, rounds %d (medians)\n", entries, rounds);
     std::printf("show empty file          %8.2f ms\n", e);
     std::printf("read full file's bytes   %8.2f ms\n", b);
     std::printf("read and show full file  %8.2f ms\n", f);
     std::printf("ratio full / (empty + read) = %.2f (target <= 3) %s\n", ratio, ratio <= 3 ? "ok" : "OVER");
-    std::printf("one scroll step and repaint %6.2f ms\n", ScrollStepMs(fullDir.path()));
+    std::printf("one scroll step and repaint %6.2f ms\n", scrollStepMs(fullDir.path()));
     return 0;
 }

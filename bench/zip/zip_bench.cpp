@@ -13,18 +13,18 @@ namespace sauvnet {
 
 namespace {
 
-long PeakKb()
+long peakKb()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-ZipStatus Run(const QStringList& args, const ZipProgress& progress)
+ZipStatus run(const QStringList& args, const ZipProgress& progress)
 {
     if (args[1] == QLatin1String("add")) {
-        const ZipEncryption encryption = args.size() > 5 && args[5] == QLatin1String("aes")
-            ? ZipEncryption::Aes256 : ZipEncryption::Traditional;
+        const ZipEncryption encryption =
+            args.size() > 5 && args[5] == QLatin1String("aes") ? ZipEncryption::Aes256 : ZipEncryption::Traditional;
         return ZipAdd(args[2], args[3] + QStringLiteral("/*.*"), args[4], encryption, progress).status;
     }
     return ZipExtract(args[2], args[4], QStringLiteral("*.*"), args[3], progress);
@@ -47,12 +47,12 @@ int main(int argc, char** argv)
     int events = 0;
     QElapsedTimer timer;
     timer.start();
-    const ZipStatus status = Run(args, [&](int) { ++events; });
+    const ZipStatus status = run(args, [&](int) { ++events; });
     const double seconds = timer.nsecsElapsed() / 1e9;
     if (status != ZipStatus::Ok) {
         std::fprintf(stderr, "failed: status %d\n", int(status));
         return 1;
     }
-    std::printf("%.3f %d %ld\n", seconds, events, PeakKb());
+    std::printf("%.3f %d %ld\n", seconds, events, peakKb());
     return 0;
 }

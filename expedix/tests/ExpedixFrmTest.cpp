@@ -1,8 +1,8 @@
 #include "expedix/ExpedixFrm.h"
 
-#include "testsupport/ScriptedPrompter.h"
-#include "expedix/tests/StandInSauvnet.h"
 #include "expedix/TamponDialog.h"
+#include "expedix/tests/StandInSauvnet.h"
+#include "testsupport/ScriptedPrompter.h"
 #include "testsupport/TempDir.h"
 
 #include <QApplication>
@@ -22,7 +22,7 @@ namespace {
 
 // A shown, active launcher over a temporary program folder.
 class ExpedixFrmTest : public ::testing::Test {
-protected:
+public:
     void open()
     {
         form = std::make_unique<ExpedixFrm>(dir.path(), prompter);
@@ -46,10 +46,7 @@ protected:
         for (QChar c : text)
             QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
-    QString focusName() const
-    {
-        return form->focusWidget() ? form->focusWidget()->objectName() : QString();
-    }
+    QString focusName() const { return form->focusWidget() ? form->focusWidget()->objectName() : QString(); }
 
     TempDir dir;
     ScriptedPrompter prompter;
@@ -77,8 +74,8 @@ TEST_F(ExpedixFrmTest, ControlsCaptionsAndTabOrder)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << focusName();
     }
-    EXPECT_EQ(order, QStringList({"Bouton0", "NumCb", "NumDossierTxt", "IntituleDossierTxt", "TamponTxt",
-                                  "Bouton1", "Bouton0"}));
+    EXPECT_EQ(order, QStringList({"Bouton0", "NumCb", "NumDossierTxt", "IntituleDossierTxt", "TamponTxt", "Bouton1",
+                                  "Bouton0"}));
 }
 
 TEST_F(ExpedixFrmTest, TypingAndLeavingRules)
@@ -152,7 +149,7 @@ TEST_F(ExpedixFrmTest, TransferHandsOverToSauvnetAndCloses)
     type(edit("TamponTxt"), chosen);
     // The title is left by the access key: its leaving rule must still apply.
     type(edit("IntituleDossierTxt"), "garage du centre ");
-    QTest::keyClick(edit("IntituleDossierTxt"), Qt::Key_T, Qt::AltModifier);   // clicks after a short animation
+    QTest::keyClick(edit("IntituleDossierTxt"), Qt::Key_T, Qt::AltModifier); // clicks after a short animation
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); })) << "the launcher ends after the hand-over";
     EXPECT_FALSE(sauvnet.finished()) << "Expedix waited for Sauvnet";
@@ -205,8 +202,8 @@ TEST_F(ExpedixFrmTest, BrowseChecksTheChosenFile)
     dir.write("compta/tampon.DAT", "x");
     dir.write("compta/notes.dat", "x");
     struct Case {
-        QString name;        // typed in the dialog; empty: the dialog is cancelled
-        QString message;     // box shown, or none
+        QString name;    // typed in the dialog; empty: the dialog is cancelled
+        QString message; // box shown, or none
         QString fieldAfter;
     };
     const QString start = dir.file("compta/old/Tampon.dat");
@@ -229,7 +226,7 @@ TEST_F(ExpedixFrmTest, BrowseChecksTheChosenFile)
                 return dialog->reject();
             dialog->setDirectory(dir.file("compta"));
             dialog->selectFile(c.name);
-            static_cast<QDialog*>(dialog)->accept();   // the dialog's own checks run
+            static_cast<QDialog*>(dialog)->accept(); // the dialog's own checks run
         });
         QTest::mouseClick(button(1), Qt::LeftButton);
         EXPECT_EQ(edit("TamponTxt")->text(), c.fieldAfter) << c.name.toStdString();

@@ -19,7 +19,8 @@ TEST(ExpedixSettings, RoundTripTrimsAndRemovesEmptiedKeys)
     EXPECT_EQ(back.number, "00123");
     EXPECT_EQ(back.title, "GARAGE DU CENTRE \u00c9T\u00c9");
     EXPECT_EQ(back.tampon, "/compta/Tampon.dat");
-    EXPECT_TRUE(dir.read("Expedix.ini").contains("IntituleDossier=GARAGE DU CENTRE \xc9T\xc9")) << "Windows-1252 on disk";
+    EXPECT_TRUE(dir.read("Expedix.ini").contains("IntituleDossier=GARAGE DU CENTRE \xc9T\xc9"))
+        << "Windows-1252 on disk";
 
     SaveExpedixSettings(ini, {"00123", "  ", ""});
     const QByteArray text = dir.read("Expedix.ini");

@@ -13,8 +13,14 @@ struct TextCase {
     QString expected;
 };
 
-QString PosixFilePart(const QString& p) { return FileNamePart(p, u'/'); }
-QString WindowsFilePart(const QString& p) { return FileNamePart(p, u'\\'); }
+QString posixFilePart(const QString& p)
+{
+    return FileNamePart(p, u'/');
+}
+QString windowsFilePart(const QString& p)
+{
+    return FileNamePart(p, u'\\');
+}
 
 TEST(FieldRules, LeavingAndPathRules)
 {
@@ -30,13 +36,13 @@ TEST(FieldRules, LeavingAndPathRules)
         {"blanks trimmed both sides", TrimBlanks, "  GARAGE DU CENTRE  ", "GARAGE DU CENTRE"},
         {"inner blanks kept", TrimBlanks, "A  B", "A  B"},
         {"only blanks are trimmed", TrimBlanks, "\tX\t", "\tX\t"},
-        {"windows file part", WindowsFilePart, "C:\\Compta\\Tampon.dat", "Tampon.dat"},
-        {"windows name without folder", WindowsFilePart, "TAMPON.DAT", ""},
-        {"windows final separator ignored", WindowsFilePart, "C:\\Compta\\Tampon.dat\\", "Tampon.dat"},
-        {"posix file part", PosixFilePart, "/home/u/tampon.dat", "tampon.dat"},
-        {"posix root file", PosixFilePart, "/Tampon.dat", "Tampon.dat"},
-        {"posix name without folder", PosixFilePart, "Tampon.dat", ""},
-        {"empty path", PosixFilePart, "", ""},
+        {"windows file part", windowsFilePart, "C:\\Compta\\Tampon.dat", "Tampon.dat"},
+        {"windows name without folder", windowsFilePart, "TAMPON.DAT", ""},
+        {"windows final separator ignored", windowsFilePart, "C:\\Compta\\Tampon.dat\\", "Tampon.dat"},
+        {"posix file part", posixFilePart, "/home/u/tampon.dat", "tampon.dat"},
+        {"posix root file", posixFilePart, "/Tampon.dat", "Tampon.dat"},
+        {"posix name without folder", posixFilePart, "Tampon.dat", ""},
+        {"empty path", posixFilePart, "", ""},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(c.rule(c.input), c.expected) << c.name;
@@ -56,12 +62,12 @@ TEST(FieldRules, TypedCharacters)
         {u'a', false, "A"},
         {u'z', false, "Z"},
         {u'M', false, "M"},
-        {u'\u00e9', false, "\u00e9"},   // accented letters stay as typed
+        {u'\u00e9', false, "\u00e9"}, // accented letters stay as typed
         {u'\u00e0', false, "\u00e0"},
         {u'-', false, "-"},
         {u'?', false, "?"},
-        {u'\u20ac', false, "\u20ac"},   // euro sign exists in Windows-1252
-        {u'\u0151', false, ""},         // no Windows-1252 byte: swallowed
+        {u'\u20ac', false, "\u20ac"}, // euro sign exists in Windows-1252
+        {u'\u0151', false, ""},       // no Windows-1252 byte: swallowed
         {u'\u4e2d', false, ""},
     };
     for (const KeyCase& c : cases) {

@@ -14,7 +14,7 @@ namespace sauvnet {
 
 namespace {
 
-bool Listening(const QString& name)
+bool listening(const QString& name)
 {
     for (int i = 0; i < 100; ++i) {
         QLocalSocket probe;
@@ -36,7 +36,7 @@ TEST(ExpedixProgram, SecondStartEndsAndLeavesTheFirst)
     QProcess first;
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(Listening(SingleInstance::messengerName("Expedix", QDir::toNativeSeparators(dir.path()))));
+    ASSERT_TRUE(listening(SingleInstance::messengerName("Expedix", QDir::toNativeSeparators(dir.path()))));
 
     QProcess second;
     second.start(program, {});

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "testsupport/TempDir.h"
 #include "expedix/TransferStart.h"
+#include "testsupport/TempDir.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,14 +16,14 @@ class StandInSauvnet {
 public:
     explicit StandInSauvnet(const TempDir& dir) : m_dir(dir)
     {
-        const QString script = QStringLiteral(
-            "#!/bin/sh\n"
-            "d=$(dirname \"$0\")\n"
-            "{ echo \"started args=$#\"; cat \"$d/Sauvnet.tmp\"; } > \"$d/started.part\"\n"
-            "mv \"$d/started.part\" \"$d/started\"\n"
-            "i=0\n"
-            "while [ ! -e \"$d/release\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
-            "echo finished > \"$d/finished\"\n");
+        const QString script =
+            QStringLiteral("#!/bin/sh\n"
+                           "d=$(dirname \"$0\")\n"
+                           "{ echo \"started args=$#\"; cat \"$d/Sauvnet.tmp\"; } > \"$d/started.part\"\n"
+                           "mv \"$d/started.part\" \"$d/started\"\n"
+                           "i=0\n"
+                           "while [ ! -e \"$d/release\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+                           "echo finished > \"$d/finished\"\n");
         QFile::setPermissions(m_dir.write(QFileInfo(SauvnetProgramPath(m_dir.path())).fileName(), script.toUtf8()),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }

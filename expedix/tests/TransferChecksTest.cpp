@@ -12,12 +12,12 @@ constexpr QChar kSep = u'/';
 
 struct CheckCase {
     const char* name;
-    ExpedixFields fields;          // "@" in tampon stands for the temporary folder
-    QString message;               // empty: all checks pass
+    ExpedixFields fields; // "@" in tampon stands for the temporary folder
+    QString message;      // empty: all checks pass
     ExpedixField focus = ExpedixField::Transfer;
 };
 
-QString Place(const QString& text, const TempDir& dir)
+QString place(const QString& text, const TempDir& dir)
 {
     QString out = text;
     return out.replace(u'@', dir.path());
@@ -51,7 +51,7 @@ TEST(TransferChecks, FiveChecksInOrder)
     QDir().mkpath(dir.file("e/Tampon.dat"));
     for (const CheckCase& c : cases) {
         ExpedixFields fields = c.fields;
-        fields.tampon = Place(fields.tampon, dir);
+        fields.tampon = place(fields.tampon, dir);
         const auto refusal = CheckTransferFields(fields, kSep);
         if (c.message.isEmpty()) {
             EXPECT_FALSE(refusal) << c.name << ": " << refusal->message.toStdString();
@@ -77,7 +77,7 @@ TEST(TransferChecks, ChosenTamponFile)
         {"@/other/Tampon.dat", "Ce fichier est introuvable !"},
     };
     for (const auto& c : cases) {
-        const auto refusal = CheckChosenTampon(Place(c.path, dir), kSep);
+        const auto refusal = CheckChosenTampon(place(c.path, dir), kSep);
         EXPECT_EQ(refusal ? refusal->message : QString(), c.message) << c.path.toStdString();
     }
 }

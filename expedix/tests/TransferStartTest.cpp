@@ -18,17 +18,16 @@ TEST(TransferStart, JobFileBytes)
     TempDir dir;
     const ExpedixFields fields{"00123", "GARAGE DU CENTRE \u00c9T\u00c9 \u20ac", "ignored"};
     ASSERT_TRUE(WriteJobFile(dir.path(), ExpedixJobLines("C:\\Compta", fields)));
-    EXPECT_EQ(dir.read("Sauvnet.tmp"),
-              QByteArray("1\r\nC:\\Compta\r\nP00123\r\nGARAGE DU CENTRE \xc9T\xc9 \x80\r\n"));
+    EXPECT_EQ(dir.read("Sauvnet.tmp"), QByteArray("1\r\nC:\\Compta\r\nP00123\r\nGARAGE DU CENTRE \xc9T\xc9 \x80\r\n"));
 }
 
 TEST(TransferStart, CopyOfTheChosenFile)
 {
     struct Case {
         const char* name;
-        QString chosen;          // relative to the program folder
+        QString chosen; // relative to the program folder
         CopyOutcome outcome;
-        QByteArray tamponAfter;  // content of the program folder's Tampon.dat
+        QByteArray tamponAfter; // content of the program folder's Tampon.dat
     };
     const Case cases[] = {
         {"the folder's own file", "Tampon.dat", CopyOutcome::Skipped, "own"},

@@ -1,13 +1,13 @@
 #include "app/SauvnetMain.h"
 
-#include "widgets/FrenchQtTexts.h"
-#include "core/JobFile.h"
-#include "widgets/QtPrompter.h"
-#include "core/RunState.h"
-#include "send/Sauvnet1Frm.h"
-#include "receive/Sauvnet2Frm.h"
 #include "backup/SauvnetFrm.h"
+#include "core/JobFile.h"
+#include "core/RunState.h"
 #include "core/TimeZone.h"
+#include "receive/Sauvnet2Frm.h"
+#include "send/Sauvnet1Frm.h"
+#include "widgets/FrenchQtTexts.h"
+#include "widgets/QtPrompter.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -15,7 +15,7 @@
 namespace sauvnet {
 
 namespace {
-std::unique_ptr<MainFormBase> CreateMainForm(AppMode mode, RunState& state, Prompter& prompter)
+std::unique_ptr<MainFormBase> createMainForm(AppMode mode, RunState& state, Prompter& prompter)
 {
     switch (mode) {
     case AppMode::Send: return std::make_unique<Sauvnet1Frm>(state, prompter);
@@ -24,13 +24,13 @@ std::unique_ptr<MainFormBase> CreateMainForm(AppMode mode, RunState& state, Prom
     }
     return std::make_unique<SauvnetFrm>(state, prompter);
 }
-}
+} // namespace
 
 std::unique_ptr<MainFormBase> StartSauvnet(RunState& state, Prompter& prompter)
 {
     const AppMode mode = ModeFromJob(ReadJobMode(state.ProgramDir));
     state.AppTitle = MakeAppTitle(mode);
-    std::unique_ptr<MainFormBase> form = CreateMainForm(mode, state, prompter);
+    std::unique_ptr<MainFormBase> form = createMainForm(mode, state, prompter);
     if (!form->load())
         return nullptr;
     return form;

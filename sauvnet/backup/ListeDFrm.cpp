@@ -1,8 +1,8 @@
 #include "backup/ListeDFrm.h"
 
+#include "core/RunState.h"
 #include "transfer/DossierListModel.h"
 #include "transfer/DossierSelection.h"
-#include "core/RunState.h"
 
 namespace sauvnet {
 

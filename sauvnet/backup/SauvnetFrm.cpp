@@ -1,12 +1,12 @@
 #include "backup/SauvnetFrm.h"
 
-#include "widgets/AboutForm.h"
 #include "core/AgaCodes.h"
-#include "widgets/FormParts.h"
 #include "core/JobFile.h"
 #include "core/Paths.h"
-#include "widgets/ProgressFrame.h"
 #include "transfer/TransferTypes.h"
+#include "widgets/AboutForm.h"
+#include "widgets/FormParts.h"
+#include "widgets/ProgressFrame.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -45,7 +45,8 @@ void SauvnetFrm::buildControls()
 
     buildProgressFrame(central);
 
-    m_cmd[Fermer] = MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("Fermer     "), QStyle::SP_DialogCloseButton);
+    m_cmd[Fermer] =
+        MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("Fermer     "), QStyle::SP_DialogCloseButton);
     m_cmd[Envoyer] = MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("ENVOYER"), QStyle::SP_ArrowUp);
     m_cmd[Recevoir] = MakeButton(central, QStringLiteral("Cmd2"), QStringLiteral("RECEVOIR"), QStyle::SP_ArrowDown);
     m_cmd[About] = MakeButton(central, QStringLiteral("Cmd3"), QStringLiteral("A propos de BilvaronBAK"),
@@ -56,9 +57,9 @@ void SauvnetFrm::buildControls()
                                        QStringLiteral("Afficher la date de la dernière sauvegarde internet"));
     m_cmd[SupprimerSauvegarde] = MakeButton(central, QStringLiteral("Cmd6"), QStringLiteral("Supprimer la Sauvegarde"),
                                             QStyle::SP_TrashIcon, QStringLiteral("Supprimer la sauvegarde internet"));
-    m_cmd[RechercheDossiers] = MakeButton(central, QStringLiteral("Cmd7"), QStringLiteral("Recherche Dossiers"),
-                                          QStyle::SP_FileDialogContentsView,
-                                          QStringLiteral("Recherche les dossiers sur Internet"));
+    m_cmd[RechercheDossiers] =
+        MakeButton(central, QStringLiteral("Cmd7"), QStringLiteral("Recherche Dossiers"),
+                   QStyle::SP_FileDialogContentsView, QStringLiteral("Recherche les dossiers sur Internet"));
     for (int i = 0; i < ButtonCount; ++i)
         connect(m_cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
     // Buttons hidden while busy keep their place, so that nothing moves under the gauge.
@@ -94,7 +95,7 @@ void SauvnetFrm::buildControls()
     layout->addWidget(m_dossier.cadre0);
     layout->addLayout(transfer);
     layout->addWidget(m_progress);
-    layout->addSpacing(30);   // room for the gauge, placed under the progress frame
+    layout->addSpacing(30); // room for the gauge, placed under the progress frame
     layout->addLayout(remote);
     layout->addLayout(bottom);
     resize(560, sizeHint().height());
@@ -145,7 +146,10 @@ void SauvnetFrm::UpdateSearchButton()
     m_cmd[RechercheDossiers]->setVisible(AgaRightsGranted(state().AgaDest, GetAgaMode(state().files().settings())));
 }
 
-void SauvnetFrm::destinationChanged() { UpdateSearchButton(); }
+void SauvnetFrm::destinationChanged()
+{
+    UpdateSearchButton();
+}
 
 void SauvnetFrm::showAction(BusyMode mode)
 {

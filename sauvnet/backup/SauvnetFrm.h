@@ -20,8 +20,17 @@ struct RestoreChoice;
 class SauvnetFrm : public MainFormBase {
     Q_OBJECT
 public:
-    enum Button { Fermer = 0, Envoyer = 1, Recevoir = 2, About = 3, Dummy = 4, DateSauvegarde = 5,
-                  SupprimerSauvegarde = 6, RechercheDossiers = 7, ButtonCount = 8 };
+    enum Button {
+        Fermer = 0,
+        Envoyer = 1,
+        Recevoir = 2,
+        About = 3,
+        Dummy = 4,
+        DateSauvegarde = 5,
+        SupprimerSauvegarde = 6,
+        RechercheDossiers = 7,
+        ButtonCount = 8
+    };
     enum class BusyMode { Idle = 0, Sending = 1, Receiving = 2 };
 
     SauvnetFrm(RunState& state, Prompter& prompter, QWidget* parent = nullptr);
@@ -49,7 +58,7 @@ private:
     void ReadBackupJob();
     void UpdateSearchButton();
     void Cmd_Click(int index);
-    void runAction(int index);   // the server actions: send, receive, date, delete, list
+    void runAction(int index); // the server actions: send, receive, date, delete, list
     // Send and receive, exclusive; the button of mode turns yellow while busy.
     void runTransfer(BusyMode mode, const std::function<void()>& workflow);
     RestoreChoice restoreChoice() const;

@@ -1,10 +1,10 @@
 #include "backup/SauvnetFrm.h"
 
 #include "backup/ListeDFrm.h"
-#include "widgets/ProgressFrame.h"
 #include "transfer/ReceiveDossier.h"
 #include "transfer/RemoteBackupActions.h"
 #include "transfer/SendDossier.h"
+#include "widgets/ProgressFrame.h"
 #include "widgets/Topmost.h"
 
 #include <QComboBox>
@@ -20,7 +20,8 @@ void SauvnetFrm::runAction(int index)
     case SupprimerSauvegarde: runExclusive([this] { DeleteBackup(ports()); }); break;
     case RechercheDossiers:
         RunOutOfTop(this, [this] {
-            ListeDFrm list(state(), prompter(), connectivity(), [this] { InitialiseCompta(); }, this);
+            ListeDFrm list(
+                state(), prompter(), connectivity(), [this] { InitialiseCompta(); }, this);
             list.setTimeouts(timeouts());
             list.exec();
         });
@@ -33,7 +34,7 @@ void SauvnetFrm::runTransfer(BusyMode mode, const std::function<void()>& workflo
 {
     runExclusive([&] {
         m_progress->setFirstTitle(mode == BusyMode::Sending ? QStringLiteral("Envoyé :") : QStringLiteral("Reçu :"));
-        m_busyMode = mode;   // the workflow's setBusy(true) highlights this button
+        m_busyMode = mode; // the workflow's setBusy(true) highlights this button
         workflow();
         m_busyMode = BusyMode::Idle;
     });

@@ -3,11 +3,11 @@
 #include "cli/CliRun.h"
 #include "cli/CliSyntax.h"
 #include "core/Paths.h"
+#include "core/RunState.h"
+#include "core/TitleFile.h"
 #include "transfer/ReceiveDossier.h"
 #include "transfer/RemoteBackupActions.h"
-#include "core/RunState.h"
 #include "transfer/SendDossier.h"
-#include "core/TitleFile.h"
 
 #include <QDate>
 
@@ -23,7 +23,7 @@ TransferType transferType(const QString& option)
         return TransferType::Year;
     if (option == QLatin1String("annexes"))
         return TransferType::Annexes;
-    return TransferType::YearAndAnnexes;   // the backup form's own default
+    return TransferType::YearAndAnnexes; // the backup form's own default
 }
 
 // The backup form's defaults: "Année comptable + Annexes" of the current year.
@@ -54,16 +54,13 @@ int Restaurer(const ParsedCommand& command, const Console& console)
 
 int DateSauvegarde(const ParsedCommand& command, const Console& console)
 {
-    return RunServerCommand(command, console, AppMode::Backup, [](CliContext& c) {
-        return ShowLastBackupDate(c.ports);
-    });
+    return RunServerCommand(command, console, AppMode::Backup,
+                            [](CliContext& c) { return ShowLastBackupDate(c.ports); });
 }
 
 int Supprimer(const ParsedCommand& command, const Console& console)
 {
-    return RunServerCommand(command, console, AppMode::Backup, [](CliContext& c) {
-        return DeleteBackup(c.ports);
-    });
+    return RunServerCommand(command, console, AppMode::Backup, [](CliContext& c) { return DeleteBackup(c.ports); });
 }
 
 } // namespace sauvnet

@@ -16,9 +16,15 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"sauvegarder", Sauvegarder},       {"restaurer", Restaurer},           {"date", DateSauvegarde},
-    {"supprimer", Supprimer},           {"liste", Liste},                   {"tampon-envoyer", TamponEnvoyer},
-    {"tampon-liste", TamponListe},      {"tampon-recevoir", TamponRecevoir}, {"tampon-voir", TamponVoir},
+    {"sauvegarder", Sauvegarder},
+    {"restaurer", Restaurer},
+    {"date", DateSauvegarde},
+    {"supprimer", Supprimer},
+    {"liste", Liste},
+    {"tampon-envoyer", TamponEnvoyer},
+    {"tampon-liste", TamponListe},
+    {"tampon-recevoir", TamponRecevoir},
+    {"tampon-voir", TamponVoir},
 };
 
 CommandFunction commandFunction(const CommandDef& def)
@@ -32,7 +38,7 @@ CommandFunction commandFunction(const CommandDef& def)
 int usageError(const Console& console, const QString& problem, const ParsedCommand& parsed)
 {
     const QString help = parsed.def ? QStringLiteral("sauvnet-cli %1 --help").arg(parsed.def->name)
-                                     : QStringLiteral("sauvnet-cli --help");
+                                    : QStringLiteral("sauvnet-cli --help");
     Write(console.err, QStringLiteral("sauvnet-cli : %1\nVoir `%2`.\n").arg(problem, help));
     return kExitUsage;
 }

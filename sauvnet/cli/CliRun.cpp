@@ -1,15 +1,15 @@
 #include "cli/CliRun.h"
 
-#include "core/AgaCodes.h"
 #include "cli/CliSyntax.h"
-#include "store/Connectivity.h"
 #include "cli/Interruption.h"
+#include "core/AgaCodes.h"
 #include "core/Paths.h"
 #include "core/ProgramLock.h"
 #include "core/RunState.h"
 #include "core/ServerSettings.h"
 #include "core/SystemClock.h"
 #include "core/TimeZone.h"
+#include "store/Connectivity.h"
 #include "transfer/RunStart.h"
 
 #include <QCoreApplication>
@@ -97,11 +97,11 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
     // The windows and this program share Temp.zip and the program folder's files.
     const ProgramLock lock(state.ProgramDir, QStringLiteral("Sauvnet"));
     if (lock.outcome() == ProgramLock::Outcome::HeldElsewhere)
-        return fail(console, AlreadyRunningText);
+        return fail(console, kAlreadyRunningText);
     if (!lock.taken())
         return fail(console, LockFailedText(state.ProgramDir));
     if (StartRun(state) == RunStart::NoServerSettings)
-        return fail(console, NoServerSettingsText);
+        return fail(console, kNoServerSettingsText);
     const auto aga = destination(command, mode, state);
     if (!aga)
         return fail(console, QStringLiteral("Le destinataire enregistré dans Sauvnet.ini (DossierFTP) est invalide : "

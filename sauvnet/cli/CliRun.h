@@ -1,10 +1,10 @@
 #pragma once
 
-#include "core/AppMode.h"
-#include "transfer/WorkflowPorts.h"
 #include "cli/Console.h"
 #include "cli/ConsolePrompter.h"
 #include "cli/ConsoleView.h"
+#include "core/AppMode.h"
+#include "transfer/WorkflowPorts.h"
 
 #include <functional>
 
@@ -13,7 +13,10 @@ namespace sauvnet {
 struct ParsedCommand;
 
 // 130: stopped by SIGINT or SIGTERM, as shells report a command interrupted by Ctrl+C.
-enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2, kExitInterrupted = 130 };
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitInterrupted = 130;
 
 // What a server command's workflow runs with: the same ports as a window's.
 struct CliContext {

@@ -62,8 +62,7 @@ OptionDef intitule()
 
 OptionDef oui()
 {
-    return {QStringLiteral("oui"), QString(), false,
-            QStringLiteral("confirme d'avance (obligatoire sans terminal)")};
+    return {QStringLiteral("oui"), QString(), false, QStringLiteral("confirme d'avance (obligatoire sans terminal)")};
 }
 
 const QString kDossierFolder = QStringLiteral("dossier Bilvaron (celui qui contient Dossier.dat)");
@@ -78,36 +77,51 @@ QList<CommandDef> buildCommands()
          {dossier(true, kDossierFolder), numero(), intitule(), aga(), programme()}},
         {QStringLiteral("restaurer"),
          QStringLiteral("reçoit la sauvegarde Internet du dossier et l'extrait dans le dossier"),
-         {dossier(true, kDossierFolder), numero(), intitule(), aga(),
+         {dossier(true, kDossierFolder),
+          numero(),
+          intitule(),
+          aga(),
           {QStringLiteral("type"), QStringLiteral("TYPE"), false,
            QStringLiteral("complet, annee-annexes (par défaut), annee ou annexes"), checkType},
           {QStringLiteral("annee"), QStringLiteral("AAAA"), false,
            QStringLiteral("année comptable ; par défaut l'année en cours"), checkYear},
-          oui(), programme()}},
-        {QStringLiteral("date"), QStringLiteral("affiche la date de la sauvegarde Internet du dossier"),
+          oui(),
+          programme()}},
+        {QStringLiteral("date"),
+         QStringLiteral("affiche la date de la sauvegarde Internet du dossier"),
          {numero(), intitule(), aga(), programme()}},
-        {QStringLiteral("supprimer"), QStringLiteral("supprime la sauvegarde Internet du dossier"),
+        {QStringLiteral("supprimer"),
+         QStringLiteral("supprime la sauvegarde Internet du dossier"),
          {numero(), intitule(), aga(), oui(), programme()}},
         {QStringLiteral("liste"),
          QStringLiteral("liste les sauvegardes du destinataire, une par ligne, colonnes séparées par des "
                         "tabulations"),
          {aga(), dossier(false, kListFolder), programme()}},
-        {QStringLiteral("tampon-envoyer"), QStringLiteral("envoie un fichier Tampon.dat au destinataire"),
+        {QStringLiteral("tampon-envoyer"),
+         QStringLiteral("envoie un fichier Tampon.dat au destinataire"),
          {{QStringLiteral("fichier"), QStringLiteral("CHEMIN"), true,
            QStringLiteral("le fichier Tampon.dat à envoyer")},
-          numero(), intitule(), aga(), programme()}},
+          numero(),
+          intitule(),
+          aga(),
+          programme()}},
         {QStringLiteral("tampon-liste"),
          QStringLiteral("liste les fichiers Tampon en attente chez le destinataire, une ligne par fichier"),
          {aga(), dossier(false, kListFolder), programme()}},
         {QStringLiteral("tampon-recevoir"),
          QStringLiteral("reçoit le fichier Tampon.dat du dossier et le copie dans DIR"),
-         {numero(), intitule(), aga(),
+         {numero(),
+          intitule(),
+          aga(),
           {QStringLiteral("vers"), QStringLiteral("DIR"), true, QStringLiteral("dossier où copier Tampon.dat")},
           {QStringLiteral("effacer"), QString(), false,
            QStringLiteral("efface ensuite le fichier sur Internet, seulement si la copie a réussi")},
-          oui(), programme()}},
-        {QStringLiteral("tampon-voir"), QStringLiteral("affiche les écritures et les totaux d'un fichier Tampon.dat"),
-         {}, QStringLiteral("FICHIER")},
+          oui(),
+          programme()}},
+        {QStringLiteral("tampon-voir"),
+         QStringLiteral("affiche les écritures et les totaux d'un fichier Tampon.dat"),
+         {},
+         QStringLiteral("FICHIER")},
     };
 }
 
@@ -261,8 +275,8 @@ QString CommandHelp(const CommandDef& def)
     }
     if (!def.argument.isEmpty())
         synopsis += u' ' + def.argument;
-    QString text = synopsis + QStringLiteral("\n\n") + def.summary.left(1).toUpper() + def.summary.mid(1)
-                 + QStringLiteral(".\n");
+    QString text =
+        synopsis + QStringLiteral("\n\n") + def.summary.left(1).toUpper() + def.summary.mid(1) + QStringLiteral(".\n");
     if (!lines.isEmpty())
         text += QStringLiteral("\nOptions :\n") + lines;
     return text;

@@ -16,9 +16,11 @@ using ValueCheck = QString (*)(const QString& value);
 
 struct OptionDef {
     OptionDef(QString n, QString v, bool r, QString h, ValueCheck c = nullptr)
-        : name(std::move(n)), valueName(std::move(v)), required(r), help(std::move(h)), check(c) {}
-    QString name;        // without "--"
-    QString valueName;   // "" for a flag
+        : name(std::move(n)), valueName(std::move(v)), required(r), help(std::move(h)), check(c)
+    {
+    }
+    QString name;      // without "--"
+    QString valueName; // "" for a flag
     bool required;
     QString help;
     ValueCheck check;
@@ -26,22 +28,24 @@ struct OptionDef {
 
 struct CommandDef {
     CommandDef(QString n, QString s, QList<OptionDef> o, QString a = {})
-        : name(std::move(n)), summary(std::move(s)), options(std::move(o)), argument(std::move(a)) {}
+        : name(std::move(n)), summary(std::move(s)), options(std::move(o)), argument(std::move(a))
+    {
+    }
     QString name;
     QString summary;
     QList<OptionDef> options;
-    QString argument;   // the name of the one positional argument, "" when none
+    QString argument; // the name of the one positional argument, "" when none
 };
 
 const QList<CommandDef>& CliCommands();
 const CommandDef* FindCliCommand(const QString& name);
 
 struct ParsedCommand {
-    const CommandDef* def = nullptr;   // null: no command (general help or error)
-    QMap<QString, QString> values;       // given options; "" for flags
+    const CommandDef* def = nullptr; // null: no command (general help or error)
+    QMap<QString, QString> values;   // given options; "" for flags
     QString argument;
     bool help = false;
-    QString error;                       // a usage error, in French
+    QString error; // a usage error, in French
 
     bool has(const QString& option) const { return values.contains(option); }
     QString value(const QString& option) const { return values.value(option); }

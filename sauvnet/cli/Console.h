@@ -11,7 +11,7 @@ struct Console {
     QIODevice& out;
     QIODevice& err;
     QIODevice* in = nullptr;
-    bool errIsTerminal = false;   // live progress and step lines go there
+    bool errIsTerminal = false; // live progress and step lines go there
 };
 
 // Writes text in the terminal's encoding; LF line ends.

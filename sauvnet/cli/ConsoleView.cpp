@@ -7,7 +7,7 @@ namespace sauvnet {
 namespace {
 constexpr qint64 kYieldEveryMs = 20;
 const QString kEraseLine = QStringLiteral("\r\x1b[K");
-}
+} // namespace
 
 ConsoleView::ConsoleView(const Console& console, const Clock& clock) : m_console(console), m_clock(clock)
 {
@@ -61,7 +61,7 @@ void ConsoleView::yield()
 QString ConsoleView::progressLine() const
 {
     return m_firstTitle + u' ' + m_labels[0] + QStringLiteral("  Temps restant : ") + m_labels[1]
-         + QStringLiteral("  Débit : ") + m_labels[2];
+           + QStringLiteral("  Débit : ") + m_labels[2];
 }
 
 void ConsoleView::drawProgress()

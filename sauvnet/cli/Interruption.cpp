@@ -12,10 +12,10 @@ CancelFlag* g_flag = nullptr;
 struct sigaction g_formerInt {};
 struct sigaction g_formerTerm {};
 
-extern "C" void onInterrupt(int)
+extern "C" void OnInterrupt(int)
 {
     if (g_flag)
-        g_flag->raise();   // lock-free store: safe in a handler
+        g_flag->raise(); // lock-free store: safe in a handler
 }
 
 } // namespace
@@ -24,7 +24,7 @@ Interruption::Interruption(CancelFlag& flag)
 {
     g_flag = &flag;
     struct sigaction action {};
-    action.sa_handler = onInterrupt;
+    action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &g_formerInt);
     sigaction(SIGTERM, &action, &g_formerTerm);

@@ -1,10 +1,10 @@
 #include "cli/CliCommands.h"
 
 #include "cli/CliRun.h"
+#include "cli/TableText.h"
+#include "core/RunState.h"
 #include "transfer/DossierList.h"
 #include "transfer/DossierListModel.h"
-#include "core/RunState.h"
-#include "cli/TableText.h"
 #include "transfer/TamponList.h"
 
 namespace sauvnet {
@@ -15,12 +15,13 @@ namespace {
 using ListReader = bool (*)(RunState&, ViewPort&, Prompter&, Connectivity&, const ShowRows&, const FtpTimeouts&);
 
 // The rows as the list window shows them, one line each.
-int PrintList(const ParsedCommand& command, const Console& console, AppMode mode, ListReader read)
+int printList(const ParsedCommand& command, const Console& console, AppMode mode, ListReader read)
 {
     return RunServerCommand(command, console, mode, [read](CliContext& c) {
         DossierListModel model;
-        const bool listed = read(c.state, c.view, c.prompter, c.ports.net,
-                                 [&model](const QList<DossierRow>& rows) { model.setRows(rows); }, c.ports.timeouts);
+        const bool listed = read(
+            c.state, c.view, c.prompter, c.ports.net, [&model](const QList<DossierRow>& rows) { model.setRows(rows); },
+            c.ports.timeouts);
         Write(c.console.out, TabSeparatedRows(model));
         return listed;
     });
@@ -30,12 +31,12 @@ int PrintList(const ParsedCommand& command, const Console& console, AppMode mode
 
 int Liste(const ParsedCommand& command, const Console& console)
 {
-    return PrintList(command, console, AppMode::Backup, ConnectAndFill);
+    return printList(command, console, AppMode::Backup, ConnectAndFill);
 }
 
 int TamponListe(const ParsedCommand& command, const Console& console)
 {
-    return PrintList(command, console, AppMode::Receive, ConnectAndList);
+    return printList(command, console, AppMode::Receive, ConnectAndList);
 }
 
 } // namespace sauvnet

@@ -3,8 +3,8 @@
 #include "cli/CliRun.h"
 #include "cli/CliSyntax.h"
 #include "core/Paths.h"
-#include "transfer/ReceiveTampon.h"
 #include "core/RunState.h"
+#include "transfer/ReceiveTampon.h"
 #include "transfer/TamponCopy.h"
 #include "transfer/TamponSend.h"
 
@@ -32,7 +32,7 @@ bool placeTampon(const CliContext& c, const QString& source, bool& copied)
         return Refuse(c, QStringLiteral("Le Fichier Tampon.dat est introuvable !\r\n\r\n") + source);
     copied = CopyTampon(source, target);
     return copied
-        || Refuse(c, QStringLiteral("Impossible de copier le fichier Tampon.dat dans le dossier du programme."));
+           || Refuse(c, QStringLiteral("Impossible de copier le fichier Tampon.dat dans le dossier du programme."));
 }
 
 } // namespace

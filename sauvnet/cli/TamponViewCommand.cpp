@@ -15,9 +15,9 @@ QString totalsText(const TamponData& data)
 {
     const TamponTotals& totals = data.totals;
     QString text = QString::number(data.count) + QStringLiteral(" écritures dans le fichier Tampon.dat\n\n")
-                 + QStringLiteral("Total Entrées : ") + FormatAmount(totals.inflows) + u'\n'
-                 + QStringLiteral("Total Sorties : ") + FormatAmount(totals.outflows) + u'\n'
-                 + QStringLiteral("Solde : ") + FormatAmount(totals.balance());
+                   + QStringLiteral("Total Entrées : ") + FormatAmount(totals.inflows) + u'\n'
+                   + QStringLiteral("Total Sorties : ") + FormatAmount(totals.outflows) + u'\n'
+                   + QStringLiteral("Solde : ") + FormatAmount(totals.balance());
     if (IsNegativeAmount(totals.balance()))
         text += QStringLiteral("  (Le solde est négatif)");
     return text + u'\n';

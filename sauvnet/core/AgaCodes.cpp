@@ -9,10 +9,17 @@ namespace sauvnet {
 
 QStringList AgaCodeList()
 {
-    return {kNoAgaText,         QStringLiteral("AGA10"), QStringLiteral("AGA28"),
-            QStringLiteral("AGA29"), QStringLiteral("AGA34"), QStringLiteral("AGA37"),
-            QStringLiteral("AGA44"), QStringLiteral("AGA45"), QStringLiteral("AGA49"),
-            QStringLiteral("AGA56"), QStringLiteral("AGA64")};
+    return {kNoAgaText,
+            QStringLiteral("AGA10"),
+            QStringLiteral("AGA28"),
+            QStringLiteral("AGA29"),
+            QStringLiteral("AGA34"),
+            QStringLiteral("AGA37"),
+            QStringLiteral("AGA44"),
+            QStringLiteral("AGA45"),
+            QStringLiteral("AGA49"),
+            QStringLiteral("AGA56"),
+            QStringLiteral("AGA64")};
 }
 
 QString AgaDisplayText(const QString& agaDest)

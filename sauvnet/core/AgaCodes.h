@@ -13,8 +13,8 @@ inline const QString kAgaDestKey = QStringLiteral("DossierFTP");
 
 // "HorsAGA", "AGA10", ... in the order of the destination lists.
 QStringList AgaCodeList();
-QString AgaDisplayText(const QString& agaDest);     // "AGA00" -> "HorsAGA"
-QString AgaCodeFromDisplay(const QString& text);    // "HorsAGA" -> "AGA00"
+QString AgaDisplayText(const QString& agaDest);  // "AGA00" -> "HorsAGA"
+QString AgaCodeFromDisplay(const QString& text); // "HorsAGA" -> "AGA00"
 // The code of a destination as typed or stored: "HorsAGA", or "AGA" and two digits.
 // nullopt for any other text: it becomes a server folder name, and could name another one.
 std::optional<QString> AgaCodeOf(const QString& text);

@@ -10,9 +10,9 @@ namespace sauvnet {
 QStringList AnsiLines(const QByteArray& bytes)
 {
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    QStringList lines = fromAnsi(bytes).split(lineEnd);
+    QStringList lines = FromAnsi(bytes).split(lineEnd);
     if (lines.last().isEmpty())
-        lines.removeLast();   // the final line end closes the last line
+        lines.removeLast(); // the final line end closes the last line
     return lines;
 }
 
@@ -26,7 +26,7 @@ bool WriteAnsiLines(const QString& path, const QStringList& lines)
 {
     QByteArray bytes;
     for (const QString& line : lines)
-        bytes += toAnsi(line) + "\r\n";
+        bytes += ToAnsi(line) + "\r\n";
     return WriteFileDurably(path, bytes);
 }
 

@@ -6,13 +6,13 @@ namespace sauvnet {
 
 namespace {
 constexpr std::uint32_t kSeedMask = 0xFFFFFF;
-constexpr float kSeedRange = 16777216.0f;   // 2^24
+constexpr float kSeedRange = 16777216.0f; // 2^24
 } // namespace
 
 float Cipher::next()
 {
     m_seed = (m_seed * 0x43FD43FDu + 0xC39EC3u) & kSeedMask;
-    return static_cast<float>(m_seed) / kSeedRange;   // exact: the seed has 24 bits
+    return static_cast<float>(m_seed) / kSeedRange; // exact: the seed has 24 bits
 }
 
 float Cipher::reseed(float x)

@@ -9,7 +9,7 @@ namespace sauvnet {
 // reproduced bit for bit so that existing server settings files stay readable.
 class Cipher {
 public:
-    void setKeyString(const QByteArray& key);   // resets the stream
+    void setKeyString(const QByteArray& key); // resets the stream
     void setText(const QByteArray& text);
     QByteArray text() const;
     void doXor();
@@ -20,7 +20,7 @@ private:
     void mix(double v);
 
     QByteArray m_text;
-    std::uint32_t m_seed = 0;   // 24-bit generator state
+    std::uint32_t m_seed = 0; // 24-bit generator state
 };
 
 } // namespace sauvnet

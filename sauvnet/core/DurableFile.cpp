@@ -70,7 +70,7 @@ bool SyncToDisk(QFileDevice& file)
 #ifdef Q_OS_UNIX
     return ::fsync(file.handle()) == 0;
 #else
-    return true;   // QSaveFile::commit and the close sync the data on the other systems
+    return true; // QSaveFile::commit and the close sync the data on the other systems
 #endif
 }
 

@@ -71,8 +71,8 @@ qsizetype findKey(const QStringList& lines, const Section& section, const QStrin
 
 QString unquoted(const QString& value)
 {
-    const bool quoted = value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'')
-        && value.back() == value.front();
+    const bool quoted =
+        value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front();
     return quoted ? value.mid(1, value.size() - 2) : value;
 }
 
@@ -145,16 +145,16 @@ QString ReadIni(const QString& iniPath, const QString& section, const QString& k
 void WriteIni(const QString& iniPath, const QString& section, const QString& key, const QString& value)
 {
     if (section.isEmpty())
-        return;   // nothing is cached, so the "flush" form has nothing to do
+        return; // nothing is cached, so the "flush" form has nothing to do
     // A file that is there but was not read (too large, not a regular file) is never
     // replaced by the one key written.
     const FileRead current = ReadRegularFile(iniPath, kIniFileCap);
     if (!current.ok() && current.status != FileReadStatus::Absent)
         return;
     QStringList lines = AnsiLines(current.bytes);
-    const bool changed = key.isEmpty() ? removeSection(lines, section)
-        : value.isEmpty()              ? removeKey(lines, section, key)
-                                       : setValue(lines, section, key, value);
+    const bool changed = key.isEmpty()     ? removeSection(lines, section)
+                         : value.isEmpty() ? removeKey(lines, section, key)
+                                           : setValue(lines, section, key, value);
     if (changed)
         WriteAnsiLines(iniPath, lines);
 }

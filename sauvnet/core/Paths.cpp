@@ -58,9 +58,9 @@ QString windowsAbsolute(const QString& path, const QString& programDir)
 
 QString NormaliseDossierPath(const QString& dossierPath, const QString& programDir, PathStyle style)
 {
-    const QString absolute = style == PathStyle::Windows ? windowsAbsolute(dossierPath, programDir)
-        : dossierPath.startsWith(u'/')                   ? dossierPath
-                                                         : programDir + u'/' + dossierPath;
+    const QString absolute = style == PathStyle::Windows    ? windowsAbsolute(dossierPath, programDir)
+                             : dossierPath.startsWith(u'/') ? dossierPath
+                                                            : programDir + u'/' + dossierPath;
     return withFinalSeparator(absolute, style);
 }
 

@@ -16,10 +16,9 @@ QString FolderPart(const QString& path, QChar separator);
 QString JoinPath(const QString& folder, const QString& name, PathStyle style = HostStyle());
 // Makes a dossier folder absolute relative to the program folder; the result ends with
 // a separator.
-QString NormaliseDossierPath(const QString& dossierPath, const QString& programDir,
-                             PathStyle style = HostStyle());
+QString NormaliseDossierPath(const QString& dossierPath, const QString& programDir, PathStyle style = HostStyle());
 
-bool FileExists(const QString& path);   // a regular, non-hidden file
+bool FileExists(const QString& path); // a regular, non-hidden file
 void DeleteIfExists(const QString& path);
 
 } // namespace sauvnet

@@ -9,9 +9,9 @@ namespace sauvnet {
 class ViewPort {
 public:
     virtual ~ViewPort() = default;
-    virtual void setStatus(const QString& text) = 0;               // status bar, simple text
+    virtual void setStatus(const QString& text) = 0;                   // status bar, simple text
     virtual void setProgressLabel(int index, const QString& text) = 0; // ProgressLbl(0..2)
-    virtual void setCaption(const QString& text) = 0;              // window title
+    virtual void setCaption(const QString& text) = 0;                  // window title
     // 0-100, or kGaugeWaiting while the step has no measure (a connection being made);
     // ignored without a gauge.
     virtual void setGauge(int percent) = 0;
@@ -43,9 +43,9 @@ inline bool ConfirmTwice(Prompter& prompter, const QString& first, const QString
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual QDateTime now() const = 0;            // local time
+    virtual QDateTime now() const = 0; // local time
     virtual double secondsSinceMidnight() const = 0;
-    virtual qint64 monotonicMs() const = 0;       // for throttling repaints, never for display
+    virtual qint64 monotonicMs() const = 0; // for throttling repaints, never for display
 };
 
 } // namespace sauvnet

@@ -57,7 +57,7 @@ mode_t lockFileMode(const QString& folder)
     if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
         return S_IRUSR | S_IWUSR;
     return S_IRUSR | S_IWUSR | ((info.st_mode & S_IWGRP) ? S_IRGRP | S_IWGRP : 0)
-         | ((info.st_mode & S_IWOTH) ? S_IROTH | S_IWOTH : 0);
+           | ((info.st_mode & S_IWOTH) ? S_IROTH | S_IWOTH : 0);
 }
 
 // Not inherited by the programs that this run starts; never through a symbolic link
@@ -68,7 +68,7 @@ int openLockFile(const QString& path, mode_t mode)
     const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
     const int created = ::open(name.constData(), flags | O_CREAT | O_EXCL, mode);
     if (created >= 0) {
-        ::fchmod(created, mode);   // the umask may have narrowed it
+        ::fchmod(created, mode); // the umask may have narrowed it
         return created;
     }
     return errno == EEXIST ? ::open(name.constData(), flags) : -1;

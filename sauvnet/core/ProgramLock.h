@@ -13,9 +13,9 @@ namespace sauvnet {
 class ProgramLock {
 public:
     enum class Outcome {
-        Taken,          // this process is the folder's run
-        HeldElsewhere,  // another run holds it
-        Failed,         // the lock file cannot be opened for writing or created
+        Taken,         // this process is the folder's run
+        HeldElsewhere, // another run holds it
+        Failed,        // the lock file cannot be opened for writing or created
     };
 
     ProgramLock(const QString& programDir, const QString& programName);
@@ -31,12 +31,12 @@ public:
     static QString lockFilePath(const QString& programDir, const QString& programName);
 
 private:
-    qintptr m_handle = -1;   // descriptor, or Windows handle
+    qintptr m_handle = -1; // descriptor, or Windows handle
     Outcome m_outcome = Outcome::Failed;
 };
 
 // The texts of a start refused for the lock.
-inline const QString AlreadyRunningText = QStringLiteral("Programme BilvaronBAK déjà lancé !");
+inline const QString kAlreadyRunningText = QStringLiteral("Programme BilvaronBAK déjà lancé !");
 QString LockFailedText(const QString& programDir);
 
 } // namespace sauvnet

@@ -11,20 +11,20 @@ namespace sauvnet {
 // to every form and workflow. Paths are held in the host's native style; DossierPath
 // always ends with a separator once normalised.
 struct RunState {
-    QString AppTitle;        // "<mode caption> - Version 2.08"
-    QString ProgramDir;      // folder of the running executable, no trailing separator
-    QString DossierPath;     // dossier folder, ending with a separator
-    QString DossierNum;      // "P" or "S" + five digits
+    QString AppTitle;    // "<mode caption> - Version 2.08"
+    QString ProgramDir;  // folder of the running executable, no trailing separator
+    QString DossierPath; // dossier folder, ending with a separator
+    QString DossierNum;  // "P" or "S" + five digits
     QString DossierTitle;
     QString AgaDest = QStringLiteral("AGA00");
-    QString FtpServer;       // may carry ":port"
+    QString FtpServer; // may carry ":port"
     QString FtpUser;
     QString FtpPassword;
     QString ZipKey;
     bool AutoDialed = false;
     int RemoteDossierIndex = 0;
     int UtcOffsetHours = 0;
-    CancelFlag Cancel;       // the user (or a signal) asked the running operation to stop
+    CancelFlag Cancel; // the user (or a signal) asked the running operation to stop
 
     QString zipPassword() const { return ZipKey + DossierNum; }
     ProgramFiles files() const { return ProgramFiles{ProgramDir}; }

@@ -30,7 +30,7 @@ QByteArray applyCipher(const QByteArray& text)
 
 QString field(const QByteArray& plain, int at)
 {
-    return TrimSpaces(fromAnsi(QByteArrayView(plain).sliced(at, kServerFieldWidth)));
+    return TrimSpaces(FromAnsi(QByteArrayView(plain).sliced(at, kServerFieldWidth)));
 }
 
 } // namespace
@@ -40,8 +40,7 @@ ServerSettings DecodeServerSettings(const QByteArray& enciphered)
     // Missing bytes count as plain spaces, so a short file still gives its leading fields.
     QByteArray plain = applyCipher(enciphered.left(kServerSettingsSize));
     plain.append(kServerSettingsSize - plain.size(), ' ');
-    return {field(plain, kServerAt), field(plain, kUserAt), field(plain, kPasswordAt),
-            field(plain, kZipKeyAt)};
+    return {field(plain, kServerAt), field(plain, kUserAt), field(plain, kPasswordAt), field(plain, kZipKeyAt)};
 }
 
 std::optional<QByteArray> EncodeServerSettings(const ServerSettings& settings)
@@ -56,7 +55,7 @@ std::optional<QByteArray> EncodeServerSettings(const ServerSettings& settings)
     for (const auto& [value, at] : fields) {
         if (value->size() > kServerFieldWidth)
             return std::nullopt;
-        const QByteArray bytes = toAnsi(*value);
+        const QByteArray bytes = ToAnsi(*value);
         plain.replace(at, bytes.size(), bytes);
     }
     return applyCipher(plain);

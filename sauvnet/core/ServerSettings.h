@@ -9,7 +9,7 @@ namespace sauvnet {
 struct RunState;
 
 struct ServerSettings {
-    QString server;     // host or host:port
+    QString server; // host or host:port
     QString user;
     QString password;
     QString zipKey;
@@ -26,8 +26,8 @@ std::optional<QByteArray> EncodeServerSettings(const ServerSettings& settings);
 // nullopt when the file is missing, unreadable or not a regular file.
 std::optional<ServerSettings> LoadServerSettings(const QString& path);
 // Reads the program folder's settings file into the run (server, account, archive key);
-// false when there is none, which every program reports as NoServerSettingsText.
+// false when there is none, which every program reports as kNoServerSettingsText.
 bool ReadServerSettings(RunState& state);
-inline const QString NoServerSettingsText = QStringLiteral("Fichier de configuration absent !");
+inline const QString kNoServerSettingsText = QStringLiteral("Fichier de configuration absent !");
 
 } // namespace sauvnet

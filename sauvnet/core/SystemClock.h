@@ -10,10 +10,7 @@ class SystemClock : public Clock {
 public:
     SystemClock() { m_timer.start(); }
     QDateTime now() const override { return QDateTime::currentDateTime(); }
-    double secondsSinceMidnight() const override
-    {
-        return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-    }
+    double secondsSinceMidnight() const override { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
     qint64 monotonicMs() const override { return m_timer.elapsed(); }
 
 private:

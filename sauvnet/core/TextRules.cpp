@@ -48,9 +48,9 @@ private:
 
 int digitIn(QChar c, int base)
 {
-    const int d = c.isDigit() && c.unicode() < 0x80 ? c.unicode() - '0'
-        : (c.toUpper() >= u'A' && c.toUpper() <= u'F') ? c.toUpper().unicode() - 'A' + 10
-                                                          : -1;
+    const int d = c.isDigit() && c.unicode() < 0x80              ? c.unicode() - '0'
+                  : (c.toUpper() >= u'A' && c.toUpper() <= u'F') ? c.toUpper().unicode() - 'A' + 10
+                                                                 : -1;
     return d < base ? d : -1;
 }
 
@@ -123,14 +123,14 @@ double Val(const QString& text)
 
 long long RoundHalfEven(double value)
 {
-    constexpr double kLimit = 9.2e18;   // inside long long, so the cast below is defined
+    constexpr double kLimit = 9.2e18; // inside long long, so the cast below is defined
     if (std::isnan(value))
         return 0;
     if (value >= kLimit)
         return std::numeric_limits<long long>::max();
     if (value <= -kLimit)
         return std::numeric_limits<long long>::min();
-    return static_cast<long long>(std::nearbyint(value));   // default mode: ties to even
+    return static_cast<long long>(std::nearbyint(value)); // default mode: ties to even
 }
 
 long long ValWhole(const QString& text)

@@ -60,14 +60,10 @@ void CTimeZone::Refresh()
 int CTimeZone::Bias() const
 {
     switch (m_record.currentRange) {
-    case kNoDaylight:
-        return m_record.bias;
-    case kStandardInForce:
-        return m_record.bias + m_record.standardBias;
-    case kDaylightInForce:
-        return m_record.bias + m_record.daylightBias;
-    default:
-        return 0;
+    case kNoDaylight: return m_record.bias;
+    case kStandardInForce: return m_record.bias + m_record.standardBias;
+    case kDaylightInForce: return m_record.bias + m_record.daylightBias;
+    default: return 0;
     }
 }
 
@@ -78,7 +74,7 @@ QString CTimeZone::Offset() const
     const int b = Bias();
     const int a = b <= 0 ? -b : b;
     return (b <= 0 ? QStringLiteral("+") : QStringLiteral("-"))
-        + QStringLiteral("%1%2").arg(a / 60, 2, 10, QLatin1Char('0')).arg(a % 60, 2, 10, QLatin1Char('0'));
+           + QStringLiteral("%1%2").arg(a / 60, 2, 10, QLatin1Char('0')).arg(a % 60, 2, 10, QLatin1Char('0'));
 }
 
 int CTimeZone::OffsetT() const

@@ -27,8 +27,7 @@ QString fixedText(float value, int decimals, bool spaceGroups, const QLocale& lo
         whole = groupedBySpaces(whole);
     QString text = (units < 0 ? QStringLiteral("-") : QString()) + whole;
     if (decimals > 0)
-        text += locale.decimalPoint()
-            + QStringLiteral("%1").arg(magnitude % scale, decimals, 10, QLatin1Char('0'));
+        text += locale.decimalPoint() + QStringLiteral("%1").arg(magnitude % scale, decimals, 10, QLatin1Char('0'));
     return TrimSpaces(text);
 }
 

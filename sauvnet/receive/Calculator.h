@@ -14,16 +14,15 @@ public:
     // False when no calculator could be started.
     bool show();
     qint64 pid() const { return m_pid; }
-    bool running() const;   // the calculator it started has not ended
+    bool running() const; // the calculator it started has not ended
 
 private:
-
     QStringList m_candidates;
     QStringList m_searchPaths;
     qint64 m_pid = 0;
 };
 
-QStringList DesktopCalculators();   // gnome-calculator, kcalc, galculator, xcalc
+QStringList DesktopCalculators(); // gnome-calculator, kcalc, galculator, xcalc
 
 // The viewer's "Calculatrice": on Windows the system calculator, its window brought to
 // the front when one titled `windowTitle` is open; elsewhere the desktop's calculator.

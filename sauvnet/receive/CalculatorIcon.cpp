@@ -6,7 +6,7 @@
 namespace sauvnet {
 
 namespace {
-QPixmap Draw(int size)
+QPixmap draw(int size)
 {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
@@ -26,13 +26,13 @@ QPixmap Draw(int size)
         }
     return pm;
 }
-}
+} // namespace
 
 QIcon CalculatorIcon()
 {
     QIcon icon;
     for (int size : {16, 24, 32})
-        icon.addPixmap(Draw(size));
+        icon.addPixmap(draw(size));
     return icon;
 }
 

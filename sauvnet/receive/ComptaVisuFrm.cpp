@@ -1,15 +1,15 @@
 #include "receive/ComptaVisuFrm.h"
 
-#include "receive/Calculator.h"
 #include "receive/AmountBox.h"
+#include "receive/Calculator.h"
 #include "receive/CalculatorIcon.h"
-#include "widgets/FormParts.h"
 #include "receive/FormPlacement.h"
 #include "receive/ReceiveIcons.h"
+#include "receive/ViewerLayout.h"
 #include "transfer/ReceptionSettings.h"
 #include "transfer/TamponModel.h"
+#include "widgets/FormParts.h"
 #include "widgets/Topmost.h"
-#include "receive/ViewerLayout.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -26,7 +26,7 @@ namespace sauvnet {
 namespace {
 const QColor kNegativeBalance(255, 128, 128);
 constexpr int kColumnWidths[TamponModel::ColumnCount] = {78, 205, 205, 96, 96, 26, 62};
-}
+} // namespace
 
 ComptaVisuFrm::ComptaVisuFrm(QString iniPath, QWidget* owner) : QDialog(owner), m_iniPath(std::move(iniPath))
 {
@@ -38,7 +38,8 @@ ComptaVisuFrm::ComptaVisuFrm(QString iniPath, QWidget* owner) : QDialog(owner), 
     m_cadre[0] = buildHeaderFrame();
     buildList();
     m_cadre[1] = buildTotalsFrame();
-    m_bouton[Fermer] = MakeButton(this, QStringLiteral("Bouton0"), QStringLiteral("&Fermer "), QStyle::SP_DialogCloseButton);
+    m_bouton[Fermer] =
+        MakeButton(this, QStringLiteral("Bouton0"), QStringLiteral("&Fermer "), QStyle::SP_DialogCloseButton);
     m_bouton[Calculatrice] = buildCalculatorButton();
     connect(m_bouton[Fermer], &QPushButton::clicked, this, &QDialog::accept);
     m_statBar = new QStatusBar(this);
@@ -75,7 +76,7 @@ QGroupBox* ComptaVisuFrm::buildHeaderFrame()
     grid->setVerticalSpacing(3);
     const QString labels[3] = {QStringLiteral("N° du dossier :"), QStringLiteral("Intitulé du dossier :"),
                                QStringLiteral("Date du fichier :")};
-    const int widths[3] = {90, 330, 240};   // the date box holds a long date and its time
+    const int widths[3] = {90, 330, 240}; // the date box holds a long date and its time
     for (int i = 0; i < 3; ++i) {
         QLabel* label = MakeLabel(frame, QStringLiteral("Lbl%1").arg(i), labels[i]);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -168,7 +169,7 @@ void ComptaVisuFrm::setHeader(const QString& dossierNum, const QString& dossierT
     m_txt[1]->setText(dossierTitle);
     m_txt[2]->setText(fileDate);
     for (QLineEdit* box : m_txt)
-        box->setCursorPosition(0);   // a text too long for its box shows its beginning
+        box->setCursorPosition(0); // a text too long for its box shows its beginning
 }
 
 void ComptaVisuFrm::showEntries(TamponData data)
@@ -195,7 +196,10 @@ void ComptaVisuFrm::showBalance(double balance)
     m_somTxt[2]->setToolTip(tip);
 }
 
-void ComptaVisuFrm::setStatus(const QString& text) { m_statBar->showMessage(text); }
+void ComptaVisuFrm::setStatus(const QString& text)
+{
+    m_statBar->showMessage(text);
+}
 
 void ComptaVisuFrm::done(int result)
 {

@@ -18,13 +18,13 @@ namespace {
 enum StoredState { Normal = 0, Minimised = 1, Maximised = 2 };
 
 // Twips as stored, bounded so that a damaged value cannot overflow the pixel arithmetic.
-int StoredTwips(const QString& iniPath, const QString& section, const QString& key)
+int storedTwips(const QString& iniPath, const QString& section, const QString& key)
 {
     constexpr long long kLimit = 1'000'000;
     return static_cast<int>(std::clamp(ValWhole(ReadIni(iniPath, section, key)), -kLimit, kLimit));
 }
 
-int StateOf(const QWidget* form)
+int stateOf(const QWidget* form)
 {
     if (form->isMinimized())
         return Minimised;
@@ -33,9 +33,9 @@ int StateOf(const QWidget* form)
     return Normal;
 }
 
-void Save(const QString& iniPath, const QString& section, QWidget* form)
+void save(const QString& iniPath, const QString& section, QWidget* form)
 {
-    const int state = StateOf(form);
+    const int state = stateOf(form);
     WriteIni(iniPath, section, QStringLiteral("WindowState"), QString::number(state));
     if (state != Normal)
         return;
@@ -46,16 +46,16 @@ void Save(const QString& iniPath, const QString& section, QWidget* form)
     WriteIni(iniPath, section, QStringLiteral("Width"), QString::number(twips.width()));
 }
 
-void Restore(const QString& iniPath, const QString& section, QWidget* form)
+void restore(const QString& iniPath, const QString& section, QWidget* form)
 {
-    const int state = StoredTwips(iniPath, section, QStringLiteral("WindowState"));
+    const int state = storedTwips(iniPath, section, QStringLiteral("WindowState"));
     if (state == Maximised)
         form->setWindowState(Qt::WindowMaximized);
-    const int width = StoredTwips(iniPath, section, QStringLiteral("Width"));
+    const int width = storedTwips(iniPath, section, QStringLiteral("Width"));
     if (width != 0) {
-        const QPoint pos(TwipsToPixels(StoredTwips(iniPath, section, QStringLiteral("Left"))),
-                         TwipsToPixels(StoredTwips(iniPath, section, QStringLiteral("Top"))));
-        const int height = StoredTwips(iniPath, section, QStringLiteral("Height"));
+        const QPoint pos(TwipsToPixels(storedTwips(iniPath, section, QStringLiteral("Left"))),
+                         TwipsToPixels(storedTwips(iniPath, section, QStringLiteral("Top"))));
+        const int height = storedTwips(iniPath, section, QStringLiteral("Height"));
         form->resize(ClientFromFormTwips(QSize(width, height)).expandedTo(QSize(1, 1)));
         // A position left on a screen that is gone would put the window out of reach.
         if (QGuiApplication::screenAt(pos + QPoint(form->width() / 2, 10)))
@@ -69,8 +69,8 @@ void Restore(const QString& iniPath, const QString& section, QWidget* form)
 void FormPlacement(const QString& iniPath, const QString& section, QWidget* form, PlacementMode mode)
 {
     switch (mode) {
-    case PlacementMode::Restore: Restore(iniPath, section, form); break;
-    case PlacementMode::Save: Save(iniPath, section, form); break;
+    case PlacementMode::Restore: restore(iniPath, section, form); break;
+    case PlacementMode::Save: save(iniPath, section, form); break;
     }
 }
 

@@ -1,10 +1,10 @@
 #include "receive/ListeTpFrm.h"
 
-#include "transfer/DossierListModel.h"
-#include "store/RemoteTimes.h"
 #include "core/RunState.h"
-#include "transfer/TamponList.h"
 #include "core/TextRules.h"
+#include "store/RemoteTimes.h"
+#include "transfer/DossierListModel.h"
+#include "transfer/TamponList.h"
 
 #include <QTreeView>
 

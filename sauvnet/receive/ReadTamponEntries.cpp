@@ -1,8 +1,8 @@
 #include "receive/ReadTamponEntries.h"
 
-#include "receive/ComptaVisuFrm.h"
-#include "core/ProgramFiles.h"
 #include "core/Ports.h"
+#include "core/ProgramFiles.h"
+#include "receive/ComptaVisuFrm.h"
 #include "transfer/TamponFile.h"
 
 #include <QGuiApplication>
@@ -16,7 +16,7 @@ struct WaitCursor {
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-}
+} // namespace
 
 bool ReadTamponEntries(const QString& programDir, ComptaVisuFrm& viewer, ViewPort& reception)
 {

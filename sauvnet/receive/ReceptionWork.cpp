@@ -1,9 +1,9 @@
 #include "receive/ReceptionWork.h"
 
 #include "receive/ListeTpFrm.h"
-#include "widgets/ProgressFrame.h"
 #include "receive/Sauvnet2Frm.h"
 #include "receive/ViewTampon.h"
+#include "widgets/ProgressFrame.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -22,8 +22,7 @@ ReceptionActions ReceptionWork::actions()
 
 TamponRequest ReceptionWork::request(bool confirm) const
 {
-    return {confirm, m_form.EffaceAuto(), static_cast<CopyMode>(m_form.ModeCopy()),
-            m_form.typeTrfCb()->currentText()};
+    return {confirm, m_form.EffaceAuto(), static_cast<CopyMode>(m_form.ModeCopy()), m_form.typeTrfCb()->currentText()};
 }
 
 bool ReceptionWork::receive()
@@ -38,18 +37,20 @@ void ReceptionWork::view()
 {
     m_form.progressFrame()->setFirstTitle(QStringLiteral("Reçu :"));
     const WorkflowPorts p = m_form.ports();
-    m_form.setFileDate(ViewTampon(p, [&](const QString& fileDate) { ShowTamponViewer(&m_form, p, fileDate); }).fileDate);
+    m_form.setFileDate(
+        ViewTampon(p, [&](const QString& fileDate) { ShowTamponViewer(&m_form, p, fileDate); }).fileDate);
 }
 
 void ReceptionWork::search()
 {
     RunState& state = m_form.state();
-    ListeTpFrm list(state, m_form.prompter(), m_form.connectivity(),
-                    [&] {
-                        m_form.txt(0)->setText(state.DossierNum);
-                        m_form.txt(1)->setText(state.DossierTitle);
-                    },
-                    &m_form);
+    ListeTpFrm list(
+        state, m_form.prompter(), m_form.connectivity(),
+        [&] {
+            m_form.txt(0)->setText(state.DossierNum);
+            m_form.txt(1)->setText(state.DossierTitle);
+        },
+        &m_form);
     list.setTimeouts(m_form.timeouts());
     list.exec();
 }

@@ -1,13 +1,13 @@
 #include "receive/Sauvnet2Frm.h"
 
-#include "widgets/AboutForm.h"
 #include "core/AgaCodes.h"
-#include "widgets/FormParts.h"
 #include "core/JobFile.h"
 #include "core/Paths.h"
-#include "widgets/ProgressFrame.h"
 #include "receive/ReceiveIcons.h"
 #include "receive/ReceptionWork.h"
+#include "widgets/AboutForm.h"
+#include "widgets/FormParts.h"
+#include "widgets/ProgressFrame.h"
 #include "widgets/Topmost.h"
 
 #include <QCheckBox>
@@ -36,8 +36,8 @@ void Sauvnet2Frm::buildDossierFrame(QWidget* parent)
     QFormLayout* form = m_dossier.form;
     m_modeCopyCb = new QComboBox(frame);
     m_modeCopyCb->setObjectName(QStringLiteral("ModeCopyCb"));
-    m_effaceAutoChk = new QCheckBox(
-        QStringLiteral("&Effacement automatique du Tampon.dat sur le site après la réception"), frame);
+    m_effaceAutoChk =
+        new QCheckBox(QStringLiteral("&Effacement automatique du Tampon.dat sur le site après la réception"), frame);
     m_effaceAutoChk->setObjectName(QStringLiteral("EffaceAutoChk"));
     form->addRow(MakeLabel(frame, QStringLiteral("Lbl4"), QStringLiteral("Transférer sur :")), m_modeCopyCb);
     form->addRow(m_effaceAutoChk);
@@ -59,10 +59,12 @@ void Sauvnet2Frm::buildControls()
     buildProgressFrame(central);
 
     m_cmd[Recevoir] = MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("&Recevoir"), QStyle::SP_ArrowDown);
-    m_cmd[Fermer] = MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("&Fermer"), QStyle::SP_DialogCloseButton);
+    m_cmd[Fermer] =
+        MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("&Fermer"), QStyle::SP_DialogCloseButton);
     m_cmd[Visualiser] = MakeButton(central, QStringLiteral("Cmd2"), QStringLiteral("&Visualiser"), kViewIcon);
-    m_cmd[Recherche] = MakeButton(central, QStringLiteral("Cmd4"), QStringLiteral("Recherche Fichiers Tampon"),
-                                  QStyle::SP_DriveNetIcon, QStringLiteral("Recherche les fichiers Tampon sur Internet"));
+    m_cmd[Recherche] =
+        MakeButton(central, QStringLiteral("Cmd4"), QStringLiteral("Recherche Fichiers Tampon"),
+                   QStyle::SP_DriveNetIcon, QStringLiteral("Recherche les fichiers Tampon sur Internet"));
     m_cmd[Dummy] = MakeFocusSink(central);
     m_cmd[Dummy]->setObjectName(QStringLiteral("Cmd5"));
     for (int i : {int(Recevoir), int(Fermer), int(Visualiser), int(About), int(Recherche)})
@@ -79,7 +81,7 @@ void Sauvnet2Frm::buildControls()
     layout->addLayout(top);
     layout->addWidget(m_dossier.cadre0);
     layout->addWidget(m_progress);
-    layout->addSpacing(30);   // room for the gauge
+    layout->addSpacing(30); // room for the gauge
     layout->addLayout(buttons);
     resize(520, sizeHint().height());
 }
@@ -102,7 +104,10 @@ void Sauvnet2Frm::InitialiseReception()
     m_modeCopyCb->setCurrentIndex(m_settings.modeCopy);
 }
 
-void Sauvnet2Frm::destinationChanged() { UpdateSearchButton(); }
+void Sauvnet2Frm::destinationChanged()
+{
+    UpdateSearchButton();
+}
 
 void Sauvnet2Frm::UpdateSearchButton()
 {
@@ -121,7 +126,10 @@ void Sauvnet2Frm::applyBusy(bool busy)
     switchProgress(busy);
 }
 
-void Sauvnet2Frm::saveSettings() { SaveReceptionSettings(state().files().settings(), m_settings); }
+void Sauvnet2Frm::saveSettings()
+{
+    SaveReceptionSettings(state().files().settings(), m_settings);
+}
 
 void Sauvnet2Frm::Cmd_Click(int index)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "transfer/ReceptionSettings.h"
 #include "widgets/DossierPanel.h"
 #include "widgets/MainFormBase.h"
-#include "transfer/ReceptionSettings.h"
 
 #include <functional>
 class QCheckBox;
@@ -18,9 +18,9 @@ class ProgressFrame;
 // The work behind the buttons, supplied by the reception pipeline and the remote list.
 // A missing action does nothing.
 struct ReceptionActions {
-    std::function<bool()> receive;   // "&Recevoir": ReceiveTampon with confirmation; true once received
-    std::function<void()> view;      // "&Visualiser": ViewTampon
-    std::function<void()> search;    // "Recherche Fichiers Tampon": ListeTpFrm, modal
+    std::function<bool()> receive; // "&Recevoir": ReceiveTampon with confirmation; true once received
+    std::function<void()> view;    // "&Visualiser": ViewTampon
+    std::function<void()> search;  // "Recherche Fichiers Tampon": ListeTpFrm, modal
 };
 
 // The receive mode's window: the dossier to receive, the destination folder on the

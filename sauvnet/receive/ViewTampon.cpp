@@ -1,10 +1,10 @@
 #include "receive/ViewTampon.h"
 
-#include "transfer/WorkflowPorts.h"
-#include "receive/ComptaVisuFrm.h"
 #include "core/Paths.h"
-#include "receive/ReadTamponEntries.h"
 #include "core/RunState.h"
+#include "receive/ComptaVisuFrm.h"
+#include "receive/ReadTamponEntries.h"
+#include "transfer/WorkflowPorts.h"
 
 namespace sauvnet {
 
@@ -13,7 +13,7 @@ TamponOutcome ViewTampon(const WorkflowPorts& ports, const ShowTampon& show)
     const TamponOutcome outcome = ReceiveTampon(ports, TamponRequest{});
     const QString tampon = ports.state.files().tampon();
     if (!outcome.done || !FileExists(tampon))
-        return outcome;   // the status bar and a box told why
+        return outcome; // the status bar and a box told why
     ports.view.setTopmost(false);
     if (show)
         show(outcome.fileDate);

@@ -10,7 +10,10 @@ int TwipsToPixels(int twips)
     return static_cast<int>(std::lround(static_cast<double>(twips) / kTwipsPerPixel));
 }
 
-int PixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+int PixelsToTwips(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 
 QSize FormTwipsFromClient(QSize clientPixels)
 {
@@ -41,22 +44,22 @@ ViewerLayout ComputeViewerLayout(QSize formTwips)
 }
 
 namespace {
-QRect Px(int left, int top, int width, int height)
+QRect px(int left, int top, int width, int height)
 {
     return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
-}
+} // namespace
 
 ViewerRects ViewerRectsInPixels(const ViewerLayout& l)
 {
-    using namespace ViewerDesign;
+    using namespace viewer_design;
     ViewerRects r;
-    r.cadre0 = Px(kMargin, kCadre0Top, l.cadre0Width, kCadre0Height);
-    r.img = Px(l.imgLeft, kImgTop, kImgSize, kImgSize);
-    r.list = Px(kMargin, kListTop, l.listWidth, l.listHeight);
-    r.cadre1 = Px(kMargin, l.cadre1Top, kCadre1Width, kCadre1Height);
-    r.fermer = Px(l.fermerLeft, l.fermerTop, kFermerWidth, kFermerHeight);
-    r.calc = Px(kCalcLeft, l.calcTop, kCalcWidth, kCalcHeight);
+    r.cadre0 = px(kMargin, kCadre0Top, l.cadre0Width, kCadre0Height);
+    r.img = px(l.imgLeft, kImgTop, kImgSize, kImgSize);
+    r.list = px(kMargin, kListTop, l.listWidth, l.listHeight);
+    r.cadre1 = px(kMargin, l.cadre1Top, kCadre1Width, kCadre1Height);
+    r.fermer = px(l.fermerLeft, l.fermerTop, kFermerWidth, kFermerHeight);
+    r.calc = px(kCalcLeft, l.calcTop, kCalcWidth, kCalcHeight);
     return r;
 }
 

@@ -23,11 +23,11 @@ inline constexpr QSize kViewerMinimumTwips{10200, 4170};
 inline constexpr QSize kViewerDesignTwips{12000, 6000};
 
 // Positions and sizes in twips that the resize rules compute for a given window size;
-// the other coordinates are fixed by the design (ViewerDesign below).
+// the other coordinates are fixed by the design (viewer_design below).
 struct ViewerLayout {
-    QSize form;          // after the minimum size is applied
+    QSize form; // after the minimum size is applied
     int cadre0Width = 0;
-    int imgLeft = 0;     // within Cadre(0)
+    int imgLeft = 0; // within Cadre(0)
     int listWidth = 0;
     int listHeight = 0;
     int fermerLeft = 0;
@@ -38,7 +38,7 @@ struct ViewerLayout {
 ViewerLayout ComputeViewerLayout(QSize formTwips);
 
 // The fixed coordinates of the design, in twips.
-namespace ViewerDesign {
+namespace viewer_design {
 inline constexpr int kMargin = 120;
 inline constexpr int kCadre0Top = 60;
 inline constexpr int kCadre0Height = 1305;
@@ -52,7 +52,7 @@ inline constexpr int kCalcWidth = 1200;
 inline constexpr int kCalcHeight = 555;
 inline constexpr int kFermerWidth = 1215;
 inline constexpr int kFermerHeight = 375;
-}
+} // namespace viewer_design
 
 // The rectangles in client pixels, ready for setGeometry.
 struct ViewerRects {

@@ -1,10 +1,10 @@
 #include "send/Sauvnet1Frm.h"
 
+#include "core/JobFile.h"
+#include "transfer/TamponSend.h"
 #include "widgets/AboutForm.h"
 #include "widgets/FormParts.h"
-#include "core/JobFile.h"
 #include "widgets/ProgressFrame.h"
-#include "transfer/TamponSend.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -36,7 +36,8 @@ void Sauvnet1Frm::buildControls()
     buildProgressFrame(central);
 
     m_cmd[Envoyer] = MakeButton(central, QStringLiteral("Cmd0"), QStringLiteral("&Envoyer"), QStyle::SP_ArrowUp);
-    m_cmd[Fermer] = MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("&Fermer"), QStyle::SP_DialogCloseButton);
+    m_cmd[Fermer] =
+        MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("&Fermer"), QStyle::SP_DialogCloseButton);
     m_cmd[Dummy] = MakeFocusSink(central);
     // Hidden while sending, the two buttons keep their room so that nothing moves.
     for (int i : {int(Envoyer), int(Fermer)}) {
@@ -56,12 +57,15 @@ void Sauvnet1Frm::buildControls()
     layout->addLayout(top);
     layout->addWidget(m_dossier.cadre0);
     layout->addWidget(m_progress);
-    layout->addSpacing(30);   // room for the gauge
+    layout->addSpacing(30); // room for the gauge
     layout->addLayout(buttons);
     resize(480, sizeHint().height());
 }
 
-void Sauvnet1Frm::initialiseForm() { InitialiseSending(); }
+void Sauvnet1Frm::initialiseForm()
+{
+    InitialiseSending();
+}
 
 void Sauvnet1Frm::InitialiseSending()
 {
@@ -98,6 +102,9 @@ void Sauvnet1Frm::Cmd_Click(int index)
     }
 }
 
-void Sauvnet1Frm::SendTampon() { m_sendFailed = KeepsFormOpen(sauvnet::SendTampon(ports())); }
+void Sauvnet1Frm::SendTampon()
+{
+    m_sendFailed = KeepsFormOpen(sauvnet::SendTampon(ports()));
+}
 
 } // namespace sauvnet

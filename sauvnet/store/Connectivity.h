@@ -8,8 +8,8 @@ class Connectivity {
 public:
     virtual ~Connectivity() = default;
     virtual bool isOnline() = 0;
-    virtual bool canDial() = 0;   // a dial-up service is installed
-    virtual bool dial() = 0;      // true when the connection was made
+    virtual bool canDial() = 0; // a dial-up service is installed
+    virtual bool dial() = 0;    // true when the connection was made
     virtual void hangUp() = 0;
 };
 
@@ -26,7 +26,9 @@ public:
 class ScriptedConnectivity : public Connectivity {
 public:
     ScriptedConnectivity(bool online, bool canDial, bool dialSucceeds = true)
-        : m_online(online), m_canDial(canDial), m_dialSucceeds(dialSucceeds) {}
+        : m_online(online), m_canDial(canDial), m_dialSucceeds(dialSucceeds)
+    {
+    }
     bool isOnline() override { return m_online; }
     bool canDial() override { return m_canDial; }
     bool dial() override

@@ -8,7 +8,7 @@ namespace {
 
 // curl_easy_init would set the global state up by itself, but not safely from two threads
 // at once. It is never torn down: a session may still be closing when the program ends.
-bool CurlStarted()
+bool curlStarted()
 {
     static const bool started = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     return started;
@@ -23,7 +23,7 @@ void CurlEasyCleanup::operator()(void* easy) const
 
 CurlEasy NewCurlEasy()
 {
-    if (!CurlStarted())
+    if (!curlStarted())
         return nullptr;
     return CurlEasy(curl_easy_init());
 }
@@ -42,7 +42,7 @@ CurlSlist NewCurlSlist(const QList<QByteArray>& commands)
         if (!head)
             return nullptr;
         if (head != list.get())
-            list.reset(head);   // the first command starts the list
+            list.reset(head); // the first command starts the list
     }
     return list;
 }

@@ -11,7 +11,7 @@ namespace sauvnet {
 // libcurl's handles, each freed by its owner; curl.h stays out of the session's header.
 
 struct CurlEasyCleanup {
-    void operator()(void* easy) const;   // sends QUIT on a logged-in connection
+    void operator()(void* easy) const; // sends QUIT on a logged-in connection
 };
 using CurlEasy = std::unique_ptr<void, CurlEasyCleanup>;
 

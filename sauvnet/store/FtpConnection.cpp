@@ -1,8 +1,8 @@
 #include "store/FtpConnection.h"
 
-#include "store/Connectivity.h"
 #include "core/Ports.h"
 #include "core/RunState.h"
+#include "store/Connectivity.h"
 
 namespace sauvnet {
 
@@ -22,7 +22,7 @@ bool EnsureOnline(RunState& state, ViewPort& view, Prompter& prompter, Connectiv
 {
     if (net.isOnline())
         return true;
-    view.setTopmost(false);   // lets a dial-up dialogue come in front
+    view.setTopmost(false); // lets a dial-up dialogue come in front
     bool online = false;
     if (net.canDial()) {
         state.AutoDialed = net.dial();
@@ -34,8 +34,7 @@ bool EnsureOnline(RunState& state, ViewPort& view, Prompter& prompter, Connectiv
     return online;
 }
 
-std::unique_ptr<FtpSession> OpenInternetSession(const RunState& state, ViewPort& view,
-                                                const FtpTimeouts& timeouts)
+std::unique_ptr<FtpSession> OpenInternetSession(const RunState& state, ViewPort& view, const FtpTimeouts& timeouts)
 {
     view.setStatus(kOpeningText);
     FtpOptions options{timeouts, [&view] { view.yield(); }, [&state] { return state.Cancel.raised(); }};
@@ -58,8 +57,8 @@ void HangUpIfDialed(const RunState& state, Connectivity& net)
         net.hangUp();
 }
 
-bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net,
-                       const FtpOperation& op, const FtpTimeouts& timeouts)
+bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net, const FtpOperation& op,
+                       const FtpTimeouts& timeouts)
 {
     if (!EnsureOnline(state, view, prompter, net))
         return false;
@@ -82,7 +81,7 @@ bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Conn
     }
     HangUpIfDialed(state, net);
     if (state.Cancel.raised())
-        view.setStatus(CancelledText);
+        view.setStatus(kCancelledText);
     return ran;
 }
 

@@ -25,14 +25,14 @@ void CloseInternetSession(std::unique_ptr<FtpSession>& session);
 void HangUpIfDialed(const RunState& state, Connectivity& net);
 
 // What the status bar says once an operation stopped because the user asked it to.
-inline const QString CancelledText = QStringLiteral("Transfert annulé.");
+inline const QString kCancelledText = QStringLiteral("Transfert annulé.");
 
 // EnsureOnline, open, connect and log in (status texts on the view), run op on the
 // logged-in session, close, hang up if dialled. Returns true when op ran: a false
 // result means the status bar or a box already told the user why. When the run's cancel
-// flag was raised, the status bar ends on CancelledText.
+// flag was raised, the status bar ends on kCancelledText.
 using FtpOperation = std::function<void(FtpSession& session)>;
-bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net,
-                       const FtpOperation& op, const FtpTimeouts& timeouts = {});
+bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net, const FtpOperation& op,
+                       const FtpTimeouts& timeouts = {});
 
 } // namespace sauvnet

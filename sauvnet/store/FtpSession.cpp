@@ -11,7 +11,10 @@ namespace sauvnet {
 
 namespace {
 
-CURL* handle(const CurlEasy& curl) { return static_cast<CURL*>(curl.get()); }
+CURL* handle(const CurlEasy& curl)
+{
+    return static_cast<CURL*>(curl.get());
+}
 
 size_t onWrite(char* data, size_t size, size_t count, void* userdata)
 {
@@ -57,25 +60,21 @@ bool closedWhileIdle(CURLcode code, long reply)
     if (reply == 421)
         return true;
     return code == CURLE_SEND_ERROR || code == CURLE_RECV_ERROR || code == CURLE_GOT_NOTHING
-        || code == CURLE_WEIRD_SERVER_REPLY || code == CURLE_FTP_WEIRD_SERVER_REPLY;
+           || code == CURLE_WEIRD_SERVER_REPLY || code == CURLE_FTP_WEIRD_SERVER_REPLY;
 }
 
 } // namespace
 
-FtpSession::FtpSession(const QString& server, const QString& user, const QString& password,
-                       FtpOptions options)
-    : m_curl(NewCurlEasy())
-    , m_base(FtpBaseUrl(server))
-    , m_user(toAnsi(user))
-    , m_password(toAnsi(password))
-    , m_options(std::move(options))
+FtpSession::FtpSession(const QString& server, const QString& user, const QString& password, FtpOptions options)
+    : m_curl(NewCurlEasy()), m_base(FtpBaseUrl(server)), m_user(ToAnsi(user)), m_password(ToAnsi(password)),
+      m_options(std::move(options))
 {
 }
 
 void FtpSession::prepare(const Request& request, bool fresh)
 {
     CURL* c = handle(m_curl);
-    curl_easy_reset(c);   // keeps the logged-in connection
+    curl_easy_reset(c); // keeps the logged-in connection
     curl_easy_setopt(c, CURLOPT_URL, request.url.constData());
     curl_easy_setopt(c, CURLOPT_USERNAME, m_user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, m_password.constData());
@@ -164,7 +163,7 @@ bool FtpSession::login()
         return false;
     const char* entry = nullptr;
     curl_easy_getinfo(handle(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry);
-    m_entryPath = entry ? fromAnsi(entry) : QString();
+    m_entryPath = entry ? FromAnsi(entry) : QString();
     return true;
 }
 
@@ -230,9 +229,9 @@ std::optional<QList<RemoteEntry>> FtpSession::list(const QString& folder)
     };
     m_listFailure = ListFailure::None;
     if (!perform(request)) {
-        m_listFailure = text.size() > cap ? ListFailure::TooLarge
-            : m_lastReply == 550                     ? ListFailure::FolderMissing
-                                                     : ListFailure::Interrupted;
+        m_listFailure = text.size() > cap    ? ListFailure::TooLarge
+                        : m_lastReply == 550 ? ListFailure::FolderMissing
+                                             : ListFailure::Interrupted;
         return std::nullopt;
     }
     return ParseListing(text, mlsd, QDateTime::currentDateTimeUtc().date());

@@ -15,8 +15,8 @@ class QIODevice;
 namespace sauvnet {
 
 struct FtpTimeouts {
-    int connectSeconds = 20;   // TCP connect plus the server's greeting
-    int stallSeconds = 30;     // longest wait for a reply or for the next data byte
+    int connectSeconds = 20; // TCP connect plus the server's greeting
+    int stallSeconds = 30;   // longest wait for a reply or for the next data byte
 };
 
 struct FtpOptions {
@@ -31,7 +31,7 @@ struct FtpOptions {
 
 struct RemoteFileInfo {
     qint64 size = -1;
-    QDateTime lastWrite;   // UTC; invalid when the server does not tell
+    QDateTime lastWrite; // UTC; invalid when the server does not tell
 };
 
 // Called for every 128-byte chunk moved (the last one may be shorter); false aborts.
@@ -45,8 +45,7 @@ using ChunkFn = std::function<bool(qint64 bytes)>;
 class FtpSession {
 public:
     // server: "host" or "host:port" (FTP default port 21).
-    FtpSession(const QString& server, const QString& user, const QString& password,
-               FtpOptions options = {});
+    FtpSession(const QString& server, const QString& user, const QString& password, FtpOptions options = {});
     FtpSession(const FtpSession&) = delete;
     FtpSession& operator=(const FtpSession&) = delete;
 
@@ -90,7 +89,7 @@ private:
     QByteArray url(const QString& path, bool folder) const;
 
     CurlEasy m_curl;   // closed, with QUIT, when the session goes
-    QByteArray m_base;   // "ftp://host:port"
+    QByteArray m_base; // "ftp://host:port"
     QByteArray m_user;
     QByteArray m_password;
     FtpOptions m_options;
@@ -99,8 +98,8 @@ private:
     qint64 m_transferred = 0;
     ListFailure m_listFailure = ListFailure::None;
     QString m_error;
-    int m_lastCode = 0;    // CURLcode
-    long m_lastReply = 0;  // the server's last reply code
+    int m_lastCode = 0;   // CURLcode
+    long m_lastReply = 0; // the server's last reply code
     char m_errorBuffer[256] = {};
 };
 

@@ -25,8 +25,7 @@ bool FtpSession::upload(const QString& path, QIODevice& source, const ChunkFn& o
     return perform(request) && meter.finish();
 }
 
-bool FtpSession::download(const QString& path, QIODevice& target, qint64 expectedSize,
-                          const ChunkFn& onChunk)
+bool FtpSession::download(const QString& path, QIODevice& target, qint64 expectedSize, const ChunkFn& onChunk)
 {
     m_transferred = 0;
     ChunkMeter meter(onChunk);

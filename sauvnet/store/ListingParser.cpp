@@ -12,7 +12,7 @@ namespace {
 // turned back into its bytes and decoded as Windows-1252.
 QString nameFrom(const QString& latin1)
 {
-    return fromAnsi(latin1.toLatin1());
+    return FromAnsi(latin1.toLatin1());
 }
 
 QDateTime utc(const QDate& date, const QTime& time)
@@ -62,8 +62,8 @@ std::optional<RemoteEntry> parseUnix(const QString& line, const QDate& today)
 
 std::optional<RemoteEntry> parseDos(const QString& line)
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^(\d{2})-(\d{2})-(\d{2}|\d{4})\s+(\d{1,2}):(\d{2})\s*([AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^(\d{2})-(\d{2})-(\d{2}|\d{4})\s+(\d{1,2}):(\d{2})\s*([AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
     const auto m = re.match(line);
     if (!m.hasMatch())
         return std::nullopt;
@@ -78,8 +78,8 @@ std::optional<RemoteEntry> parseDos(const QString& line)
     entry.isDir = m.captured(7) == QLatin1String("<DIR>");
     entry.size = entry.isDir ? 0 : m.captured(7).toLongLong();
     entry.name = nameFrom(m.captured(8));
-    entry.lastWrite = utc(QDate(year, m.captured(1).toInt(), m.captured(2).toInt()),
-                          QTime(hour, m.captured(5).toInt()));
+    entry.lastWrite =
+        utc(QDate(year, m.captured(1).toInt(), m.captured(2).toInt()), QTime(hour, m.captured(5).toInt()));
     return entry;
 }
 

@@ -15,13 +15,13 @@ QString archivePath(const QString& cwd, const QString& aga, const QString& num, 
                     const QString& suffix)
 {
     return AgaFolderPath(cwd, aga) + QLatin1Char('/') + num + QLatin1Char('-') + title + suffix
-         + QStringLiteral(".zip");
+           + QStringLiteral(".zip");
 }
 
 bool kept(const RemoteEntry& entry)
 {
     return !entry.name.isEmpty() && !entry.isDir
-        && (entry.name.startsWith(QLatin1Char('S')) || entry.name.startsWith(QLatin1Char('P')));
+           && (entry.name.startsWith(QLatin1Char('S')) || entry.name.startsWith(QLatin1Char('P')));
 }
 
 // Number = the first 6 characters; title = from the 8th on, without the extension.

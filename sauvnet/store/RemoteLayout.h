@@ -25,10 +25,10 @@ QString TamponListingPattern(const QString& cwd, const QString& aga);
 
 // A listed archive taken apart.
 struct ListedDossier {
-    QString number;        // "P00123"
+    QString number; // "P00123"
     QString title;
     qint64 size = 0;
-    QDateTime lastWrite;   // UTC
+    QDateTime lastWrite; // UTC
 };
 // The keep/skip rules of the two lists: files only, names beginning with "S" or "P";
 // the backup list also skips "...-tp.zip". nullopt for a skipped entry.

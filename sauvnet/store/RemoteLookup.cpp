@@ -47,12 +47,12 @@ bool MatchesPattern(const QString& name, const QString& pattern)
     QString regex = QRegularExpression::escape(pattern);
     regex.replace(QStringLiteral("\\*"), QStringLiteral(".*")).replace(QStringLiteral("\\?"), QStringLiteral("."));
     const QRegularExpression re(QRegularExpression::anchoredPattern(regex),
-                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+                                QRegularExpression::CaseInsensitiveOption
+                                    | QRegularExpression::DotMatchesEverythingOption);
     return re.match(name).hasMatch();
 }
 
-std::optional<QList<RemoteEntry>> FindRemoteFiles(FtpSession& session, const QString& pattern,
-                                                  const ListingMend& mend)
+std::optional<QList<RemoteEntry>> FindRemoteFiles(FtpSession& session, const QString& pattern, const ListingMend& mend)
 {
     const qsizetype slash = pattern.lastIndexOf(QLatin1Char('/'));
     const QString glob = pattern.mid(slash + 1);

@@ -13,8 +13,8 @@ namespace sauvnet {
 QString FormatRemoteDate(const QDateTime& lastWrite);
 
 struct RemoteTimeTexts {
-    QString longText;   // "mardi 15 mars 2005  00:30"
-    QString sortText;   // "2005/03/15 00:30"
+    QString longText; // "mardi 15 mars 2005  00:30"
+    QString sortText; // "2005/03/15 00:30"
 };
 // The file's UTC time moved by utcOffsetHours. The year correction (a year-less listing
 // that put today's file a year back) applies only when the year was guessed: an exact

@@ -52,7 +52,7 @@ QByteArray FolderUrl(const QByteArray& base, const QString& folder)
 
 QByteArray CommandPath(const QString& path)
 {
-    const QByteArray bytes = toAnsi(path);
+    const QByteArray bytes = ToAnsi(path);
     return safe(bytes) ? bytes : QByteArray();
 }
 

@@ -1,8 +1,8 @@
 #include "transfer/ArchiveCheck.h"
 
-#include "transfer/WorkflowPorts.h"
 #include "core/Ports.h"
 #include "core/RunState.h"
+#include "transfer/WorkflowPorts.h"
 
 namespace sauvnet {
 
@@ -28,8 +28,9 @@ bool ArchiveCheck::passed()
 void TellArchiveRefused(const WorkflowPorts& ports, const QString& what)
 {
     ports.view.setStatus(QStringLiteral("Erreur pendant l'envoi du fichier."));
-    ports.prompter.inform(what + QStringLiteral(" ne se relit pas correctement après sa compression : rien n'a été "
-                                                "remplacé sur Internet."),
+    ports.prompter.inform(what
+                              + QStringLiteral(" ne se relit pas correctement après sa compression : rien n'a été "
+                                               "remplacé sur Internet."),
                           ports.state.AppTitle, Prompter::Icon::Exclamation);
 }
 

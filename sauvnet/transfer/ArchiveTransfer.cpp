@@ -1,11 +1,11 @@
 #include "transfer/ArchiveTransfer.h"
 
-#include "transfer/WorkflowPorts.h"
 #include "core/Paths.h"
+#include "core/RunState.h"
 #include "store/RemoteLookup.h"
 #include "transfer/RemoteReplace.h"
 #include "transfer/SetAsideRecovery.h"
-#include "core/RunState.h"
+#include "transfer/WorkflowPorts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -44,7 +44,7 @@ bool transfer(const WorkflowPorts& ports, TransferProgress::Direction direction,
     const CancelFlag& cancel = ports.state.Cancel;
     const bool ok = run([&progress, &cancel](qint64 n) {
         progress.chunk(n);
-        return !cancel.raised();   // a cancel stops the transfer at its next chunk
+        return !cancel.raised(); // a cancel stops the transfer at its next chunk
     });
     progress.finish();
     return ok;
@@ -52,8 +52,8 @@ bool transfer(const WorkflowPorts& ports, TransferProgress::Direction direction,
 
 } // namespace
 
-bool UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& localPath,
-                   const QString& remotePath, const std::function<bool()>& replaceAllowed)
+bool UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& localPath, const QString& remotePath,
+                   const std::function<bool()>& replaceAllowed)
 {
     const CaptionGuard caption(ports);
     QFile file(localPath);
@@ -77,13 +77,13 @@ bool UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QStrin
     return ReplaceKeepingPrevious(remote, uploading, remotePath, tag);
 }
 
-DownloadResult DownloadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& remotePath,
-                               qint64 total, const QString& localPath)
+DownloadResult DownloadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& remotePath, qint64 total,
+                               const QString& localPath)
 {
     DeleteIfExists(localPath);
     if (total > kMaxArchiveBytes)
         return DownloadResult::TooLarge;
-    const qint64 room = QStorageInfo(QFileInfo(localPath).absolutePath()).bytesAvailable();   // -1: unknown
+    const qint64 room = QStorageInfo(QFileInfo(localPath).absolutePath()).bytesAvailable(); // -1: unknown
     if (room >= 0 && total > room)
         return DownloadResult::NoRoom;
     const CaptionGuard caption(ports);
@@ -105,8 +105,9 @@ QString DownloadRefusalText(DownloadResult result)
 {
     switch (result) {
     case DownloadResult::TooLarge:
-        return QStringLiteral("Le fichier présent sur Internet annonce une taille de 4 Go ou plus, qu'aucune archive ne "
-                              "peut avoir : il n'a pas été reçu.");
+        return QStringLiteral(
+            "Le fichier présent sur Internet annonce une taille de 4 Go ou plus, qu'aucune archive ne "
+            "peut avoir : il n'a pas été reçu.");
     case DownloadResult::NoRoom:
         return QStringLiteral("Espace disque insuffisant dans le dossier du programme pour recevoir le fichier.");
     case DownloadResult::Ok:

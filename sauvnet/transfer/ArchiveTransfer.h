@@ -15,23 +15,23 @@ struct WorkflowPorts;
 // stored, then gives it the final name (RemoteReplace.h) once replaceAllowed, when given,
 // agrees (the archive's read-back test, which may run during the upload). Whatever fails,
 // remotePath keeps the previous archive, complete, and the hidden upload is removed.
-bool UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& localPath,
-                   const QString& remotePath, const std::function<bool()>& replaceAllowed = {});
+bool UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& localPath, const QString& remotePath,
+                   const std::function<bool()>& replaceAllowed = {});
 
 // The largest archive the zip format of the installations in service can hold.
 constexpr qint64 kMaxArchiveBytes = 0xFFFFFFFFLL;
 
 enum class DownloadResult {
     Ok,
-    Interrupted,   // cut, shorter or longer than listed, or the file refused a write
-    TooLarge,      // the listed size is more than an archive can hold: not fetched
-    NoRoom,        // the program folder's disk has less room than the listed size
+    Interrupted, // cut, shorter or longer than listed, or the file refused a write
+    TooLarge,    // the listed size is more than an archive can hold: not fetched
+    NoRoom,      // the program folder's disk has less room than the listed size
 };
 
 // Fetches remotePath, whose listed size is total, into localPath (replaced). Fewer or
 // more bytes than listed is a failure; on failure localPath is removed.
-DownloadResult DownloadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& remotePath,
-                               qint64 total, const QString& localPath);
+DownloadResult DownloadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& remotePath, qint64 total,
+                               const QString& localPath);
 // What to tell the user about a download that was not even started; empty otherwise.
 QString DownloadRefusalText(DownloadResult result);
 

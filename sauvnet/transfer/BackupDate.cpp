@@ -1,7 +1,7 @@
 #include "core/Ports.h"
+#include "core/RunState.h"
 #include "transfer/RemoteBackupActions.h"
 #include "transfer/WorkflowPorts.h"
-#include "core/RunState.h"
 
 namespace sauvnet {
 
@@ -13,8 +13,8 @@ bool ShowLastBackupDate(const WorkflowPorts& ports)
             TellNoBackup(ports);
             return;
         }
-        ports.prompter.inform(QStringLiteral("Dernière sauvegarde Internet:\n\nLe ") + dateText,
-                              ports.state.AppTitle, Prompter::Icon::Information);
+        ports.prompter.inform(QStringLiteral("Dernière sauvegarde Internet:\n\nLe ") + dateText, ports.state.AppTitle,
+                              Prompter::Icon::Information);
         ports.view.setStatus(QString());
         shown = true;
     });

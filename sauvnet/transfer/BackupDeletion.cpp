@@ -1,7 +1,7 @@
 #include "core/Ports.h"
+#include "core/RunState.h"
 #include "transfer/RemoteBackupActions.h"
 #include "transfer/WorkflowPorts.h"
-#include "core/RunState.h"
 
 namespace sauvnet {
 
@@ -20,10 +20,10 @@ bool deleteConfirmed(const WorkflowPorts& ports, FtpSession& session, const QStr
     const bool removed = session.remove(path);
     if (removed)
         ports.prompter.inform(QStringLiteral("Sauvegarde internet supprimé."), ports.state.AppTitle,
-                            Prompter::Icon::Information);
+                              Prompter::Icon::Information);
     else
         ports.prompter.inform(QStringLiteral("Impossible de supprimer la sauvegarde internet !"), ports.state.AppTitle,
-                            Prompter::Icon::Exclamation);
+                              Prompter::Icon::Exclamation);
     return removed;
 }
 

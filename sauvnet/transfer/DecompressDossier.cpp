@@ -1,11 +1,11 @@
 #include "transfer/DecompressDossier.h"
 
 #include "core/AnsiLines.h"
-#include "transfer/WorkflowPorts.h"
 #include "core/Paths.h"
-#include "core/RunState.h"
 #include "core/ProgramFiles.h"
+#include "core/RunState.h"
 #include "store/zip/ZipArchive.h"
+#include "transfer/WorkflowPorts.h"
 #include "transfer/ZipProgressDisplay.h"
 
 #include <optional>
@@ -41,7 +41,7 @@ QString decompressorText(ZipStatus status, const QString& year)
 void tellDecompressor(const WorkflowPorts& ports, ZipStatus status, const QString& year)
 {
     if (status == ZipStatus::Cancelled)
-        return;   // the status bar says it
+        return; // the status bar says it
     ports.prompter.inform(decompressorText(status, year), QStringLiteral("Phase de décompression"),
                           Prompter::Icon::Exclamation);
 }
@@ -50,9 +50,9 @@ void tellDecompressor(const WorkflowPorts& ports, ZipStatus status, const QStrin
 bool extract(const WorkflowPorts& ports, const RestoreChoice& choice, const QString& items, const QString& destination)
 {
     const RunState& state = ports.state;
-    const ZipStatus status = ZipExtract(state.files().workArchive(), state.zipPassword(), items, destination,
-                                        DecompressionProgress(ports.view), state.files().restoreJournal(),
-                                        CancelRequested(state));
+    const ZipStatus status =
+        ZipExtract(state.files().workArchive(), state.zipPassword(), items, destination,
+                   DecompressionProgress(ports.view), state.files().restoreJournal(), CancelRequested(state));
     if (status == ZipStatus::Ok)
         return true;
     tellDecompressor(ports, status, choice.year);

@@ -1,17 +1,16 @@
 #include "transfer/DossierList.h"
 
-#include "store/FtpConnection.h"
-#include "store/zip/MemberName.h"
 #include "core/Ports.h"
+#include "core/RunState.h"
+#include "store/FtpConnection.h"
 #include "store/RemoteLayout.h"
 #include "store/RemoteLookup.h"
-#include "core/RunState.h"
+#include "store/zip/MemberName.h"
 #include "transfer/SetAsideRecovery.h"
 
 namespace sauvnet {
 
-const RemoteListKind kBackupList = {BackupListingPattern, BackupListEntry, CheckLocalDossier,
-                                    "Total : %1 dossier(s)"};
+const RemoteListKind kBackupList = {BackupListingPattern, BackupListEntry, CheckLocalDossier, "Total : %1 dossier(s)"};
 
 QList<DossierRow> ListRows(const QList<RemoteEntry>& entries, const QString& localParent, const RemoteListKind& kind)
 {

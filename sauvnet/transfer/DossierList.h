@@ -1,8 +1,8 @@
 #pragma once
 
 #include "store/FtpSession.h"
-#include "transfer/LocalDossier.h"
 #include "store/RemoteLayout.h"
+#include "transfer/LocalDossier.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,20 +19,20 @@ struct RunState;
 
 // One backup of the destination's folder, compared with this computer's dossiers.
 struct DossierRow {
-    QString number;        // "P00123"
+    QString number; // "P00123"
     QString remoteTitle;
     QString localTitle;
-    qint64 size = 0;       // bytes
-    QDateTime lastWrite;   // UTC; invalid when the server does not tell
+    qint64 size = 0;     // bytes
+    QDateTime lastWrite; // UTC; invalid when the server does not tell
     LocalState state = LocalState::Absent;
 };
 
 // What tells the two remote lists apart: backups or Tampon archives.
 struct RemoteListKind {
-    QString (*pattern)(const QString& cwd, const QString& aga);          // listing pattern
-    std::optional<ListedDossier> (*keep)(const RemoteEntry& entry);       // keep/skip rule
+    QString (*pattern)(const QString& cwd, const QString& aga);     // listing pattern
+    std::optional<ListedDossier> (*keep)(const RemoteEntry& entry); // keep/skip rule
     LocalDossier (*local)(const QString& parent, const QString& number, const QString& title);
-    const char* total;                                                    // "Total : %1 ..."
+    const char* total; // "Total : %1 ..."
 };
 extern const RemoteListKind kBackupList;
 

@@ -1,8 +1,8 @@
 #include "transfer/DossierListModel.h"
 
+#include "core/TextRules.h"
 #include "store/RemoteLayout.h"
 #include "store/RemoteTimes.h"
-#include "core/TextRules.h"
 
 namespace sauvnet {
 

@@ -9,14 +9,13 @@
 namespace sauvnet {
 
 // The rows of the dossier list, replaced in one go. Column 0 carries the state image (drawn
-// by the window that shows the list, the command line has none) and the row's tag (TagRole); SortRole gives each column's natural order (sizes by bytes,
-// dates by time).
+// by the window that shows the list, the command line has none) and the row's tag (TagRole); SortRole gives each
+// column's natural order (sizes by bytes, dates by time).
 class DossierListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     enum Column { Number, RemoteTitle, LocalTitle, Size, Date, ColumnCount };
-    static constexpr int TagRole = Qt::UserRole;
-    static constexpr int SortRole = Qt::UserRole + 1;
+    enum Role { TagRole = Qt::UserRole, SortRole };
 
     using QAbstractTableModel::QAbstractTableModel;
 

@@ -15,7 +15,10 @@ bool leavesFolder(const QString& part)
 
 } // namespace
 
-QString DossierLabel(const RunState& state) { return state.DossierNum + QLatin1Char('-') + state.DossierTitle; }
+QString DossierLabel(const RunState& state)
+{
+    return state.DossierNum + QLatin1Char('-') + state.DossierTitle;
+}
 
 bool CheckRemoteNames(const RunState& state, Prompter& prompter)
 {

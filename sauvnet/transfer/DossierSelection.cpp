@@ -1,9 +1,9 @@
 #include "transfer/DossierSelection.h"
 
-#include "transfer/DossierList.h"
 #include "core/Paths.h"
 #include "core/Ports.h"
 #include "core/RunState.h"
+#include "transfer/DossierList.h"
 
 namespace sauvnet {
 

@@ -9,7 +9,7 @@ namespace sauvnet {
 enum class LocalState { SameTitle = 0, OtherTitle = 1, Absent = 2 };
 
 struct LocalDossier {
-    QString title;   // the local title, or "Pas de dossier" / "Intitulé non précisé"
+    QString title; // the local title, or "Pas de dossier" / "Intitulé non précisé"
     LocalState state = LocalState::Absent;
 };
 

@@ -1,16 +1,16 @@
 #include "transfer/ReceiveDossier.h"
 
-#include "transfer/ArchiveTransfer.h"
-#include "transfer/WorkflowPorts.h"
-#include "transfer/DecompressDossier.h"
-#include "transfer/DossierNames.h"
-#include "store/FtpConnection.h"
 #include "core/Paths.h"
-#include "transfer/ReceptionStart.h"
+#include "core/RunState.h"
+#include "store/FtpConnection.h"
 #include "store/RemoteLayout.h"
 #include "store/RemoteLookup.h"
-#include "core/RunState.h"
+#include "transfer/ArchiveTransfer.h"
+#include "transfer/DecompressDossier.h"
+#include "transfer/DossierNames.h"
+#include "transfer/ReceptionStart.h"
 #include "transfer/SetAsideRecovery.h"
+#include "transfer/WorkflowPorts.h"
 
 namespace sauvnet {
 
@@ -22,8 +22,9 @@ bool receiveOver(FtpSession& session, const WorkflowPorts& ports, const RestoreC
 {
     RunState& state = ports.state;
     const QString remote = BackupArchivePath(GetFtpCurrentDir(session), state);
-    const auto info = ArchiveToReceive(session, ports, remote, QStringLiteral("Aucune sauvegarde présente sur Internet !"),
-                                       QStringLiteral("Aucune sauvegarde sur Internet."));
+    const auto info =
+        ArchiveToReceive(session, ports, remote, QStringLiteral("Aucune sauvegarde présente sur Internet !"),
+                         QStringLiteral("Aucune sauvegarde sur Internet."));
     if (!info)
         return false;
     const QString date = FileDateText(*info, state.UtcOffsetHours, ports.clock.now().date());
@@ -56,8 +57,7 @@ bool ReceiveDossier(const WorkflowPorts& ports, const RestoreChoice& choice)
     return restored;
 }
 
-QString RestoreDetails(const QString& num, const QString& title, const RestoreChoice& choice,
-                       const QString& dateText)
+QString RestoreDetails(const QString& num, const QString& title, const RestoreChoice& choice, const QString& dateText)
 {
     QString type = TransferTypeText(choice.type);
     if (TransferTypeHasYear(choice.type))
@@ -70,7 +70,8 @@ bool DownloadDossier(FtpSession& session, const WorkflowPorts& ports, const Rest
                      const QString& remotePath, qint64 total)
 {
     // A short or failed download is never extracted.
-    const DownloadResult fetched = DownloadArchive(session, ports, remotePath, total, ports.state.files().workArchive());
+    const DownloadResult fetched =
+        DownloadArchive(session, ports, remotePath, total, ports.state.files().workArchive());
     if (fetched == DownloadResult::Ok)
         return DecompressDossier(ports, choice);
     if (const QString refusal = DownloadRefusalText(fetched); !refusal.isEmpty())

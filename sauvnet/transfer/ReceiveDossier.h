@@ -15,8 +15,7 @@ struct WorkflowPorts;
 bool ReceiveDossier(const WorkflowPorts& ports, const RestoreChoice& choice);
 
 // The text under both confirmations: number and title, type (and year), backup date.
-QString RestoreDetails(const QString& num, const QString& title, const RestoreChoice& choice,
-                       const QString& dateText);
+QString RestoreDetails(const QString& num, const QString& title, const RestoreChoice& choice, const QString& dateText);
 
 // Fetches the backup (total bytes as listed) into Temp.zip, then DecompressDossier.
 bool DownloadDossier(FtpSession& session, const WorkflowPorts& ports, const RestoreChoice& choice,

@@ -1,17 +1,17 @@
 #include "transfer/ReceiveTampon.h"
 
-#include "transfer/ArchiveTransfer.h"
-#include "transfer/WorkflowPorts.h"
-#include "transfer/DossierNames.h"
-#include "store/FtpConnection.h"
 #include "core/Paths.h"
-#include "transfer/ReceptionSettings.h"
-#include "transfer/ReceptionStart.h"
+#include "core/RunState.h"
+#include "store/FtpConnection.h"
 #include "store/RemoteLayout.h"
 #include "store/RemoteLookup.h"
-#include "core/RunState.h"
-#include "transfer/SetAsideRecovery.h"
 #include "store/zip/ZipArchive.h"
+#include "transfer/ArchiveTransfer.h"
+#include "transfer/DossierNames.h"
+#include "transfer/ReceptionSettings.h"
+#include "transfer/ReceptionStart.h"
+#include "transfer/SetAsideRecovery.h"
+#include "transfer/WorkflowPorts.h"
 #include "transfer/ZipProgressDisplay.h"
 
 namespace sauvnet {
@@ -31,7 +31,7 @@ QString keptNote(const TamponRequest& request)
 void tellFetchFailure(const WorkflowPorts& ports, const TamponRequest& request, FetchResult result)
 {
     if (ports.state.Cancel.raised())
-        return;   // the status bar says it
+        return; // the status bar says it
     ports.view.setStatus(QStringLiteral("Erreur pendant la réception du fichier."));
     ports.prompter.inform(FetchFailureText(result) + keptNote(request), ports.state.AppTitle,
                           Prompter::Icon::Exclamation);
@@ -55,8 +55,8 @@ bool deliver(FtpSession& session, const WorkflowPorts& ports, const TamponReques
     if (request.effaceAuto && !session.remove(remote))
         note = kCrLf2 + QStringLiteral("Impossible d'effacer le fichier Tampon.dat sur Internet.");
     ports.view.setStatus(QStringLiteral("Réception terminé."));
-    ports.prompter.inform(QStringLiteral("Réception du fichier Tampon.dat terminé sans erreur.") + note,
-                          state.AppTitle, Prompter::Icon::Information);
+    ports.prompter.inform(QStringLiteral("Réception du fichier Tampon.dat terminé sans erreur.") + note, state.AppTitle,
+                          Prompter::Icon::Information);
     return true;
 }
 
@@ -64,9 +64,9 @@ bool receiveOver(FtpSession& session, const WorkflowPorts& ports, const TamponRe
 {
     RunState& state = ports.state;
     const QString remote = TamponArchivePath(GetFtpCurrentDir(session), state);
-    const auto info = ArchiveToReceive(session, ports, remote,
-                                       QStringLiteral("Aucun fichier Tampon.dat présent sur Internet !"),
-                                       QStringLiteral("Aucun fichier Tampon.dat sur Internet."));
+    const auto info =
+        ArchiveToReceive(session, ports, remote, QStringLiteral("Aucun fichier Tampon.dat présent sur Internet !"),
+                         QStringLiteral("Aucun fichier Tampon.dat sur Internet."));
     if (!info)
         return false;
     outcome.fileDate = FileDateText(*info, state.UtcOffsetHours, ports.clock.now().date());
@@ -114,8 +114,9 @@ FetchResult UnzipTampon(const WorkflowPorts& ports)
     StartZipStep(ports.view, QStringLiteral("Décompression du fichier en cours ..."));
     ViewPort& view = ports.view;
     // Whatever its letter case in the archive, the member lands as Tampon.dat.
-    const ZipStatus status = ZipExtractMember(state.files().workArchive(), state.zipPassword(), kTamponName, state.files().tampon(),
-                                              [&view](int) { view.yield(); }, CancelRequested(state));
+    const ZipStatus status = ZipExtractMember(
+        state.files().workArchive(), state.zipPassword(), kTamponName, state.files().tampon(),
+        [&view](int) { view.yield(); }, CancelRequested(state));
     DeleteIfExists(state.files().workArchive());
     switch (status) {
     case ZipStatus::Ok: return FetchResult::Ok;

@@ -11,27 +11,27 @@ struct WorkflowPorts;
 
 // What the reception form asks for.
 struct TamponRequest {
-    bool confirm = false;      // "&Recevoir": two questions, the copy, the deletion allowed
-    bool effaceAuto = false;   // delete the server copy once the file is safe on the medium
+    bool confirm = false;    // "&Recevoir": two questions, the copy, the deletion allowed
+    bool effaceAuto = false; // delete the server copy once the file is safe on the medium
     CopyMode copyMode = CopyMode::DossierCompta;
-    QString typeText = QStringLiteral("Fichier Tampon.dat");   // TypeTrfCb, quoted in the questions
+    QString typeText = QStringLiteral("Fichier Tampon.dat"); // TypeTrfCb, quoted in the questions
 };
 
 struct TamponOutcome {
     // With confirm: copied to the medium. Without: Tampon.dat waits in the program folder.
     bool done = false;
-    QString fileDate;   // the archive's date on the server; "" when none was found
+    QString fileDate; // the archive's date on the server; "" when none was found
 };
 
 // How fetching the archive ended.
 enum class FetchResult {
     Ok,
     Interrupted,
-    TooLarge,       // not fetched: more than an archive can hold
-    NoRoom,         // not fetched: too little room in the program folder
+    TooLarge, // not fetched: more than an archive can hold
+    NoRoom,   // not fetched: too little room in the program folder
     WrongPassword,
     Damaged,
-    Unprotected,    // the Tampon file in it is not protected by the dossier's password
+    Unprotected, // the Tampon file in it is not protected by the dossier's password
     NoTamponInside,
     CannotWrite,
 };

@@ -8,7 +8,7 @@ namespace sauvnet {
 namespace {
 const QString kEffaceAutoKey = QStringLiteral("EffaceAuto");
 const QString kModeCopyKey = QStringLiteral("ModeCopy");
-}
+} // namespace
 
 QStringList ModeCopyItems()
 {

@@ -9,8 +9,8 @@ namespace sauvnet {
 inline const QString kTamponSection = QStringLiteral("TamponDat");
 
 struct ReceptionSettings {
-    bool effaceAuto = false;   // delete the server copy after a confirmed reception
-    int modeCopy = 0;          // index into ModeCopyItems()
+    bool effaceAuto = false; // delete the server copy after a confirmed reception
+    int modeCopy = 0;        // index into ModeCopyItems()
 };
 
 // The copy destinations, in the order of their stored index.

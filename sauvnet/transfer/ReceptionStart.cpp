@@ -1,10 +1,10 @@
 #include "transfer/ReceptionStart.h"
 
-#include "transfer/WorkflowPorts.h"
 #include "core/Paths.h"
 #include "core/Ports.h"
 #include "core/RunState.h"
 #include "transfer/SetAsideRecovery.h"
+#include "transfer/WorkflowPorts.h"
 
 namespace sauvnet {
 

@@ -29,10 +29,22 @@ bool giveUp(RemoteFiles& remote, const QString& uploaded)
 
 } // namespace
 
-bool FtpRemoteFiles::exists(const QString& path) { return m_session.fileInfo(path).has_value(); }
-bool FtpRemoteFiles::rename(const QString& from, const QString& to) { return m_session.rename(from, to); }
-bool FtpRemoteFiles::remove(const QString& path) { return m_session.remove(path); }
-std::optional<QList<RemoteEntry>> FtpRemoteFiles::list(const QString& folder) { return m_session.list(folder); }
+bool FtpRemoteFiles::exists(const QString& path)
+{
+    return m_session.fileInfo(path).has_value();
+}
+bool FtpRemoteFiles::rename(const QString& from, const QString& to)
+{
+    return m_session.rename(from, to);
+}
+bool FtpRemoteFiles::remove(const QString& path)
+{
+    return m_session.remove(path);
+}
+std::optional<QList<RemoteEntry>> FtpRemoteFiles::list(const QString& folder)
+{
+    return m_session.list(folder);
+}
 
 QString NewRunTag()
 {
@@ -43,8 +55,14 @@ QString NewRunTag()
            + QString::number(QRandomGenerator::system()->generate(), 16);
 }
 
-QString UploadingName(const QString& remotePath, const QString& tag) { return withPrefix(remotePath, tag, kUploading); }
-QString SetAsideName(const QString& remotePath, const QString& tag) { return withPrefix(remotePath, tag, kSetAside); }
+QString UploadingName(const QString& remotePath, const QString& tag)
+{
+    return withPrefix(remotePath, tag, kUploading);
+}
+QString SetAsideName(const QString& remotePath, const QString& tag)
+{
+    return withPrefix(remotePath, tag, kSetAside);
+}
 
 HiddenName HiddenNameOf(const QString& entryName, const QString& archiveName)
 {

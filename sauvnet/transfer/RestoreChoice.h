@@ -9,7 +9,7 @@ namespace sauvnet {
 // What the user chose to take back: the transfer type and the accounting year.
 struct RestoreChoice {
     TransferType type = TransferType::Complete;
-    QString year;   // four digits, the text of AnneeCb
+    QString year; // four digits, the text of AnneeCb
 };
 
 } // namespace sauvnet

@@ -6,7 +6,7 @@ struct RunState;
 
 enum class RunStart {
     Ready,
-    NoServerSettings,   // told as NoServerSettingsText by every program
+    NoServerSettings, // told as kNoServerSettingsText by every program
 };
 
 // The start of every run, window or command, once it holds the program folder's lock:

@@ -1,17 +1,17 @@
 #include "transfer/SendDossier.h"
 
-#include "transfer/ArchiveCheck.h"
-#include "transfer/ArchiveTransfer.h"
-#include "transfer/WorkflowPorts.h"
-#include "transfer/DossierNames.h"
-#include "store/FtpConnection.h"
 #include "core/Paths.h"
-#include "store/RemoteLayout.h"
-#include "store/RemoteLookup.h"
 #include "core/RunState.h"
 #include "core/TextRules.h"
 #include "core/TitleFile.h"
+#include "store/FtpConnection.h"
+#include "store/RemoteLayout.h"
+#include "store/RemoteLookup.h"
 #include "store/zip/ZipArchive.h"
+#include "transfer/ArchiveCheck.h"
+#include "transfer/ArchiveTransfer.h"
+#include "transfer/DossierNames.h"
+#include "transfer/WorkflowPorts.h"
 #include "transfer/ZipProgressDisplay.h"
 
 #include <QFile>
@@ -40,11 +40,11 @@ QString namesText(const QStringList& names)
 {
     QStringList shown;
     for (const QString& name : names.mid(0, kNamesShown))
-        shown << PrintableText(name);   // a tab or a line break in a name would hide it
+        shown << PrintableText(name); // a tab or a line break in a name would hide it
     QString text = shown.join(QStringLiteral("\r\n"));
     if (names.size() > kNamesShown)
-        text += QStringLiteral("\r\n... et ") + QString::number(names.size() - kNamesShown)
-                + QStringLiteral(" autre(s)");
+        text +=
+            QStringLiteral("\r\n... et ") + QString::number(names.size() - kNamesShown) + QStringLiteral(" autre(s)");
     return text;
 }
 
@@ -52,14 +52,15 @@ void tellNotPacked(const WorkflowPorts& ports, const ZipAddResult& packed)
 {
     const QString label = DossierLabel(ports.state);
     if (packed.status == ZipStatus::Cancelled) {
-        ports.view.setStatus(CancelledText);
+        ports.view.setStatus(kCancelledText);
         return;
     }
     ports.view.setStatus(kSendFailed);
     if (packed.status == ZipStatus::UnsafeNames) {
         tell(ports,
              QStringLiteral("La sauvegarde du dossier Bilvaron '") + label
-                 + QStringLiteral("' est arrêtée : ces fichiers ne pourraient pas être restaurés sous leur nom :\r\n\r\n")
+                 + QStringLiteral(
+                     "' est arrêtée : ces fichiers ne pourraient pas être restaurés sous leur nom :\r\n\r\n")
                  + namesText(packed.refused)
                  + QStringLiteral("\r\n\r\nRenommez-les ou retirez-les du dossier. La sauvegarde sur Internet n'a "
                                   "pas été modifiée."),
@@ -77,7 +78,8 @@ void sendOver(FtpSession& session, const WorkflowPorts& ports, ArchiveCheck& che
     ports.view.setStatus(QStringLiteral("Envoi du fichier en cours ..."));
     sent = UploadDossier(session, ports, [&check] { return check.passed(); });
     if (check.refused()) {
-        TellArchiveRefused(ports, QStringLiteral("L'archive du dossier Bilvaron '") + DossierLabel(ports.state) + u'\'');
+        TellArchiveRefused(ports,
+                           QStringLiteral("L'archive du dossier Bilvaron '") + DossierLabel(ports.state) + u'\'');
         return;
     }
     if (!sent) {
@@ -97,7 +99,8 @@ bool SendDossier(const WorkflowPorts& ports)
 {
     RunState& state = ports.state;
     if (!FileExists(JoinPath(state.DossierPath, QStringLiteral("Dossier.dat")))) {
-        tell(ports, QStringLiteral("Le Dossier Bilvaron '") + DossierLabel(state) + QStringLiteral("' est introuvable !"),
+        tell(ports,
+             QStringLiteral("Le Dossier Bilvaron '") + DossierLabel(state) + QStringLiteral("' est introuvable !"),
              Prompter::Icon::Information);
         return false;
     }
@@ -129,11 +132,12 @@ bool SendDossier(const WorkflowPorts& ports)
 ZipAddResult CompressDossier(const WorkflowPorts& ports)
 {
     RunState& state = ports.state;
-    StartZipStep(ports.view, QStringLiteral("Compression du dossier ") + state.DossierNum + QStringLiteral(" en cours ..."));
+    StartZipStep(ports.view,
+                 QStringLiteral("Compression du dossier ") + state.DossierNum + QStringLiteral(" en cours ..."));
     DeleteIfExists(state.files().workArchive());
-    ZipAddResult packed = ZipAdd(state.files().workArchive(), state.DossierPath + QStringLiteral("*.*"), state.zipPassword(),
-                                 ZipEncryptionSetting(state.files().settings()), CompressionProgress(ports.view),
-                                 CancelRequested(state));
+    ZipAddResult packed =
+        ZipAdd(state.files().workArchive(), state.DossierPath + QStringLiteral("*.*"), state.zipPassword(),
+               ZipEncryptionSetting(state.files().settings()), CompressionProgress(ports.view), CancelRequested(state));
     if (packed.status == ZipStatus::Ok && !archiveReady(state.files().workArchive()))
         packed.status = ZipStatus::WriteFailed;
     return packed;

@@ -51,9 +51,8 @@ void PutBackSetAsides(RemoteFiles& remote, const QString& folder, QList<RemoteEn
             asides.append(&entry);
     }
     // Newest first: it is the one put back when a backup was set aside more than once.
-    std::sort(asides.begin(), asides.end(), [](const RemoteEntry* a, const RemoteEntry* b) {
-        return a->lastWrite > b->lastWrite;
-    });
+    std::sort(asides.begin(), asides.end(),
+              [](const RemoteEntry* a, const RemoteEntry* b) { return a->lastWrite > b->lastWrite; });
     for (RemoteEntry* entry : asides) {
         const QString archive = setAsideArchive(*entry);
         if (present.contains(archive) || !remote.rename(pathIn(folder, entry->name), pathIn(folder, archive)))
@@ -78,8 +77,8 @@ void RemoveStaleUploads(RemoteFiles& remote, const QString& remotePath, const QD
 {
     const RemoteName where = split(remotePath);
     for (const RemoteEntry& entry : remote.list(where.folder).value_or(QList<RemoteEntry>{}))
-        if (!entry.isDir && HiddenNameOf(entry.name, where.name) == HiddenName::Uploading
-            && entry.lastWrite.isValid() && entry.lastWrite.secsTo(now) > kStaleSeconds)
+        if (!entry.isDir && HiddenNameOf(entry.name, where.name) == HiddenName::Uploading && entry.lastWrite.isValid()
+            && entry.lastWrite.secsTo(now) > kStaleSeconds)
             remote.remove(pathIn(where.folder, entry.name));
 }
 
@@ -91,9 +90,10 @@ std::optional<RemoteFileInfo> LookUpArchive(FtpSession& session, Prompter& promp
     FtpRemoteFiles remote(session);
     if (!PutBackSetAside(remote, remotePath))
         return std::nullopt;
-    prompter.inform(QStringLiteral("Le fichier ") + split(remotePath).name
-                        + QStringLiteral(", laissé de côté par un envoi interrompu, a été remis en place sur Internet."),
-                    appTitle, Prompter::Icon::Information);
+    prompter.inform(
+        QStringLiteral("Le fichier ") + split(remotePath).name
+            + QStringLiteral(", laissé de côté par un envoi interrompu, a été remis en place sur Internet."),
+        appTitle, Prompter::Icon::Information);
     return session.fileInfo(remotePath);
 }
 

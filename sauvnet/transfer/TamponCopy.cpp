@@ -3,8 +3,8 @@
 #include "core/DurableFile.h"
 #include "core/IniFile.h"
 #include "core/Paths.h"
-#include "transfer/ReceptionSettings.h"
 #include "core/RunState.h"
+#include "transfer/ReceptionSettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,6 @@
 namespace sauvnet {
 
 namespace {
-
 
 QString driveFolder(CopyMode mode, const RunState& state)
 {

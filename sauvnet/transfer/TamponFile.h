@@ -26,21 +26,21 @@ struct TamponEntry {
     QString date;
     QString label;
     QString observations;
-    QString inflow;     // " " for an outflow
-    QString outflow;    // " " for an inflow
+    QString inflow;  // " " for an outflow
+    QString outflow; // " " for an inflow
     QString code;
     QString account;
 };
 
 struct TamponTotals {
     double inflows = 0;
-    double outflows = 0;    // sum of the absolute values
+    double outflows = 0; // sum of the absolute values
     double balance() const { return inflows - outflows; }
 };
 
 struct TamponData {
-    QByteArray bytes;       // the whole file, header included
-    qsizetype count = 0;    // whole records only; not limited to 16 bits
+    QByteArray bytes;    // the whole file, header included
+    qsizetype count = 0; // whole records only; not limited to 16 bits
     TamponTotals totals;
 };
 
@@ -49,8 +49,7 @@ TamponData ParseTampon(const QByteArray& bytes);
 // (kTamponFileCap at most).
 FileRead ReadTamponFile(const QString& path);
 // Row i (0-based, below count) with its texts converted and its amount formatted.
-TamponEntry TamponEntryAt(const TamponData& data, qsizetype i,
-                          const QLocale& locale = UserLocale());
+TamponEntry TamponEntryAt(const TamponData& data, qsizetype i, const QLocale& locale = UserLocale());
 
 // Signed amount of an amount field: 0 for a field that holds no number, is not finite,
 // or is too large for the field's twelve digits (only an exponent reaches that).

@@ -2,9 +2,9 @@
 
 #include "core/Paths.h"
 #include "core/Ports.h"
+#include "core/RunState.h"
 #include "store/RemoteLayout.h"
 #include "store/RemoteLookup.h"
-#include "core/RunState.h"
 
 namespace sauvnet {
 

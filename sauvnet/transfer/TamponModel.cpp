@@ -16,7 +16,10 @@ void TamponModel::setTampon(TamponData data)
     endResetModel();
 }
 
-void TamponModel::clear() { setTampon({}); }
+void TamponModel::clear()
+{
+    setTampon({});
+}
 
 int TamponModel::rowCount(const QModelIndex& parent) const
 {
@@ -79,9 +82,8 @@ QVariant TamponModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation != Qt::Horizontal)
         return {};
     static const QString titles[ColumnCount] = {
-        QStringLiteral("Date"),    QStringLiteral("Libellé"), QStringLiteral("Observations"),
-        QStringLiteral("Entrées"), QStringLiteral("Sorties"), QStringLiteral("V"),
-        QStringLiteral("Compte")};
+        QStringLiteral("Date"),    QStringLiteral("Libellé"), QStringLiteral("Observations"), QStringLiteral("Entrées"),
+        QStringLiteral("Sorties"), QStringLiteral("V"),       QStringLiteral("Compte")};
     if (section < 0 || section >= ColumnCount)
         return {};
     if (role == Qt::DisplayRole)

@@ -1,15 +1,15 @@
 #include "transfer/TamponSend.h"
 
-#include "transfer/ArchiveCheck.h"
-#include "transfer/ArchiveTransfer.h"
-#include "transfer/WorkflowPorts.h"
-#include "transfer/DossierNames.h"
-#include "store/FtpConnection.h"
 #include "core/Paths.h"
+#include "core/RunState.h"
+#include "store/FtpConnection.h"
 #include "store/RemoteLayout.h"
 #include "store/RemoteLookup.h"
-#include "core/RunState.h"
 #include "store/zip/ZipArchive.h"
+#include "transfer/ArchiveCheck.h"
+#include "transfer/ArchiveTransfer.h"
+#include "transfer/DossierNames.h"
+#include "transfer/WorkflowPorts.h"
 #include "transfer/ZipProgressDisplay.h"
 
 namespace sauvnet {
@@ -46,7 +46,7 @@ TamponSendResult archiveAndSend(const WorkflowPorts& ports)
 {
     if (!ZipTampon(ports)) {
         if (ports.state.Cancel.raised()) {
-            ports.view.setStatus(CancelledText);
+            ports.view.setStatus(kCancelledText);
             return TamponSendResult::NotArchived;
         }
         ports.view.setStatus(kSendFailed);
@@ -90,9 +90,9 @@ bool ZipTampon(const WorkflowPorts& ports)
     RunState& state = ports.state;
     StartZipStep(ports.view, QStringLiteral("Compression du fichier Tampon.dat en cours ..."));
     DeleteIfExists(state.files().workArchive());
-    const ZipAddResult packed = ZipAdd(state.files().workArchive(), state.files().tampon(), state.zipPassword(),
-                                       ZipEncryptionSetting(state.files().settings()), CompressionProgress(ports.view),
-                                       CancelRequested(state));
+    const ZipAddResult packed =
+        ZipAdd(state.files().workArchive(), state.files().tampon(), state.zipPassword(),
+               ZipEncryptionSetting(state.files().settings()), CompressionProgress(ports.view), CancelRequested(state));
     // Only an archive that holds the Tampon file under its own name may replace the one on
     // the server.
     return packed.status == ZipStatus::Ok && packed.members == QStringList{kTamponName};

@@ -11,11 +11,11 @@ struct WorkflowPorts;
 // How a send of Tampon.dat ended.
 enum class TamponSendResult {
     Sent,
-    Missing,        // no Tampon.dat in the program folder
-    Refused,        // the dossier's number or title cannot name a remote file
-    NotArchived,    // the work archive could not be built, or failed its test; nothing replaced
-    NotConnected,   // no line, no session or no login; the status bar or a box said why
-    UploadFailed,   // the server kept its earlier archive, if any
+    Missing,      // no Tampon.dat in the program folder
+    Refused,      // the dossier's number or title cannot name a remote file
+    NotArchived,  // the work archive could not be built, or failed its test; nothing replaced
+    NotConnected, // no line, no session or no login; the status bar or a box said why
+    UploadFailed, // the server kept its earlier archive, if any
 };
 
 // The send window closes after a send, except when the Tampon file was there but did not

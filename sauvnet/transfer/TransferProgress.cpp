@@ -10,8 +10,7 @@ const QString kNotAvailable = QStringLiteral("N/A");
 
 TransferProgress::TransferProgress(ViewPort& view, const Clock& clock, Direction direction, qint64 total,
                                    Options options)
-    : m_view(view), m_clock(clock), m_direction(direction), m_total(total), m_options(options),
-      m_locale(UserLocale())
+    : m_view(view), m_clock(clock), m_direction(direction), m_total(total), m_options(options), m_locale(UserLocale())
 {
 }
 

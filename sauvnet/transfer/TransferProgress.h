@@ -20,13 +20,14 @@ public:
     static constexpr int kChunkSize = 128;
 
     struct Options {
-        int paintIntervalMs = 16;   // 0: paint after every chunk
+        int paintIntervalMs = 16; // 0: paint after every chunk
     };
 
-    TransferProgress(ViewPort& view, const Clock& clock, Direction direction, qint64 total,
-                     Options options);
+    TransferProgress(ViewPort& view, const Clock& clock, Direction direction, qint64 total, Options options);
     TransferProgress(ViewPort& view, const Clock& clock, Direction direction, qint64 total)
-        : TransferProgress(view, clock, direction, total, Options{}) {}
+        : TransferProgress(view, clock, direction, total, Options{})
+    {
+    }
 
     // Start of the transfer: labels reset, measuring period begins.
     void start();
@@ -53,7 +54,7 @@ private:
     qint64 m_done = 0;
     qint64 m_base = 0;
     int m_percent = 0;
-    int m_captionPercent = 0;   // the caption shows the percent of the previous chunk
+    int m_captionPercent = 0; // the caption shows the percent of the previous chunk
     long long m_start = 0;
     long long m_lastSecond = -1;
     QString m_lastTimeText;

@@ -13,14 +13,20 @@ const QStringList& TransferTypeTexts()
     return texts;
 }
 
-QString TransferTypeText(TransferType type) { return TransferTypeTexts().at(int(type)); }
+QString TransferTypeText(TransferType type)
+{
+    return TransferTypeTexts().at(int(type));
+}
 
 bool TransferTypeHasYear(TransferType type)
 {
     return type == TransferType::YearAndAnnexes || type == TransferType::Year;
 }
 
-QString YearItemList(const QString& year) { return QStringLiteral("????") + year + QStringLiteral(".*"); }
+QString YearItemList(const QString& year)
+{
+    return QStringLiteral("????") + year + QStringLiteral(".*");
+}
 
 QString RestoreItemList(TransferType type, const QString& year)
 {

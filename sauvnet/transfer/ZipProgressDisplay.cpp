@@ -18,8 +18,14 @@ ZipProgress progressWith(ViewPort& view, const QString& suffix)
 
 } // namespace
 
-ZipProgress CompressionProgress(ViewPort& view) { return progressWith(view, QStringLiteral("% (Compression)")); }
-ZipProgress DecompressionProgress(ViewPort& view) { return progressWith(view, QStringLiteral("% (Décompression)")); }
+ZipProgress CompressionProgress(ViewPort& view)
+{
+    return progressWith(view, QStringLiteral("% (Compression)"));
+}
+ZipProgress DecompressionProgress(ViewPort& view)
+{
+    return progressWith(view, QStringLiteral("% (Décompression)"));
+}
 
 void StartZipStep(ViewPort& view, const QString& status)
 {

@@ -25,7 +25,7 @@ QLabel* label(const QString& name, const QString& text, QWidget* parent)
     l->setObjectName(name);
     return l;
 }
-}
+} // namespace
 
 AboutForm::AboutForm(QWidget* parent) : QDialog(parent)
 {

@@ -5,8 +5,8 @@
 
 namespace sauvnet {
 
-QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& text,
-                        QStyle::StandardPixmap icon, const QString& toolTip)
+QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& text, QStyle::StandardPixmap icon,
+                        const QString& toolTip)
 {
     auto* b = new QPushButton(parent->style()->standardIcon(icon), text, parent);
     b->setObjectName(objectName);
@@ -36,7 +36,7 @@ QPushButton* MakeFocusSink(QWidget* parent)
     b->setObjectName(QStringLiteral("Cmd4"));
     b->setGeometry(-200, -200, 10, 10);
     b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);   // takes the focus when told, never by Tab
+    b->setFocusPolicy(Qt::NoFocus); // takes the focus when told, never by Tab
     return b;
 }
 

@@ -9,8 +9,8 @@ class QWidget;
 namespace sauvnet {
 
 // Small builders shared by the forms, so that every window looks alike.
-QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& text,
-                        QStyle::StandardPixmap icon, const QString& toolTip = QString());
+QPushButton* MakeButton(QWidget* parent, const QString& objectName, const QString& text, QStyle::StandardPixmap icon,
+                        const QString& toolTip = QString());
 QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& text);
 // A read-only text box that shows a value the user does not edit.
 QLineEdit* MakeDisplayBox(QWidget* parent, const QString& objectName);

@@ -4,12 +4,12 @@
 #include "core/IniFile.h"
 #include "core/JobFile.h"
 #include "core/Paths.h"
-#include "widgets/ProgressFrame.h"
 #include "core/ServerSettings.h"
-#include "widgets/SingleInstance.h"
 #include "core/TitleFile.h"
-#include "widgets/Topmost.h"
 #include "transfer/RunStart.h"
+#include "widgets/ProgressFrame.h"
+#include "widgets/SingleInstance.h"
+#include "widgets/Topmost.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -49,7 +49,7 @@ bool MainFormBase::load()
         return false;
     }
     if (StartRun(m_state) == RunStart::NoServerSettings) {
-        m_prompter.inform(NoServerSettingsText, m_state.AppTitle, Prompter::Icon::Information);
+        m_prompter.inform(kNoServerSettingsText, m_state.AppTitle, Prompter::Icon::Information);
         unload();
         return false;
     }
@@ -73,7 +73,7 @@ bool MainFormBase::load()
 void MainFormBase::refuseStart(ProgramLock::Outcome lock)
 {
     if (lock == ProgramLock::Outcome::HeldElsewhere) {
-        m_prompter.inform(AlreadyRunningText, m_state.AppTitle, Prompter::Icon::Information);
+        m_prompter.inform(kAlreadyRunningText, m_state.AppTitle, Prompter::Icon::Information);
         setWindowTitle(QString());
         m_instance->activateOther(m_state.AppTitle);
     } else {
@@ -180,7 +180,10 @@ void MainFormBase::switchProgress(bool busy)
     m_progress->setActive(busy);
 }
 
-void MainFormBase::setStatus(const QString& text) { statusBar()->showMessage(text); }
+void MainFormBase::setStatus(const QString& text)
+{
+    statusBar()->showMessage(text);
+}
 
 void MainFormBase::setProgressLabel(int index, const QString& text)
 {
@@ -188,21 +191,30 @@ void MainFormBase::setProgressLabel(int index, const QString& text)
         m_progressLbl[index]->setText(text);
 }
 
-void MainFormBase::setCaption(const QString& text) { setWindowTitle(text); }
+void MainFormBase::setCaption(const QString& text)
+{
+    setWindowTitle(text);
+}
 
-void MainFormBase::setGauge(int percent) { m_gauge.set(percent); }
+void MainFormBase::setGauge(int percent)
+{
+    m_gauge.set(percent);
+}
 
 void MainFormBase::setBusy(bool busy)
 {
     if (busy)
-        m_state.Cancel.lower();   // each operation starts afresh
+        m_state.Cancel.lower(); // each operation starts afresh
     m_busy = busy;
     applyBusy(busy);
     QCoreApplication::processEvents();
     m_sinceYield.restart();
 }
 
-WorkflowPorts MainFormBase::ports() { return WorkflowPorts{m_state, *this, m_prompter, m_net, m_clock, m_timeouts}; }
+WorkflowPorts MainFormBase::ports()
+{
+    return WorkflowPorts{m_state, *this, m_prompter, m_net, m_clock, m_timeouts};
+}
 
 bool MainFormBase::runExclusive(const std::function<void()>& action)
 {
@@ -214,7 +226,10 @@ bool MainFormBase::runExclusive(const std::function<void()>& action)
     return true;
 }
 
-void MainFormBase::setTopmost(bool onTop) { sauvnet::SetTopmost(this, onTop); }
+void MainFormBase::setTopmost(bool onTop)
+{
+    sauvnet::SetTopmost(this, onTop);
+}
 
 void MainFormBase::yield()
 {

@@ -23,7 +23,8 @@ ProgressFrame::ProgressFrame(QWidget* parent) : QGroupBox(parent)
 {
     setObjectName(QStringLiteral("Cadre1"));
     setTitle(QStringLiteral("Progression"));
-    const QString titles[3] = {QStringLiteral("Envoyé :"), QStringLiteral("Temps restant :"), QStringLiteral("Débit :")};
+    const QString titles[3] = {QStringLiteral("Envoyé :"), QStringLiteral("Temps restant :"),
+                               QStringLiteral("Débit :")};
     auto* grid = new QGridLayout(this);
     grid->setColumnStretch(1, 1);
     grid->setHorizontalSpacing(12);
@@ -49,7 +50,10 @@ ProgressFrame::ProgressFrame(QWidget* parent) : QGroupBox(parent)
     setActive(false);
 }
 
-void ProgressFrame::setFirstTitle(const QString& text) { m_titles[0]->setText(text); }
+void ProgressFrame::setFirstTitle(const QString& text)
+{
+    m_titles[0]->setText(text);
+}
 
 void ProgressFrame::setActive(bool active)
 {

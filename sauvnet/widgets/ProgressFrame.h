@@ -15,7 +15,7 @@ public:
     explicit ProgressFrame(QWidget* parent = nullptr);
     QLabel* value(int index) const { return m_values[index]; }
     QLabel* title(int index) const { return m_titles[index]; }
-    void setFirstTitle(const QString& text);   // "Envoyé :" or "Reçu :"
+    void setFirstTitle(const QString& text); // "Envoyé :" or "Reçu :"
     // Shown with empty values while busy, hidden otherwise.
     void setActive(bool active);
     QPushButton* cancelButton() const { return m_cancel; }

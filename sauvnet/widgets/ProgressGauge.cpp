@@ -10,9 +10,9 @@ namespace sauvnet {
 namespace {
 constexpr int kLeft = 8;
 constexpr int kHeight = 20;
-constexpr int kTwipsPerPixel = 15;   // 96 dpi
+constexpr int kTwipsPerPixel = 15; // 96 dpi
 constexpr int kGapTwips = 100;
-}
+} // namespace
 
 void ProgressGauge::create(QWidget* parent, int top, int width)
 {

@@ -12,8 +12,8 @@ public:
     void create(QWidget* parent, int top, int width);
     // Places the bar under `frame` (its bottom + 100 twips), as wide as the frame.
     void createUnder(QWidget* parent, const QWidget* frame);
-    void set(int percent);     // no effect when there is no bar
-    void destroy();            // harmless when there is none
+    void set(int percent); // no effect when there is no bar
+    void destroy();        // harmless when there is none
     bool exists() const { return !m_bar.isNull(); }
     int value() const { return m_bar ? m_bar->value() : -1; }
 

@@ -19,7 +19,7 @@ QMessageBox::Icon toQt(Prompter::Icon icon)
     return QMessageBox::Information;
 }
 
-}
+} // namespace
 
 void QtPrompter::inform(const QString& text, const QString& title, Icon icon)
 {

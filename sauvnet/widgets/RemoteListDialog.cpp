@@ -18,7 +18,7 @@ namespace sauvnet {
 namespace {
 constexpr int kYieldEveryMs = 20;
 constexpr int kColumnWidths[DossierListModel::ColumnCount] = {100, 230, 230, 110, 90};
-}
+} // namespace
 
 RemoteListDialog::RemoteListDialog(RunState& state, Prompter& prompter, Connectivity& net, DossierListModel* model,
                                    QWidget* parent)
@@ -67,8 +67,8 @@ void RemoteListDialog::buildControls()
     });
 
     m_bouton[Ok] = MakeButton(this, QStringLiteral("Bouton0"), QStringLiteral("&OK   "), QStyle::SP_DialogOkButton);
-    m_bouton[Annuler] = MakeButton(this, QStringLiteral("Bouton1"), QStringLiteral("&Annuler"),
-                                   QStyle::SP_DialogCancelButton);
+    m_bouton[Annuler] =
+        MakeButton(this, QStringLiteral("Bouton1"), QStringLiteral("&Annuler"), QStyle::SP_DialogCancelButton);
     for (int i : {int(Ok), int(Annuler)}) {
         m_bouton[i]->setEnabled(false);
         m_bouton[i]->setMinimumWidth(110);

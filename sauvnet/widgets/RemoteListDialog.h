@@ -1,8 +1,8 @@
 #pragma once
 
-#include "transfer/DossierList.h"
-#include "store/FtpSession.h"
 #include "core/Ports.h"
+#include "store/FtpSession.h"
+#include "transfer/DossierList.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -82,7 +82,7 @@ private:
     QStatusBar* m_statBar = nullptr;
     QElapsedTimer m_sinceYield;
     bool m_activated = false;
-    bool m_reading = false;   // the list is being read: the window cannot be closed
+    bool m_reading = false; // the list is being read: the window cannot be closed
     bool m_waitCursor = false;
 };
 

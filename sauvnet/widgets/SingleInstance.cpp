@@ -19,15 +19,19 @@ SingleInstance::SingleInstance(const QString& programName, const QString& progra
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onConnection);
 }
 
-SingleInstance::~SingleInstance() { m_server.close(); }
+SingleInstance::~SingleInstance()
+{
+    m_server.close();
+}
 
 QString SingleInstance::messengerName(const QString& programName, const QString& programDir)
 {
     const QByteArray folder = ProgramLock::canonicalFolder(programDir).toUtf8();
-    const QString name = programName + u'-'
+    const QString name =
+        programName + u'-'
         + QString::fromLatin1(QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16));
 #ifdef Q_OS_WIN
-    return name;   // a pipe name; the user access option keeps other accounts out
+    return name; // a pipe name; the user access option keeps other accounts out
 #else
     // The user's runtime folder is the user's alone: nobody else can take the name first.
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

@@ -22,8 +22,8 @@ BackupStation::BackupStation(const FtpFixture& fixture) : fx(fixture)
 QMap<QString, QByteArray> BackupStation::sampleDossier()
 {
     QMap<QString, QByteArray> files;
-    for (const char* name : {"Dossier.dat", "Comp2024.dat", "Ecri2024.idx", "Comp2023.dat", "Guide.dat",
-                             "Immob.idx", "Banque.dat", "CptBloc1.dat", "Param.dat"})
+    for (const char* name : {"Dossier.dat", "Comp2024.dat", "Ecri2024.idx", "Comp2023.dat", "Guide.dat", "Immob.idx",
+                             "Banque.dat", "CptBloc1.dat", "Param.dat"})
         files.insert(QString::fromLatin1(name), QByteArray(name).repeated(40));
     files.insert(QStringLiteral("Intitule.dat"), "DUPONT\r\n");
     return files;
@@ -51,7 +51,10 @@ QMap<QString, QByteArray> BackupStation::dossierFiles() const
     return files;
 }
 
-QString BackupStation::dossierFolder() const { return program.file(QStringLiteral("P00123")); }
+QString BackupStation::dossierFolder() const
+{
+    return program.file(QStringLiteral("P00123"));
+}
 
 QStringList BackupStation::remoteNames() const
 {
@@ -64,7 +67,10 @@ QString BackupStation::remoteArchive() const
            + QStringLiteral(".zip");
 }
 
-bool BackupStation::tempZipExists() const { return QFile::exists(program.file(QStringLiteral("Temp.zip"))); }
+bool BackupStation::tempZipExists() const
+{
+    return QFile::exists(program.file(QStringLiteral("Temp.zip")));
+}
 
 void BackupStation::resetDoubles()
 {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "transfer/WorkflowPorts.h"
+#include "core/RunState.h"
 #include "store/Connectivity.h"
 #include "testsupport/FtpFixture.h"
 #include "testsupport/ManualClock.h"
 #include "testsupport/RecordingView.h"
-#include "core/RunState.h"
 #include "testsupport/ScriptedPrompter.h"
 #include "testsupport/TempDir.h"
+#include "transfer/WorkflowPorts.h"
 
 #include <QMap>
 
@@ -26,7 +26,7 @@ struct BackupStation {
     QString dossierFolder() const;
     // The names in the fixture's AGA folder of this dossier.
     QStringList remoteNames() const;
-    QString remoteArchive() const;   // local path of the backup on the fixture
+    QString remoteArchive() const; // local path of the backup on the fixture
     bool tempZipExists() const;
     // A fresh recording view and prompter, for a second action.
     void resetDoubles();

@@ -1,7 +1,7 @@
 #include "testsupport/transfer/BackupTestSteps.h"
 
-#include "transfer/SendDossier.h"
 #include "store/zip/ZipArchive.h"
+#include "transfer/SendDossier.h"
 
 #include <QDir>
 #include <QFile>

@@ -16,23 +16,25 @@
 
 namespace sauvnet {
 
-inline std::filesystem::path remotePath(const QString& folder, const QString& name)
+inline std::filesystem::path RemotePath(const QString& folder, const QString& name)
 {
-    return std::filesystem::path(folder.toStdString()) / toAnsi(name).toStdString();
+    return std::filesystem::path(folder.toStdString()) / ToAnsi(name).toStdString();
 }
 
-inline bool remoteExists(const QString& folder, const QString& name)
+inline bool RemoteExists(const QString& folder, const QString& name)
 {
-    return std::filesystem::exists(remotePath(folder, name));
+    return std::filesystem::exists(RemotePath(folder, name));
 }
 
 // A file of the FTP fixture's folder, named by its Windows-1252 bytes as the server keeps
 // them, `size` bytes long (sparse), optionally with a last write time.
-inline void placeRemote(const QString& folder, const QString& name, qint64 size = 10,
+inline void PlaceRemote(const QString& folder, const QString& name, qint64 size = 10,
                         const QDateTime& lastWrite = QDateTime())
 {
-    const std::filesystem::path path = remotePath(folder, name);
-    { std::ofstream out(path, std::ios::binary); }
+    const std::filesystem::path path = RemotePath(folder, name);
+    {
+        std::ofstream out(path, std::ios::binary);
+    }
     std::filesystem::resize_file(path, std::uintmax_t(size));
     if (lastWrite.isValid()) {
         const std::chrono::sys_seconds time{std::chrono::seconds{lastWrite.toSecsSinceEpoch()}};
@@ -42,7 +44,7 @@ inline void placeRemote(const QString& folder, const QString& name, qint64 size 
 
 // A dossier folder <parent>/<number> with Dossier.dat, and Intitule.dat holding
 // `titleFile` when given (Windows-1252).
-inline void makeLocalDossier(const QString& parent, const QString& number, std::optional<QString> titleFile)
+inline void MakeLocalDossier(const QString& parent, const QString& number, std::optional<QString> titleFile)
 {
     const QString folder = parent + QLatin1Char('/') + number;
     QDir().mkpath(folder);
@@ -50,12 +52,12 @@ inline void makeLocalDossier(const QString& parent, const QString& number, std::
     if (titleFile) {
         QFile f(folder + QStringLiteral("/Intitule.dat"));
         if (f.open(QIODevice::WriteOnly))
-            f.write(toAnsi(*titleFile));
+            f.write(ToAnsi(*titleFile));
     }
 }
 
 // Lets events run until `done` holds or `ms` passed.
-inline bool waitUntil(const std::function<bool()>& done, int ms = 10000)
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 10000)
 {
     QElapsedTimer timer;
     timer.start();

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "transfer/WorkflowPorts.h"
 #include "core/Codec.h"
+#include "core/RunState.h"
 #include "store/Connectivity.h"
+#include "store/zip/ZipArchive.h"
 #include "testsupport/FtpFixture.h"
 #include "testsupport/ManualClock.h"
-#include "core/RunState.h"
 #include "testsupport/TamponRecords.h"
 #include "testsupport/TempDir.h"
-#include "store/zip/ZipArchive.h"
 #include "testsupport/transfer/ListsTestSupport.h"
+#include "transfer/WorkflowPorts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -36,8 +36,8 @@ inline QByteArray SampleTampon(int entries = 40)
 {
     QByteArray bytes = TamponHeader();
     for (int i = 0; i < entries; ++i)
-        bytes += TamponRecord({.label = "ECRITURE " + QByteArray::number(i * 7919),
-                               .amount = QByteArray::number(i * 13.25, 'f', 2)});
+        bytes += TamponRecord(
+            {.label = "ECRITURE " + QByteArray::number(i * 7919), .amount = QByteArray::number(i * 13.25, 'f', 2)});
     return bytes;
 }
 
@@ -57,7 +57,7 @@ inline QByteArray TamponArchive(const QByteArray& tampon, const QString& passwor
 inline void PlaceRemote(const QString& folder, const QString& name, const QByteArray& bytes,
                         const QDateTime& lastWrite = kSent)
 {
-    const std::filesystem::path path = remotePath(folder, name);
+    const std::filesystem::path path = RemotePath(folder, name);
     {
         std::ofstream out(path, std::ios::binary);
         out.write(bytes.constData(), bytes.size());
@@ -82,7 +82,7 @@ struct Station {
     explicit Station(const FtpFixture& fx)
     {
         QDir(dir.path()).mkpath(QStringLiteral("programme"));
-        makeLocalDossier(dossiers(), kNum, kTitle);
+        MakeLocalDossier(dossiers(), kNum, kTitle);
         state.AppTitle = kAppTitle;
         state.ProgramDir = dir.file(QStringLiteral("programme"));
         state.DossierPath = dossiers() + QLatin1Char('/') + kNum + QLatin1Char('/');

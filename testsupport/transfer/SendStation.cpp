@@ -22,7 +22,10 @@ QByteArray SendStation::tamponBytes(int size)
     return bytes;
 }
 
-void SendStation::writeTampon(const QByteArray& bytes) const { program.write(QStringLiteral("Tampon.dat"), bytes); }
+void SendStation::writeTampon(const QByteArray& bytes) const
+{
+    program.write(QStringLiteral("Tampon.dat"), bytes);
+}
 
 QString SendStation::tamponArchive() const
 {

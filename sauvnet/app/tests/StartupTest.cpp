@@ -1,16 +1,16 @@
+#include "app/SauvnetMain.h"
 #include "core/IniFile.h"
 #include "core/JobFile.h"
-#include "widgets/MainFormBase.h"
 #include "core/RunState.h"
-#include "app/SauvnetMain.h"
-#include "testsupport/ScriptedPrompter.h"
 #include "core/ServerSettings.h"
+#include "testsupport/ScriptedPrompter.h"
 #include "testsupport/TempDir.h"
+#include "widgets/MainFormBase.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QTest>
 #include <QDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace sauvnet {
@@ -31,11 +31,15 @@ struct ProgramFolder {
     QString dossier() const { return dir.file("P00123") + QDir::separator(); }
     std::unique_ptr<MainFormBase> start(ScriptedPrompter& prompter) { return StartSauvnet(state, prompter); }
 };
-}
+} // namespace
 
 TEST(Startup, JobModeChoosesTheFormAndTitle)
 {
-    struct Case { QStringList job; const char* form; const char* title; };
+    struct Case {
+        QStringList job;
+        const char* form;
+        const char* title;
+    };
     const Case cases[] = {
         {{"1"}, "Sauvnet1Frm", "Envoi Bilvaron sur Internet - Version 2.08"},
         {{"2"}, "Sauvnet2Frm", "Réception Bilvaron sur Internet - Version 2.08"},
@@ -95,7 +99,7 @@ TEST(Startup, SecondInstanceIsRefused)
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == running.get(); }, 2000));
     running->close();
 
-    ScriptedPrompter afterwards;   // the folder is free again once the first has gone
+    ScriptedPrompter afterwards; // the folder is free again once the first has gone
     running.reset();
     EXPECT_TRUE(StartSauvnet(second, afterwards));
 }
@@ -117,7 +121,10 @@ TEST(Startup, AProgramFolderThatCannotBeLockedIsRefused)
 
 TEST(Startup, DestinationIsReadFromAndSavedToTheModesSection)
 {
-    struct Case { QString mode; QString section; };
+    struct Case {
+        QString mode;
+        QString section;
+    };
     for (const Case& c : {Case{"0", "General"}, Case{"1", "TamponDat"}, Case{"2", "TamponDat"}}) {
         ProgramFolder folder;
         const QString ini = folder.dir.file("Sauvnet.ini");

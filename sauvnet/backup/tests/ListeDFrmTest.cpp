@@ -1,14 +1,14 @@
 // The dossier list window, offscreen, against the FTP fixture.
-#include "store/Connectivity.h"
-#include "transfer/DossierListModel.h"
-#include "testsupport/FtpFixture.h"
 #include "backup/ListeDFrm.h"
-#include "testsupport/transfer/ListsTestSupport.h"
-#include "widgets/LocalStateIcons.h"
-#include "core/RunState.h"
 #include "backup/SauvnetFrm.h"
+#include "core/RunState.h"
+#include "store/Connectivity.h"
+#include "testsupport/FtpFixture.h"
 #include "testsupport/ScriptedPrompter.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/transfer/ListsTestSupport.h"
+#include "transfer/DossierListModel.h"
+#include "widgets/LocalStateIcons.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -35,11 +35,11 @@ struct ListSetup {
     explicit ListSetup(const QString& kind = QStringLiteral("rw")) : fx(FtpFixture::forTest(kind))
     {
         const QString folder = fx.agaFolder(kAga);
-        placeRemote(folder, QStringLiteral("S00003-ABSENT.zip"), 0);
-        placeRemote(folder, QStringLiteral("P00123-MARTIN SARL.zip"), 100);
-        placeRemote(folder, QStringLiteral("P00125-MARTIN, DUPONT.zip"), 2'500'000);
-        makeLocalDossier(local.path(), QStringLiteral("P00123"), QStringLiteral("MARTIN SARL"));
-        makeLocalDossier(local.path(), QStringLiteral("P00125"), QStringLiteral("MARTIN, DUPONT"));
+        PlaceRemote(folder, QStringLiteral("S00003-ABSENT.zip"), 0);
+        PlaceRemote(folder, QStringLiteral("P00123-MARTIN SARL.zip"), 100);
+        PlaceRemote(folder, QStringLiteral("P00125-MARTIN, DUPONT.zip"), 2'500'000);
+        MakeLocalDossier(local.path(), QStringLiteral("P00123"), QStringLiteral("MARTIN SARL"));
+        MakeLocalDossier(local.path(), QStringLiteral("P00125"), QStringLiteral("MARTIN, DUPONT"));
         fx.apply(state);
         state.AgaDest = kAga;
         state.DossierPath = local.path() + QStringLiteral("/P00001/");
@@ -56,7 +56,8 @@ struct OpenList {
     ListeDFrm form;
 
     explicit OpenList(RunState& state, std::function<void()> initialise = {})
-        : form(state, prompter, net, initialise ? std::move(initialise) : [this] { ++initialised; })
+        : form(
+            state, prompter, net, initialise ? std::move(initialise) : [this] { ++initialised; })
     {
         form.setTimeouts(FtpTimeouts{3, 3});
     }
@@ -64,7 +65,7 @@ struct OpenList {
     bool open()
     {
         form.show();
-        return waitUntil([this] { return form.bouton(ListeDFrm::Annuler)->isEnabled(); });
+        return WaitUntil([this] { return form.bouton(ListeDFrm::Annuler)->isEnabled(); });
     }
     int rowOf(const QString& number) const
     {
@@ -151,7 +152,7 @@ TEST(ListeDFrm, FillsOnceWithItsColumnsImagesAndCaption)
     EXPECT_NE(imageOf(LocalStateIcon(LocalState::OtherTitle)), imageOf(LocalStateIcon(LocalState::Absent)));
 
     // Later activations read nothing again.
-    placeRemote(setup.fx.agaFolder(kAga), QStringLiteral("P00200-LATE.zip"));
+    PlaceRemote(setup.fx.agaFolder(kAga), QStringLiteral("P00200-LATE.zip"));
     list.form.hide();
     list.form.show();
     QCoreApplication::processEvents();
@@ -177,10 +178,12 @@ TEST(ListeDFrm, KeepsTheServersOrderUntilAHeaderIsClicked)
                           QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
     };
     clickHeader(DossierListModel::Size);
-    EXPECT_EQ(list.numbersShown(), (QStringList{QStringLiteral("S00003"), QStringLiteral("P00123"), QStringLiteral("P00125")}));
+    EXPECT_EQ(list.numbersShown(),
+              (QStringList{QStringLiteral("S00003"), QStringLiteral("P00123"), QStringLiteral("P00125")}));
     clickHeader(DossierListModel::Size);
-    EXPECT_EQ(list.numbersShown(), (QStringList{QStringLiteral("P00125"), QStringLiteral("P00123"), QStringLiteral("S00003")}));
-    clickHeader(DossierListModel::Size);   // third click: the server's order again
+    EXPECT_EQ(list.numbersShown(),
+              (QStringList{QStringLiteral("P00125"), QStringLiteral("P00123"), QStringLiteral("S00003")}));
+    clickHeader(DossierListModel::Size); // third click: the server's order again
     EXPECT_EQ(list.numbersShown(), serverOrder);
 }
 
@@ -204,7 +207,7 @@ TEST(ListeDFrm, FailedConnectionLeavesAnEmptyListAndUsableButtons)
         if (c.badPassword)
             setup.state.FtpPassword = QStringLiteral("wrong");
         if (c.folderMissing)
-            setup.state.AgaDest = QStringLiteral("AGA99");   // the server has no such folder
+            setup.state.AgaDest = QStringLiteral("AGA99"); // the server has no such folder
         OpenList list(setup.state);
         list.net = ScriptedConnectivity(c.online, false);
         if (!c.online)
@@ -231,7 +234,7 @@ TEST(ListeDFrm, FailedConnectionLeavesAnEmptyListAndUsableButtons)
 TEST(ListeDFrm, ControlCharactersOfServerNamesAreShownReplaced)
 {
     ListSetup setup;
-    placeRemote(setup.fx.agaFolder(kAga), QStringLiteral("P00124-A\tB\x1b[2JC\x7f.zip"));
+    PlaceRemote(setup.fx.agaFolder(kAga), QStringLiteral("P00124-A\tB\x1b[2JC\x7f.zip"));
     OpenList list(setup.state);
     ASSERT_TRUE(list.open());
     const int row = list.rowOf(QStringLiteral("P00124"));
@@ -285,7 +288,7 @@ TEST(ListeDFrm, TwoThousandBackupsFillTheList)
     ListSetup setup;
     const QString folder = setup.fx.agaFolder(kAga);
     for (int i = 0; i < 2000; ++i)
-        placeRemote(folder, QStringLiteral("P%1-DOSSIER %1.zip").arg(i + 10000, 5, 10, QLatin1Char('0')), 4096 + i);
+        PlaceRemote(folder, QStringLiteral("P%1-DOSSIER %1.zip").arg(i + 10000, 5, 10, QLatin1Char('0')), 4096 + i);
     OpenList list(setup.state);
     ASSERT_TRUE(list.open());
     EXPECT_EQ(list.form.listFich()->model()->rowCount(), 2003);

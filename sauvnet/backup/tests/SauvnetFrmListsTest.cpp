@@ -1,9 +1,9 @@
 // The backup form's date, deletion and dossier list buttons, offscreen, against the FTP
 // fixture: a backup sent by one station, then found, chosen and restored by another.
-#include "testsupport/transfer/BackupTestSteps.h"
 #include "backup/ListeDFrm.h"
-#include "testsupport/transfer/ListsTestSupport.h"
 #include "backup/SauvnetFrm.h"
+#include "testsupport/transfer/BackupTestSteps.h"
+#include "testsupport/transfer/ListsTestSupport.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -31,10 +31,10 @@ void chooseInList(SauvnetFrm& form, const QString& number)
     QTimer::singleShot(0, &form, [&form, number] {
         auto* list = form.findChild<ListeDFrm*>();
         ASSERT_NE(list, nullptr);
-        if (!waitUntil([list] { return list->bouton(ListeDFrm::Ok)->isEnabled(); })) {
+        if (!WaitUntil([list] { return list->bouton(ListeDFrm::Ok)->isEnabled(); })) {
             ADD_FAILURE() << "the dossier list was not read in time";
             // The click that opened it returns; a list refuses to close while it reads.
-            waitUntil([list] { return list->close(); });
+            WaitUntil([list] { return list->close(); });
             return;
         }
         const QAbstractItemModel* model = list->listFich()->model();

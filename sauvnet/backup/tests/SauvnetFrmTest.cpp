@@ -1,13 +1,13 @@
 // The backup form offscreen: busy switching, the search button by AGA mode, the year and
 // transfer type lists, and the two transfer buttons driving their workflows.
-#include "testsupport/FtpFixture.h"
+#include "backup/SauvnetFrm.h"
 #include "core/IniFile.h"
 #include "core/JobFile.h"
-#include "widgets/ProgressFrame.h"
-#include "backup/SauvnetFrm.h"
-#include "testsupport/ScriptedPrompter.h"
 #include "core/ServerSettings.h"
+#include "testsupport/FtpFixture.h"
+#include "testsupport/ScriptedPrompter.h"
 #include "testsupport/TempDir.h"
+#include "widgets/ProgressFrame.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -69,7 +69,11 @@ struct BackupProgram {
             form.reset();
     }
     SauvnetFrm& frm() { return *form; }
-    template <class W> W* child(const QString& name) { return form->findChild<W*>(name); }
+    template <class W>
+    W* child(const QString& name)
+    {
+        return form->findChild<W*>(name);
+    }
     void chooseDestination(const QString& text)
     {
         QComboBox* cb = form->destCb();
@@ -78,7 +82,10 @@ struct BackupProgram {
     }
 };
 
-bool isYellow(QPushButton* b) { return b->styleSheet().contains(QStringLiteral("#ffff00")); }
+bool isYellow(QPushButton* b)
+{
+    return b->styleSheet().contains(QStringLiteral("#ffff00"));
+}
 
 } // namespace
 
@@ -98,7 +105,7 @@ TEST(SauvnetFrm, BusySwitchingShowsTheTransferLayout)
             EXPECT_EQ(f.cmd(i)->isHidden(), busy) << i;
         EXPECT_EQ(f.cmd(SauvnetFrm::RechercheDossiers)->isEnabled(), !busy);
         EXPECT_EQ(f.cmd(SauvnetFrm::About)->isEnabled(), !busy);
-        EXPECT_EQ(p.child<QProgressBar>("ProgressBar") != nullptr, busy);   // the gauge exists only while busy
+        EXPECT_EQ(p.child<QProgressBar>("ProgressBar") != nullptr, busy); // the gauge exists only while busy
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(p.child<QLabel>(QString("ProgressLbl%1").arg(i))->isHidden(), !busy);
             EXPECT_EQ(p.child<QLabel>(QString("LblTitre%1").arg(i))->isHidden(), !busy);
@@ -126,9 +133,13 @@ TEST(SauvnetFrm, BusySwitchingShowsTheTransferLayout)
 
 TEST(SauvnetFrm, SearchButtonFollowsTheAgaRights)
 {
-    struct Case { const char* mode; const char* dest; bool shown; };
+    struct Case {
+        const char* mode;
+        const char* dest;
+        bool shown;
+    };
     const Case cases[] = {
-        {"", "HorsAGA", false}, {"", "AGA44", false},     {"44", "AGA44", true}, {"44", "AGA28", false},
+        {"", "HorsAGA", false},   {"", "AGA44", false},    {"44", "AGA44", true}, {"44", "AGA28", false},
         {"44", "HorsAGA", false}, {"-1", "HorsAGA", true}, {"-1", "AGA10", true},
     };
     for (const Case& c : cases) {
@@ -147,13 +158,16 @@ TEST(SauvnetFrm, YearListAndJobYear)
     QStringList years;
     for (int i = 0; i < 6; ++i)
         years << QString::number(year - i);
-    struct Case { QString job; QString selected; };
+    struct Case {
+        QString job;
+        QString selected;
+    };
     const Case cases[] = {
         {QString::number(year - 2), QString::number(year - 2)},
         {QString::number(year - 5), QString::number(year - 5)},
         {QString::number(year - 6), years.first()},
         {"", years.first()},
-        {" " + QString::number(year - 1), years.first()},   // exact text only
+        {" " + QString::number(year - 1), years.first()}, // exact text only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.job.toStdString());
@@ -174,7 +188,11 @@ TEST(SauvnetFrm, TransferTypesFollowTheRemoteDossierIndex)
 {
     BackupProgram p;
     ASSERT_TRUE(p.form);
-    struct Case { int index; QStringList types; QString selected; };
+    struct Case {
+        int index;
+        QStringList types;
+        QString selected;
+    };
     const QStringList all{"Dossier complet", "Année comptable + Annexes", "Année comptable", "Eléments annexes"};
     const Case cases[] = {{0, all, all[1]}, {3, {"Dossier complet"}, "Dossier complet"}, {0, all, all[1]}};
     for (const Case& c : cases) {
@@ -196,7 +214,12 @@ TEST(SauvnetFrm, TransferButtonsRunTheirWorkflowWhileBusy)
     BackupProgram p(QString(), QString(), &fx);
     ASSERT_TRUE(p.form);
     SauvnetFrm& f = p.frm();
-    struct Case { int button; QString firstTitle; int boxes; QString status; };
+    struct Case {
+        int button;
+        QString firstTitle;
+        int boxes;
+        QString status;
+    };
     const Case cases[] = {
         {SauvnetFrm::Envoyer, "Envoyé :", 1, "Envoi terminé."},
         {SauvnetFrm::Recevoir, "Reçu :", 3, "Réception terminé."},
@@ -217,7 +240,7 @@ TEST(SauvnetFrm, TransferButtonsRunTheirWorkflowWhileBusy)
         if (c.button == SauvnetFrm::Recevoir)
             p.prompter.answer(true).answer(true);
         p.prompter.expectInfo();
-        f.typeTrfCb()->setCurrentIndex(0);   // the dossier holds no year file
+        f.typeTrfCb()->setCurrentIndex(0); // the dossier holds no year file
         f.cmd(c.button)->click();
         EXPECT_EQ(seen, c.boxes);
         EXPECT_EQ(p.form->statusBar()->currentMessage(), c.status);
@@ -240,7 +263,7 @@ TEST(SauvnetFrm, TransferButtonsRunTheirWorkflowWhileBusy)
 
 TEST(SauvnetFrm, CancelDuringAnUploadStopsItAndKeepsThePreviousBackup)
 {
-    const FtpFixture fx = FtpFixture::forTest("slow", "frmcancel");   // 16 KB/s: the upload lasts seconds
+    const FtpFixture fx = FtpFixture::forTest("slow", "frmcancel"); // 16 KB/s: the upload lasts seconds
     BackupProgram p(QString(), QString(), &fx);
     ASSERT_TRUE(p.form);
     QByteArray noise(160 * 1024, Qt::Uninitialized);

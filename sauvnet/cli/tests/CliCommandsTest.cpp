@@ -1,9 +1,9 @@
 // sauvnet-cli run as a scheduler would run it (no terminal) against the FTP fixture.
 #include "cli/tests/CliStation.h"
-#include "testsupport/Fifo.h"
 #include "core/ProgramLock.h"
-#include "transfer/TamponFile.h"
+#include "testsupport/Fifo.h"
 #include "testsupport/TamponRecords.h"
+#include "transfer/TamponFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,11 +21,16 @@ const QString kNoBackup = QStringLiteral("Aucune sauvegarde présente sur Intern
 
 QStringList dossierArgs(const CliStation& s, const QString& title = QStringLiteral("DUPONT"))
 {
-    return {QStringLiteral("--dossier"), s.dossierFolder(), QStringLiteral("--numero"), QStringLiteral("P00123"),
-            QStringLiteral("--intitule"), title, QStringLiteral("--aga"), QStringLiteral("AGA28")};
+    return {QStringLiteral("--dossier"),  s.dossierFolder(),
+            QStringLiteral("--numero"),   QStringLiteral("P00123"),
+            QStringLiteral("--intitule"), title,
+            QStringLiteral("--aga"),      QStringLiteral("AGA28")};
 }
 
-QStringList backupArgs(const CliStation& s) { return QStringList{QStringLiteral("sauvegarder")} + dossierArgs(s); }
+QStringList backupArgs(const CliStation& s)
+{
+    return QStringList{QStringLiteral("sauvegarder")} + dossierArgs(s);
+}
 
 QStringList restoreArgs(const CliStation& s, const QStringList& more, const QString& title = QStringLiteral("DUPONT"))
 {
@@ -104,7 +109,7 @@ TEST(CliBackup, DateAndDeletionFollowTheBackupOfTheDestination)
         const char* what;
         QStringList args;
         int exitCode;
-        QString text;   // the start of standard output on success, a part of standard error on failure
+        QString text; // the start of standard output on success, a part of standard error on failure
     };
     const Step steps[] = {
         {"date before any backup", date, 1, kNoBackup},
@@ -175,8 +180,9 @@ TEST(CliLists, AListThatCannotBeReadExitsWithOneAndTheReason)
         for (const char* command : {"liste", "tampon-liste"}) {
             SCOPED_TRACE(std::string(c.what) + " / " + command);
             const CliStation s(c.kind);
-            for (int i = 0; i < 40; ++i)   // a listing far longer than what the cut lets through
-                s.putRemote(QStringLiteral("AGA28"), QStringLiteral("P%1-NOM-tp.zip").arg(i, 5, 10, QLatin1Char('0')), 10);
+            for (int i = 0; i < 40; ++i) // a listing far longer than what the cut lets through
+                s.putRemote(QStringLiteral("AGA28"), QStringLiteral("P%1-NOM-tp.zip").arg(i, 5, 10, QLatin1Char('0')),
+                            10);
             const CliResult r = s.run({QString::fromLatin1(command), QStringLiteral("--aga"), c.aga});
             EXPECT_EQ(r.exitCode, 1);
             EXPECT_EQ(r.out, QString());
@@ -189,7 +195,8 @@ TEST(CliLists, AListThatCannotBeReadExitsWithOneAndTheReason)
         s.writeIni("[General]\r\nDossierFTP=AGA00/../../x\r\n[TamponDat]\r\nDossierFTP=AGA00/../../x\r\n");
         const CliResult r = s.run({QString::fromLatin1(command)});
         EXPECT_EQ(r.exitCode, 1);
-        EXPECT_TRUE(r.err.startsWith(QStringLiteral("Le destinataire enregistré dans Sauvnet.ini (DossierFTP) est invalide")))
+        EXPECT_TRUE(
+            r.err.startsWith(QStringLiteral("Le destinataire enregistré dans Sauvnet.ini (DossierFTP) est invalide")))
             << r.err.toStdString();
     }
 }
@@ -225,7 +232,7 @@ TEST(CliTampon, SendReceiveWithAndWithoutErasingThenView)
     const QByteArray tampon = sampleTampon();
     const QString exported = s.program.write(QStringLiteral("export/tampon-export.dat"), tampon);
     const QStringList dossier = {QStringLiteral("--numero"), QStringLiteral("P00123"), QStringLiteral("--intitule"),
-                                 QStringLiteral("DUPONT"), QStringLiteral("--aga"), QStringLiteral("AGA10")};
+                                 QStringLiteral("DUPONT"),   QStringLiteral("--aga"),  QStringLiteral("AGA10")};
     const QStringList remote = {QStringLiteral("P00123-DUPONT-tp.zip")};
 
     expectSuccess(s.run(QStringList{"tampon-envoyer", "--fichier", exported} + dossier),
@@ -287,7 +294,8 @@ TEST(CliTampon, ViewRefusesWhatCannotBeATamponFile)
     std::filesystem::resize_file(QFile::encodeName(large).toStdString(), std::uintmax_t(kTamponFileCap));
     const CliResult r = CliStation::runBare({QStringLiteral("tampon-voir"), large});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("32767 écritures dans le fichier Tampon.dat"))) << r.out.right(300).toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("32767 écritures dans le fichier Tampon.dat")))
+        << r.out.right(300).toStdString();
 }
 
 TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
@@ -304,36 +312,60 @@ TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
     const auto backedUp = [](const CliStation& s) { ASSERT_EQ(s.run(backupArgs(s)).exitCode, 0); };
     const QString rw = QStringLiteral("rw");
     const Case cases[] = {
-        {"no dossier in the folder", rw, {},
+        {"no dossier in the folder",
+         rw,
+         {},
          [](const CliStation& s) { QFile::remove(s.program.file(QStringLiteral("compta/P00123/Dossier.dat"))); },
-         backupArgs, {"Le Dossier Bilvaron 'P00123-DUPONT' est introuvable !"}},
+         backupArgs,
+         {"Le Dossier Bilvaron 'P00123-DUPONT' est introuvable !"}},
         {"login refused", rw, QStringLiteral("wrong"), nothing, backupArgs, {"Connection au site impossible."}},
         {"read-only server", QStringLiteral("ro"), {}, nothing, backupArgs, {"Erreur pendant l'envoi du fichier."}},
-        {"no server settings", rw, {},
-         [](const CliStation& s) { QFile::remove(s.program.file(QStringLiteral("Sauvnet.cfg"))); }, backupArgs,
+        {"no server settings",
+         rw,
+         {},
+         [](const CliStation& s) { QFile::remove(s.program.file(QStringLiteral("Sauvnet.cfg"))); },
+         backupArgs,
          {"Fichier de configuration absent !"}},
-        {"year not in the backup", rw, {}, backedUp,
-         [](const CliStation& s) { return restoreArgs(s, {"--type", "annee", "--annee", "2019"}); },
+        {"year not in the backup",
+         rw,
+         {},
+         backedUp,
+         [](const CliStation& s) {
+             return restoreArgs(s, {"--type", "annee", "--annee", "2019"});
+         },
          {"Aucune année 2019 à réceptionner !", "Erreur pendant la réception du fichier."}},
-        {"backup of another dossier under this name", rw, {},
+        {"backup of another dossier under this name",
+         rw,
+         {},
          [backedUp](const CliStation& s) {
              backedUp(s);
              const QString folder = s.fx.agaFolder(QStringLiteral("AGA28"));
              QFile::rename(folder + "/P00123-DUPONT.zip", folder + "/P00123-DURAND.zip");
          },
-         [](const CliStation& s) { return restoreArgs(s, {"--type", "complet"}, QStringLiteral("DURAND")); },
+         [](const CliStation& s) {
+             return restoreArgs(s, {"--type", "complet"}, QStringLiteral("DURAND"));
+         },
          {"L'intitulé du dossier reçu ne correspond pas à celui attendu !\n\nIntitulé : DUPONT"}},
-        {"no Tampon archive", rw, {}, nothing,
+        {"no Tampon archive",
+         rw,
+         {},
+         nothing,
          [](const CliStation& s) {
              return QStringList{"tampon-recevoir", "--vers", s.program.path(), "--oui"} + dossierOnServer();
          },
          {"Aucun fichier Tampon.dat présent sur Internet !", "Aucun fichier Tampon.dat sur Internet."}},
-        {"no Tampon file to send", rw, {}, nothing,
+        {"no Tampon file to send",
+         rw,
+         {},
+         nothing,
          [](const CliStation& s) {
              return QStringList{"tampon-envoyer", "--fichier", s.program.file("absent.dat")} + dossierOnServer();
          },
          {"Le Fichier Tampon.dat est introuvable !"}},
-        {"reception into a missing folder", rw, {}, nothing,
+        {"reception into a missing folder",
+         rw,
+         {},
+         nothing,
          [](const CliStation& s) {
              return QStringList{"tampon-recevoir", "--vers", s.program.file("absent"), "--oui"} + dossierOnServer();
          },
@@ -373,7 +405,8 @@ TEST(CliFailures, AProgramFolderInUseOrThatCannotBeLockedIsRefused)
         {"through a symbolic link", elsewhere.file(QStringLiteral("lien")), inUse},
         {"no folder to lock", absent,
          QStringLiteral("Impossible de verrouiller le dossier du programme %1 : vérifiez qu'il existe et que vous "
-                        "pouvez y écrire.\n").arg(absent)},
+                        "pouvez y écrire.\n")
+             .arg(absent)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -389,11 +422,12 @@ TEST(CliUsage, TheBinaryExitsWithTwoOnUsageErrorsAndZeroOnHelp)
     struct Case {
         QStringList args;
         int exitCode;
-        QString text;   // in standard error for 2, in standard output for 0
+        QString text; // in standard error for 2, in standard output for 0
     };
     const Case cases[] = {
         {{}, 2, "sauvnet-cli : commande manquante"},
-        {{"restaurer", "--dossier", "d", "--numero", "P00123", "--intitule", "T"}, 2,
+        {{"restaurer", "--dossier", "d", "--numero", "P00123", "--intitule", "T"},
+         2,
          "confirmation impossible sans terminal : ajoutez --oui"},
         {{"tampon-voir", "a", "b"}, 2, "argument inattendu : b"},
         {{"--help"}, 0, "Usage : sauvnet-cli COMMANDE [OPTIONS]"},

@@ -17,7 +17,9 @@ namespace {
 
 bool uploadStarted(const QString& folder)
 {
-    return !QDir(folder).entryList({QStringLiteral("~P00123-DUPONT.zip.*.envoi")}, QDir::Files | QDir::Hidden).isEmpty();
+    return !QDir(folder)
+                .entryList({QStringLiteral("~P00123-DUPONT.zip.*.envoi")}, QDir::Files | QDir::Hidden)
+                .isEmpty();
 }
 
 } // namespace
@@ -26,7 +28,7 @@ TEST(CliInterrupt, SignalDuringAnUploadStopsItAndKeepsThePreviousBackup)
 {
     for (int signal : {SIGINT, SIGTERM}) {
         SCOPED_TRACE(signal);
-        const CliStation s(QStringLiteral("slow"));   // 16 KB/s: the upload lasts seconds
+        const CliStation s(QStringLiteral("slow")); // 16 KB/s: the upload lasts seconds
         auto files = CliStation::sampleDossier();
         QByteArray noise(160 * 1024, Qt::Uninitialized);
         for (char& c : noise)

@@ -2,15 +2,15 @@
 // command it is.
 #include "cli/tests/CliStation.h"
 
-#include "testsupport/ChildProcess.h"
-#include "store/zip/StagingFolder.h"
 #include "core/ProgramFiles.h"
+#include "store/zip/StagingFolder.h"
 #include "store/zip/ZipArchive.h"
+#include "testsupport/ChildProcess.h"
 
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace sauvnet {
 
@@ -28,8 +28,9 @@ TEST(CliRecovery, NextRunCompletesARestoreKilledWhilePlacingItsFiles)
     for (auto it = files.begin(); it != files.end(); ++it)
         source.write(it.key(), it.value());
     const QString archive = s.program.file(QStringLiteral("Temp.zip"));
-    ASSERT_EQ(ZipAdd(archive, source.file(QStringLiteral("*.*")), QStringLiteral("k"), ZipEncryption::Traditional).status,
-              ZipStatus::Ok);
+    ASSERT_EQ(
+        ZipAdd(archive, source.file(QStringLiteral("*.*")), QStringLiteral("k"), ZipEncryption::Traditional).status,
+        ZipStatus::Ok);
     auto older = files;
     for (auto it = older.begin(); it != older.end(); ++it)
         it.value() = "older " + it.key().toUtf8();
@@ -46,13 +47,14 @@ TEST(CliRecovery, NextRunCompletesARestoreKilledWhilePlacingItsFiles)
                == ZipStatus::Ok;
     });
     ASSERT_EQ(died, std::nullopt);
-    ASSERT_NE(s.dossierFiles(), files);   // half restored, half older
+    ASSERT_NE(s.dossierFiles(), files); // half restored, half older
 
     s.run(kDate);
     EXPECT_EQ(s.dossierFiles(), files);
     EXPECT_FALSE(QFile::exists(ProgramFiles{s.program.path()}.restoreJournal()));
     EXPECT_FALSE(QFile::exists(archive));
-    EXPECT_EQ(QDir(s.program.file(QStringLiteral("compta"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+    EXPECT_EQ(QDir(s.program.file(QStringLiteral("compta")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"P00123"});
 }
 
@@ -70,8 +72,9 @@ TEST(CliRecovery, BackupLeftUnderItsSetAsideNameIsPutBackAndSaid)
                               folder + QStringLiteral("/~P00123-DUPONT.zip.poste-4242-1f.ancien")));
     const CliResult r = s.run(kDate);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.startsWith(QStringLiteral("Le fichier P00123-DUPONT.zip, laissé de côté par un envoi interrompu, a "
-                                                "été remis en place sur Internet.")))
+    EXPECT_TRUE(
+        r.out.startsWith(QStringLiteral("Le fichier P00123-DUPONT.zip, laissé de côté par un envoi interrompu, a "
+                                        "été remis en place sur Internet.")))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Dernière sauvegarde Internet")));
     EXPECT_EQ(s.remoteNames(QStringLiteral("AGA28")), QStringList{"P00123-DUPONT.zip"});

@@ -38,8 +38,8 @@ QMap<QString, QByteArray> filesOf(const QString& folder)
 
 CliStation::CliStation(const QString& kind, const QString& password) : fx(FtpFixture::forTest(kind, shortTag()))
 {
-    const auto cfg = EncodeServerSettings(
-        {fx.server, fx.user, password.isEmpty() ? fx.password : password, QStringLiteral("KEY")});
+    const auto cfg =
+        EncodeServerSettings({fx.server, fx.user, password.isEmpty() ? fx.password : password, QStringLiteral("KEY")});
     EXPECT_TRUE(cfg.has_value());
     if (cfg)
         program.write(QStringLiteral("Sauvnet.cfg"), *cfg);
@@ -71,13 +71,16 @@ CliResult CliStation::runBare(const QStringList& args)
     return result;
 }
 
-void CliStation::writeIni(const QByteArray& text) const { program.write(QStringLiteral("Sauvnet.ini"), text); }
+void CliStation::writeIni(const QByteArray& text) const
+{
+    program.write(QStringLiteral("Sauvnet.ini"), text);
+}
 
 QMap<QString, QByteArray> CliStation::sampleDossier()
 {
     QMap<QString, QByteArray> files;
-    for (const char* name : {"Dossier.dat", "Comp2024.dat", "Ecri2024.idx", "Comp2023.dat", "Guide.dat",
-                             "Banque.dat", "Param.dat"})
+    for (const char* name :
+         {"Dossier.dat", "Comp2024.dat", "Ecri2024.idx", "Comp2023.dat", "Guide.dat", "Banque.dat", "Param.dat"})
         files.insert(QString::fromLatin1(name), QByteArray(name).repeated(40));
     files.insert(QStringLiteral("Intitule.dat"), "DUPONT\r\n");
     return files;
@@ -89,7 +92,10 @@ void CliStation::writeDossier(const QMap<QString, QByteArray>& files) const
         program.write(QStringLiteral("compta/P00123/") + it.key(), it.value());
 }
 
-QMap<QString, QByteArray> CliStation::dossierFiles() const { return filesOf(dossierFolder()); }
+QMap<QString, QByteArray> CliStation::dossierFiles() const
+{
+    return filesOf(dossierFolder());
+}
 
 QStringList CliStation::remoteNames(const QString& aga) const
 {

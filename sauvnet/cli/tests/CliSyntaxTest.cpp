@@ -1,6 +1,6 @@
 // The command line, read in-process: usage errors end with 2 before any work.
-#include "cli/CliMain.h"
 #include "cli/CliSyntax.h"
+#include "cli/CliMain.h"
 
 #include <QBuffer>
 #include <gtest/gtest.h>

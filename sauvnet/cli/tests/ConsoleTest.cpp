@@ -84,8 +84,8 @@ TEST(ConsoleView, TerminalShowsStepsAndOneLiveProgressLine)
         {"terminal", true,
          "Envoi du fichier en cours ...\n" + erase
              + QStringLiteral("Envoyé : 10%  (1 Ko de 10 Ko)  Temps restant : N/A  Débit : N/A").toUtf8() + erase
-             + QStringLiteral("Envoyé : 90%  (9 Ko de 10 Ko)  Temps restant : 1 s  Débit : 3,0 Ko/s").toUtf8()
-             + erase + QStringLiteral("Envoi terminé.\n").toUtf8()},
+             + QStringLiteral("Envoyé : 90%  (9 Ko de 10 Ko)  Temps restant : 1 s  Débit : 3,0 Ko/s").toUtf8() + erase
+             + QStringLiteral("Envoi terminé.\n").toUtf8()},
         {"no terminal", false, ""},
     };
     for (const Case& c : cases) {
@@ -98,7 +98,7 @@ TEST(ConsoleView, TerminalShowsStepsAndOneLiveProgressLine)
         view.setProgressLabel(1, QStringLiteral("N/A"));
         view.setProgressLabel(2, QStringLiteral("N/A"));
         view.setProgressLabel(0, QStringLiteral("10%  (1 Ko de 10 Ko)"));
-        view.setProgressLabel(0, QStringLiteral("50%  (5 Ko de 10 Ko)"));   // within the redraw interval
+        view.setProgressLabel(0, QStringLiteral("50%  (5 Ko de 10 Ko)")); // within the redraw interval
         clock.advance(3);
         view.setProgressLabel(2, QStringLiteral("3,0 Ko/s"));
         view.setProgressLabel(1, QStringLiteral("1 s"));

@@ -52,7 +52,7 @@ TEST(Cipher, PassIsItsOwnInverseAndRestartsWithTheKey)
     EXPECT_EQ(enciphered.size(), plain.size());
     EXPECT_NE(enciphered, plain);
 
-    first.doXor();   // the stream continues: no way back without the key
+    first.doXor(); // the stream continues: no way back without the key
     EXPECT_NE(first.text(), plain);
 
     Cipher second;
@@ -65,7 +65,7 @@ TEST(Cipher, PassIsItsOwnInverseAndRestartsWithTheKey)
     second.setText({});
     second.doXor();
     EXPECT_TRUE(second.text().isEmpty());
-    second.setText(plain);   // the empty pass took nothing from the stream
+    second.setText(plain); // the empty pass took nothing from the stream
     second.doXor();
     EXPECT_EQ(second.text(), enciphered);
 }
@@ -122,7 +122,7 @@ TEST(ServerSettings, LoadFromTheProgramFolder)
     const auto loaded = LoadServerSettings(ProgramFiles{dir.path()}.serverSettings());
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->zipKey, "z");
-    EXPECT_FALSE(LoadServerSettings(dir.path()));   // a folder is not a settings file
+    EXPECT_FALSE(LoadServerSettings(dir.path())); // a folder is not a settings file
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Every file the programs write: a disk that takes only part of it is a failure, and the
 // file it was to replace stays as it was, with nothing left beside it.
+#include "core/DurableFile.h"
 #include "core/AnsiLines.h"
 #include "testsupport/ChildProcess.h"
-#include "core/DurableFile.h"
 #include "testsupport/TempDir.h"
 
 #include <QDir>
@@ -29,8 +29,7 @@ TEST(DurableFile, WriteCutByAFullDiskFailsAndKeepsTheOldFile)
          [](const TempDir& d) { return WriteAnsiLines(d.file("Target"), QStringList(20, QStringLiteral("ligne"))); },
          false},
         {"a whole file", 4096, [&](const TempDir& d) { return WriteFileDurably(d.file("Target"), big); }, false},
-        {"a copy", 4096,
-         [](const TempDir& d) { return CopyFileDurably(d.file("Source"), d.file("Target")); }, false},
+        {"a copy", 4096, [](const TempDir& d) { return CopyFileDurably(d.file("Source"), d.file("Target")); }, false},
         {"a copy that fits", 1 << 20,
          [](const TempDir& d) { return CopyFileDurably(d.file("Source"), d.file("Target")); }, true},
     };

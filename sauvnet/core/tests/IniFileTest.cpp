@@ -28,16 +28,11 @@ TEST(ReadIni, WindowsRules)
         const char* key;
         QString value;
     } const cases[] = {
-        {"General", "DossierFTP", "AGA28"},
-        {"general", "dossierftp", "AGA28"},
-        {"General", "AGAMode", "28"},
-        {"TamponDat", "DossierFTP", "AGA10"},
-        {"TamponDat", "Quoted", " a b "},
-        {"TamponDat", "orphan line", ""},
-        {"TamponDat", "ModeCopy", ""},
-        {"Absent", "DossierFTP", ""},
-        {"TamponDat", "CAFÉ", "crème"},
-        {"General", "", QStringLiteral("DossierFTP") + QChar(0) + "AGAMode"},
+        {"General", "DossierFTP", "AGA28"}, {"general", "dossierftp", "AGA28"},
+        {"General", "AGAMode", "28"},       {"TamponDat", "DossierFTP", "AGA10"},
+        {"TamponDat", "Quoted", " a b "},   {"TamponDat", "orphan line", ""},
+        {"TamponDat", "ModeCopy", ""},      {"Absent", "DossierFTP", ""},
+        {"TamponDat", "CAFÉ", "crème"},     {"General", "", QStringLiteral("DossierFTP") + QChar(0) + "AGAMode"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadIni(ini, c.section, QString::fromUtf8(c.key)), c.value) << c.section << "/" << c.key;

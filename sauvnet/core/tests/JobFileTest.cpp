@@ -1,5 +1,5 @@
-#include "core/AgaCodes.h"
 #include "core/JobFile.h"
+#include "core/AgaCodes.h"
 #include "core/TitleFile.h"
 
 #include "testsupport/TempDir.h"
@@ -13,7 +13,7 @@ namespace {
 TEST(ReadJobMode, FirstLineAsWholeNumber)
 {
     struct Case {
-        QByteArray content;   // empty name = no job file
+        QByteArray content; // empty name = no job file
         long long mode;
     } const cases[] = {
         {"1\r\nC:\\PROG\\EXP\r\nP00123\r\nTitre\r\n", 1},
@@ -83,8 +83,8 @@ TEST(WriteTitleFile, OneAnsiLineReplacingTheOldFile)
 
 TEST(AgaCodes, ListAndDisplay)
 {
-    EXPECT_EQ(AgaCodeList(), QStringList({"HorsAGA", "AGA10", "AGA28", "AGA29", "AGA34", "AGA37",
-                                          "AGA44", "AGA45", "AGA49", "AGA56", "AGA64"}));
+    EXPECT_EQ(AgaCodeList(), QStringList({"HorsAGA", "AGA10", "AGA28", "AGA29", "AGA34", "AGA37", "AGA44", "AGA45",
+                                          "AGA49", "AGA56", "AGA64"}));
     EXPECT_EQ(AgaDisplayText("AGA00"), "HorsAGA");
     EXPECT_EQ(AgaDisplayText("AGA28"), "AGA28");
     EXPECT_EQ(AgaDisplayText("AGA99"), "AGA99");
@@ -95,7 +95,7 @@ TEST(AgaCodes, ListAndDisplay)
 TEST(StoredAgaDest, TakesOnlyWhatAgaAccepts)
 {
     const struct {
-        QByteArray stored;   // empty: no key
+        QByteArray stored; // empty: no key
         std::optional<QString> dest;
     } cases[] = {
         {"", QStringLiteral("AGA00")},
@@ -110,7 +110,8 @@ TEST(StoredAgaDest, TakesOnlyWhatAgaAccepts)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored.constData());
         TempDir dir;
-        const QString ini = dir.write("Sauvnet.ini", c.stored.isEmpty() ? "" : "[General]\r\nDossierFTP=" + c.stored + "\r\n");
+        const QString ini =
+            dir.write("Sauvnet.ini", c.stored.isEmpty() ? "" : "[General]\r\nDossierFTP=" + c.stored + "\r\n");
         EXPECT_EQ(StoredAgaDest(ini, "General"), c.dest);
         EXPECT_EQ(AgaCodeOf(QString::fromLatin1(c.stored)).has_value(), c.dest.has_value() && !c.stored.isEmpty());
     }
@@ -119,7 +120,7 @@ TEST(StoredAgaDest, TakesOnlyWhatAgaAccepts)
 TEST(AgaRightsGranted, ModeTable)
 {
     struct Case {
-        QByteArray ini;   // empty: no settings file
+        QByteArray ini; // empty: no settings file
         const char* dest;
         bool granted;
     } const cases[] = {

@@ -24,10 +24,13 @@ struct Start {
     const char* what;
     std::function<QString(const TempDir&)> folder;
     QProcessEnvironment env;
-    QStringList wrapper;   // a command that runs the probe, e.g. under another account
+    QStringList wrapper; // a command that runs the probe, e.g. under another account
 };
 
-QString direct(const TempDir& dir) { return dir.file("prog"); }
+QString direct(const TempDir& dir)
+{
+    return dir.file("prog");
+}
 
 QString throughLink(const TempDir& dir)
 {
@@ -105,7 +108,7 @@ TEST(ProgramLock, TwoRunsStartedTogetherNeverBothRun)
                 EXPECT_TRUE(code == 0 || code == 1) << code;
             refused += int(codes.count(1));
         }
-        EXPECT_GT(refused, 0);   // the runs did overlap, and the lock told them apart
+        EXPECT_GT(refused, 0); // the runs did overlap, and the lock told them apart
     }
 }
 
@@ -170,8 +173,9 @@ TEST(ProgramLock, AnAccountThatCannotWriteTheFolderCannotHoldItsRunsBack)
         if (existing)
             QFile::setPermissions(dir.write(QStringLiteral("Sauvnet.lock"), {}), QFileDevice::Permissions(0x6644));
         QProcess intruder;
-        intruder.start(other.first(), other.mid(1) + QStringList{QStringLiteral(LOCK_PROBE), dir.path(),
-                                                                 QString::number(kDeadlineMs)});
+        intruder.start(other.first(),
+                       other.mid(1)
+                           + QStringList{QStringLiteral(LOCK_PROBE), dir.path(), QString::number(kDeadlineMs)});
         ASSERT_TRUE(intruder.waitForFinished(kDeadlineMs));
         EXPECT_EQ(intruder.exitCode(), 4);
         EXPECT_TRUE(ProgramLock(dir.path(), QStringLiteral("Sauvnet")).taken());

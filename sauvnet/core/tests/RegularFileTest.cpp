@@ -1,8 +1,8 @@
 // Files of the program and dossier folders that are no plain files, or far too large.
+#include "core/RegularFile.h"
 #include "core/AnsiLines.h"
 #include "core/IniFile.h"
 #include "core/JobFile.h"
-#include "core/RegularFile.h"
 #include "core/ProgramFiles.h"
 #include "core/ServerSettings.h"
 
@@ -63,14 +63,18 @@ TEST(ProgramFolderFiles, AFifoInPlaceOfAFileDoesNotBlock)
         const char* name;
         std::function<void(const TempDir&)> read;
     } cases[] = {
-        {"Sauvnet.ini", [](const TempDir& d) { EXPECT_EQ(ReadIni(d.file("Sauvnet.ini"), "General", "DossierFTP"), ""); }},
+        {"Sauvnet.ini",
+         [](const TempDir& d) { EXPECT_EQ(ReadIni(d.file("Sauvnet.ini"), "General", "DossierFTP"), ""); }},
         {"Sauvnet.ini",
          [](const TempDir& d) {
              WriteIni(d.file("Sauvnet.ini"), "General", "DossierFTP", "AGA28");
-             EXPECT_FALSE(QFileInfo(d.file("Sauvnet.ini")).isFile());   // left as it was
+             EXPECT_FALSE(QFileInfo(d.file("Sauvnet.ini")).isFile()); // left as it was
          }},
         {"Sauvnet.tmp", [](const TempDir& d) { EXPECT_EQ(ReadJobMode(d.path()), -1); }},
-        {"Sauvnet.tmp", [](const TempDir& d) { EXPECT_EQ(ReadJobLines(d.path(), 2), QStringList({"", ""})); }},
+        {"Sauvnet.tmp",
+         [](const TempDir& d) {
+             EXPECT_EQ(ReadJobLines(d.path(), 2), QStringList({"", ""}));
+         }},
         {"Sauvnet.cfg", [](const TempDir& d) { EXPECT_FALSE(LoadServerSettings(d.file("Sauvnet.cfg"))); }},
         {"Intitule.dat", [](const TempDir& d) { EXPECT_TRUE(ReadAnsiLines(d.file("Intitule.dat")).isEmpty()); }},
     };
@@ -90,7 +94,7 @@ TEST(ProgramFolderFiles, OversizeFilesAreNotRead)
     const QString iniPath = sizedFile(dir, "Sauvnet.ini", ini, kIniFileCap + 1);
     EXPECT_EQ(ReadIni(iniPath, "General", "DossierFTP"), "");
     WriteIni(iniPath, "General", "DossierFTP", "AGA10");
-    EXPECT_EQ(QFileInfo(iniPath).size(), kIniFileCap + 1);   // not replaced by the one key
+    EXPECT_EQ(QFileInfo(iniPath).size(), kIniFileCap + 1); // not replaced by the one key
     EXPECT_EQ(dir.read("Sauvnet.ini").left(ini.size()), ini);
 
     sizedFile(dir, "Sauvnet.tmp", "2\r\n", kShortTextFileCap + 1);

@@ -21,7 +21,7 @@ struct FakeCalculator {
     }
 };
 
-bool WaitEnded(const CalculatorLauncher& launcher)
+bool waitEnded(const CalculatorLauncher& launcher)
 {
     for (int i = 0; i < 300; ++i) {
         if (!launcher.running())
@@ -42,7 +42,7 @@ TEST(Calculator, StartedOnceWhileItRuns)
     EXPECT_EQ(launcher.pid(), first);
 
     ::kill(static_cast<pid_t>(first), SIGTERM);
-    ASSERT_TRUE(WaitEnded(launcher));
+    ASSERT_TRUE(waitEnded(launcher));
     EXPECT_TRUE(launcher.show());
     EXPECT_NE(launcher.pid(), first);
     ::kill(static_cast<pid_t>(launcher.pid()), SIGTERM);

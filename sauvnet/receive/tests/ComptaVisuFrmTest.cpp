@@ -1,15 +1,15 @@
-#include "receive/AmountBox.h"
 #include "receive/ComptaVisuFrm.h"
-#include "testsupport/Fifo.h"
 #include "core/IniFile.h"
+#include "receive/AmountBox.h"
 #include "receive/ReadTamponEntries.h"
-#include "transfer/ReceptionSettings.h"
+#include "receive/ViewerLayout.h"
+#include "testsupport/Fifo.h"
 #include "testsupport/RecordingView.h"
-#include "transfer/TamponFile.h"
-#include "transfer/TamponModel.h"
 #include "testsupport/TamponRecords.h"
 #include "testsupport/TempDir.h"
-#include "receive/ViewerLayout.h"
+#include "transfer/ReceptionSettings.h"
+#include "transfer/TamponFile.h"
+#include "transfer/TamponModel.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -25,12 +25,12 @@ namespace sauvnet {
 
 namespace {
 
-QString Key(const TempDir& dir, const char* key)
+QString key(const TempDir& dir, const char* key)
 {
     return ReadIni(dir.file("Sauvnet.ini"), kTamponSection, key);
 }
 
-void StorePlacement(const TempDir& dir, const QRect& twips, int state)
+void storePlacement(const TempDir& dir, const QRect& twips, int state)
 {
     const QString ini = dir.file("Sauvnet.ini");
     WriteIni(ini, kTamponSection, "WindowState", QString::number(state));
@@ -40,13 +40,13 @@ void StorePlacement(const TempDir& dir, const QRect& twips, int state)
     WriteIni(ini, kTamponSection, "Height", QString::number(twips.height()));
 }
 
-QRect StoredTwips(const TempDir& dir)
+QRect storedTwips(const TempDir& dir)
 {
-    return {Key(dir, "Left").toInt(), Key(dir, "Top").toInt(), Key(dir, "Width").toInt(), Key(dir, "Height").toInt()};
+    return {key(dir, "Left").toInt(), key(dir, "Top").toInt(), key(dir, "Width").toInt(), key(dir, "Height").toInt()};
 }
 
 // The window's placement as stored: frame position, size of the whole window.
-QRect Twips(const QWidget& w)
+QRect twips(const QWidget& w)
 {
     const QSize size = FormTwipsFromClient(w.size());
     return {PixelsToTwips(w.x()), PixelsToTwips(w.y()), size.width(), size.height()};
@@ -110,10 +110,10 @@ TEST(ComptaVisuFrm, PlacementSavedAndRestored)
     };
     for (const PlacementCase& c : cases) {
         TempDir dir;
-        StorePlacement(dir, before, 0);
+        storePlacement(dir, before, 0);
         {
             ComptaVisuFrm viewer(dir.file("Sauvnet.ini"));
-            EXPECT_EQ(Twips(viewer), before) << c.name;
+            EXPECT_EQ(twips(viewer), before) << c.name;
             viewer.show();
             viewer.move(40, 30);
             viewer.resize(ClientFromFormTwips(moved.size()));
@@ -122,16 +122,16 @@ TEST(ComptaVisuFrm, PlacementSavedAndRestored)
             QTest::mouseClick(viewer.bouton(ComptaVisuFrm::Fermer), Qt::LeftButton);
             EXPECT_FALSE(viewer.isVisible()) << c.name;
         }
-        EXPECT_EQ(Key(dir, "WindowState"), QString::number(c.storedState)) << c.name;
+        EXPECT_EQ(key(dir, "WindowState"), QString::number(c.storedState)) << c.name;
         const QRect expected = c.storedState == 0 ? moved : before;
-        EXPECT_EQ(StoredTwips(dir), expected) << c.name;
+        EXPECT_EQ(storedTwips(dir), expected) << c.name;
 
         ComptaVisuFrm again(dir.file("Sauvnet.ini"));
         EXPECT_EQ(again.isMaximized(), c.reopensMaximised) << c.name;
         EXPECT_FALSE(again.isMinimized()) << c.name;
         again.show();
         again.setWindowState(Qt::WindowNoState);
-        EXPECT_EQ(Twips(again), expected) << c.name;
+        EXPECT_EQ(twips(again), expected) << c.name;
         again.close();
     }
 }
@@ -146,7 +146,10 @@ TEST(ComptaVisuFrm, NoStoredPlacementKeepsTheDesign)
 
 TEST(ComptaVisuFrm, DamagedPlacementKeepsAUsableWindow)
 {
-    struct Case { const char* name; QStringList keys; };
+    struct Case {
+        const char* name;
+        QStringList keys;
+    };
     const Case cases[] = {
         {"unknown state", {"WindowState", "7"}},
         {"width not a number", {"Width", "abc", "Height", "6000", "Left", "15", "Top", "15"}},
@@ -171,7 +174,7 @@ TEST(ComptaVisuFrm, DamagedPlacementKeepsAUsableWindow)
 struct ReadCase {
     const char* name;
     QList<QByteArray> amounts;
-    int trailing;            // bytes after the last whole record
+    int trailing; // bytes after the last whole record
     const char* status;
     const char* totals[3];
     bool negative;
@@ -182,10 +185,18 @@ TEST(ComptaVisuFrm, ReadTamponEntriesFillsListTotalsAndStatus)
     const QLocale fr(QLocale::French, QLocale::France);
     const ReadCase cases[] = {
         {"header only", {}, 0, "0 écritures dans le fichier Tampon.dat", {"0,00", "0,00", "0,00"}, false},
-        {"negative balance", {"100.00", "-250.00"}, 0, "2 écritures dans le fichier Tampon.dat",
-         {"100,00", "250,00", "-150,00"}, true},
-        {"positive with a partial record", {"1234.5", "-0.5", "nan"}, 100,
-         "3 écritures dans le fichier Tampon.dat", {"1 234,50", "0,50", "1 234,00"}, false},
+        {"negative balance",
+         {"100.00", "-250.00"},
+         0,
+         "2 écritures dans le fichier Tampon.dat",
+         {"100,00", "250,00", "-150,00"},
+         true},
+        {"positive with a partial record",
+         {"1234.5", "-0.5", "nan"},
+         100,
+         "3 écritures dans le fichier Tampon.dat",
+         {"1 234,50", "0,50", "1 234,00"},
+         false},
     };
     for (const ReadCase& c : cases) {
         TempDir dir;
@@ -235,7 +246,8 @@ TEST(ComptaVisuFrm, ReadTamponEntriesRefusesWhatCannotBeATamponFile)
         ComptaVisuFrm viewer(dir.file("Sauvnet.ini"));
         RecordingView reception;
         bool read = true;
-        EXPECT_TRUE(ReturnsDespiteFifo(dir.file("Tampon.dat"), [&] { read = ReadTamponEntries(dir.path(), viewer, reception); }));
+        EXPECT_TRUE(ReturnsDespiteFifo(dir.file("Tampon.dat"),
+                                       [&] { read = ReadTamponEntries(dir.path(), viewer, reception); }));
         EXPECT_FALSE(read);
         EXPECT_EQ(viewer.model()->rowCount(), 0);
     }
@@ -259,8 +271,8 @@ TEST(ComptaVisuFrm, TotalsShowWholeAtTheSmallestSize)
     ComptaVisuFrm viewer(dir.file("Sauvnet.ini"));
     viewer.show();
     viewer.resize(ClientFromFormTwips(kViewerMinimumTwips));
-    viewer.showEntries(ParseTampon(TamponHeader() + TamponRecord({.amount = "99999999999.9"}) +
-                                   TamponRecord({.amount = "-1234567.89"})));
+    viewer.showEntries(ParseTampon(TamponHeader() + TamponRecord({.amount = "99999999999.9"})
+                                   + TamponRecord({.amount = "-1234567.89"})));
     for (int i = 0; i < 3; ++i) {
         const AmountBox* box = viewer.somTxt(i);
         EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->width() - 8) << i;
@@ -272,7 +284,7 @@ TEST(ComptaVisuFrm, ColumnsTitlesAndAlignment)
 {
     TamponModel model;
     const std::tuple<const char*, Qt::Alignment> columns[] = {
-        {"Date", Qt::AlignLeft}, {"Libellé", Qt::AlignLeft}, {"Observations", Qt::AlignLeft},
+        {"Date", Qt::AlignLeft},     {"Libellé", Qt::AlignLeft},  {"Observations", Qt::AlignLeft},
         {"Entrées", Qt::AlignRight}, {"Sorties", Qt::AlignRight}, {"V", Qt::AlignHCenter},
         {"Compte", Qt::AlignLeft}};
     ASSERT_EQ(model.columnCount(), 7);

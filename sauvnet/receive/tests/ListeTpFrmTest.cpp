@@ -1,11 +1,11 @@
 // "Liste des Fichiers Tampon sur Internet", offscreen, against the FTP fixture.
-#include "transfer/DossierListModel.h"
 #include "receive/ListeTpFrm.h"
-#include "widgets/LocalStateIcons.h"
-#include "transfer/ReceiveTampon.h"
-#include "testsupport/transfer/ReceptionTestSupport.h"
 #include "testsupport/RecordingView.h"
 #include "testsupport/ScriptedPrompter.h"
+#include "testsupport/transfer/ReceptionTestSupport.h"
+#include "transfer/DossierListModel.h"
+#include "transfer/ReceiveTampon.h"
+#include "widgets/LocalStateIcons.h"
 
 #include <QHeaderView>
 #include <QPushButton>
@@ -47,9 +47,9 @@ struct TamponShelf {
         QDir(folder).mkdir(ArchiveName(QStringLiteral("P00001"), QStringLiteral("A")));
         PlaceRemote(folder, ArchiveName(QStringLiteral("P..\\.."), QStringLiteral("EVASION")), QByteArray(10, 'x'));
 
-        makeLocalDossier(station.dossiers(), QStringLiteral("P00125"), QStringLiteral("DUPONT, SARL"));
-        makeLocalDossier(station.dossiers(), QStringLiteral("S00126"), std::nullopt);
-        makeLocalDossier(station.dossiers(), QStringLiteral("P00128"), QStringLiteral("DUPONT S.A."));
+        MakeLocalDossier(station.dossiers(), QStringLiteral("P00125"), QStringLiteral("DUPONT, SARL"));
+        MakeLocalDossier(station.dossiers(), QStringLiteral("S00126"), std::nullopt);
+        MakeLocalDossier(station.dossiers(), QStringLiteral("P00128"), QStringLiteral("DUPONT S.A."));
     }
 };
 
@@ -66,7 +66,7 @@ struct OpenList {
     bool open()
     {
         form.show();
-        return waitUntil([this] { return form.bouton(ListeTpFrm::Annuler)->isEnabled(); });
+        return WaitUntil([this] { return form.bouton(ListeTpFrm::Annuler)->isEnabled(); });
     }
     QModelIndex indexOf(const QString& number, int column = 0) const
     {
@@ -189,8 +189,9 @@ TEST(ListeTpFrm, ChoiceRefusedWithoutRowWarnedForAnotherTitleThenReceived)
     QFile copy(shelf.station.dossiers() + QStringLiteral("/P00125/Tampon.dat"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), shelf.tampon);
-    EXPECT_FALSE(remoteExists(shelf.fx.agaFolder(kAga), ArchiveName(QStringLiteral("P00125"), QStringLiteral("DUPONT, SARL"))));
-    EXPECT_TRUE(remoteExists(shelf.fx.agaFolder(kAga), ArchiveName()));
+    EXPECT_FALSE(
+        RemoteExists(shelf.fx.agaFolder(kAga), ArchiveName(QStringLiteral("P00125"), QStringLiteral("DUPONT, SARL"))));
+    EXPECT_TRUE(RemoteExists(shelf.fx.agaFolder(kAga), ArchiveName()));
 }
 
 TEST(ListeTpFrm, DoubleClickChoosesADossierNotYetHere)

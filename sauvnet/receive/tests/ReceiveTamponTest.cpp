@@ -1,11 +1,11 @@
 // "&Recevoir" and "&Visualiser" against the FTP fixture.
-#include "testsupport/ChildProcess.h"
 #include "transfer/ReceiveTampon.h"
-#include "testsupport/transfer/ReceptionTestSupport.h"
-#include "testsupport/RecordingView.h"
-#include "store/RemoteTimes.h"
-#include "testsupport/ScriptedPrompter.h"
 #include "receive/ViewTampon.h"
+#include "store/RemoteTimes.h"
+#include "testsupport/ChildProcess.h"
+#include "testsupport/RecordingView.h"
+#include "testsupport/ScriptedPrompter.h"
+#include "testsupport/transfer/ReceptionTestSupport.h"
 
 #include "core/IniFile.h"
 #include "transfer/ReceptionSettings.h"
@@ -43,7 +43,10 @@ QString details()
     return ReceptionDetails(kNum, kTitle, QStringLiteral("Fichier Tampon.dat"), fileDate());
 }
 
-Box first(bool ok) { return {QStringLiteral("Confirmez-vous la réception du fichier Tampon.dat ?") + details(), ok}; }
+Box first(bool ok)
+{
+    return {QStringLiteral("Confirmez-vous la réception du fichier Tampon.dat ?") + details(), ok};
+}
 Box second(bool ok)
 {
     return {QStringLiteral("Etes-vous bien sûr pour cette réception du fichier Tampon.dat ?") + details(), ok};
@@ -53,7 +56,10 @@ Box copyFailed(const char* dest, const QString& note = QString())
     return {QStringLiteral("Impossible de copier le fichier Tampon.dat sur le support !") + kCrLf2
             + QString::fromUtf8(dest) + note};
 }
-Box fetchFailed(FetchResult result, const QString& note = QString()) { return {FetchFailureText(result) + note}; }
+Box fetchFailed(FetchResult result, const QString& note = QString())
+{
+    return {FetchFailureText(result) + note};
+}
 
 QByteArray remoteBytes(Remote remote, const QByteArray& tampon)
 {
@@ -78,8 +84,7 @@ QString placedName(Remote remote)
 // HOME and XDG folders of a test, so that the documents folder is a temporary one.
 class ScopedHome {
 public:
-    explicit ScopedHome(const QString& home)
-        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME"))
+    explicit ScopedHome(const QString& home) : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME"))
     {
         qputenv("HOME", home.toUtf8());
         qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toUtf8());
@@ -107,13 +112,14 @@ struct Reception {
     QByteArray tampon = SampleTampon(80);
 
     Reception(const char* kind, int index)
-        : fx(FtpFixture::forTest(QString::fromLatin1(kind), QStringLiteral("reception_%1").arg(index))),
-          station(fx), home(station.dir.file(QStringLiteral("home")))
+        : fx(FtpFixture::forTest(QString::fromLatin1(kind), QStringLiteral("reception_%1").arg(index))), station(fx),
+          home(station.dir.file(QStringLiteral("home")))
     {
         QDir().mkpath(station.dir.file(QStringLiteral("c")));
         WriteIni(station.state.files().settings(), kTamponSection, QStringLiteral("LecteurA"),
                  station.dir.file(QStringLiteral("disquette")));
-        WriteIni(station.state.files().settings(), kTamponSection, QStringLiteral("LecteurC"), station.dir.file(QStringLiteral("c")));
+        WriteIni(station.state.files().settings(), kTamponSection, QStringLiteral("LecteurC"),
+                 station.dir.file(QStringLiteral("c")));
     }
     QString folder() const { return fx.agaFolder(kAga); }
     void place(Remote remote) { PlaceRemote(folder(), placedName(remote), remoteBytes(remote, tampon)); }
@@ -167,9 +173,9 @@ struct ReceiveCase {
     CopyMode mode;
     bool effaceAuto;
     QList<Box> boxes;
-    QString status;      // the last status text
+    QString status; // the last status text
     Medium copiedTo;
-    bool remains;        // the placed archive is still on the server
+    bool remains; // the placed archive is still on the server
 };
 
 } // namespace
@@ -180,37 +186,132 @@ TEST(ReceiveTampon, ReceptionToEachMediumAndEveryWayItStops)
     const QString cancelled = QStringLiteral("Pas de réception.");
     const QString deletionRefused = kCrLf2 + QStringLiteral("Impossible d'effacer le fichier Tampon.dat sur Internet.");
     const ReceiveCase cases[] = {
-        {"to the dossier folder, server copy kept", "rw", Remote::Sent, CopyMode::DossierCompta, false,
-         {first(true), second(true), {kDone}}, done, Medium::Dossier, true},
-        {"to the documents folder, server copy deleted", "rw", Remote::Sent, CopyMode::Documents, true,
-         {first(true), second(true), {kDone}}, done, Medium::Documents, false},
-        {"to the root of C:", "rw", Remote::Sent, CopyMode::DriveC, true, {first(true), second(true), {kDone}}, done,
-         Medium::DriveC, false},
-        {"to a floppy drive that is not there", "rw", Remote::Sent, CopyMode::DriveA, true,
-         {first(true), second(true), copyFailed("Unité de disquette A:", kKept)},
-         QStringLiteral("Copie en cours sur Unité de disquette A: ..."), Medium::None, true},
-        {"to a drive without its folder setting", "rw", Remote::Sent, CopyMode::DriveB, false,
-         {first(true), second(true), copyFailed("Unité de disquette B:")},
-         QStringLiteral("Copie en cours sur Unité de disquette B: ..."), Medium::None, true},
-        {"cancelled at the first question", "rw", Remote::Sent, CopyMode::DossierCompta, true, {first(false)},
-         cancelled, Medium::None, true},
-        {"cancelled at the second question", "rw", Remote::Sent, CopyMode::DossierCompta, true,
-         {first(true), second(false)}, cancelled, Medium::None, true},
-        {"no archive for the dossier", "rw", Remote::OtherDossier, CopyMode::DossierCompta, true, {{kNoArchive}},
-         QStringLiteral("Aucun fichier Tampon.dat sur Internet."), Medium::None, true},
-        {"download dropped by the server", "drop300", Remote::Sent, CopyMode::DossierCompta, true,
-         {first(true), second(true), fetchFailed(FetchResult::Interrupted, kKept)}, kReceiveError, Medium::None, true},
-        {"archive of another password", "rw", Remote::WrongKey, CopyMode::DossierCompta, true,
-         {first(true), second(true), fetchFailed(FetchResult::WrongPassword, kKept)}, kReceiveError, Medium::None,
+        {"to the dossier folder, server copy kept",
+         "rw",
+         Remote::Sent,
+         CopyMode::DossierCompta,
+         false,
+         {first(true), second(true), {kDone}},
+         done,
+         Medium::Dossier,
          true},
-        {"archive planted without the password", "rw", Remote::Unprotected, CopyMode::DossierCompta, true,
-         {first(true), second(true), fetchFailed(FetchResult::Unprotected, kKept)}, kReceiveError, Medium::None, true},
-        {"member name in capitals", "rw", Remote::UpperCase, CopyMode::DossierCompta, true,
-         {first(true), second(true), {kDone}}, done, Medium::Dossier, false},
-        {"damaged archive", "rw", Remote::Damaged, CopyMode::DossierCompta, false,
-         {first(true), second(true), fetchFailed(FetchResult::Damaged)}, kReceiveError, Medium::None, true},
-        {"server refuses the deletion", "ro", Remote::Sent, CopyMode::DossierCompta, true,
-         {first(true), second(true), {kDone + deletionRefused}}, done, Medium::Dossier, true},
+        {"to the documents folder, server copy deleted",
+         "rw",
+         Remote::Sent,
+         CopyMode::Documents,
+         true,
+         {first(true), second(true), {kDone}},
+         done,
+         Medium::Documents,
+         false},
+        {"to the root of C:",
+         "rw",
+         Remote::Sent,
+         CopyMode::DriveC,
+         true,
+         {first(true), second(true), {kDone}},
+         done,
+         Medium::DriveC,
+         false},
+        {"to a floppy drive that is not there",
+         "rw",
+         Remote::Sent,
+         CopyMode::DriveA,
+         true,
+         {first(true), second(true), copyFailed("Unité de disquette A:", kKept)},
+         QStringLiteral("Copie en cours sur Unité de disquette A: ..."),
+         Medium::None,
+         true},
+        {"to a drive without its folder setting",
+         "rw",
+         Remote::Sent,
+         CopyMode::DriveB,
+         false,
+         {first(true), second(true), copyFailed("Unité de disquette B:")},
+         QStringLiteral("Copie en cours sur Unité de disquette B: ..."),
+         Medium::None,
+         true},
+        {"cancelled at the first question",
+         "rw",
+         Remote::Sent,
+         CopyMode::DossierCompta,
+         true,
+         {first(false)},
+         cancelled,
+         Medium::None,
+         true},
+        {"cancelled at the second question",
+         "rw",
+         Remote::Sent,
+         CopyMode::DossierCompta,
+         true,
+         {first(true), second(false)},
+         cancelled,
+         Medium::None,
+         true},
+        {"no archive for the dossier",
+         "rw",
+         Remote::OtherDossier,
+         CopyMode::DossierCompta,
+         true,
+         {{kNoArchive}},
+         QStringLiteral("Aucun fichier Tampon.dat sur Internet."),
+         Medium::None,
+         true},
+        {"download dropped by the server",
+         "drop300",
+         Remote::Sent,
+         CopyMode::DossierCompta,
+         true,
+         {first(true), second(true), fetchFailed(FetchResult::Interrupted, kKept)},
+         kReceiveError,
+         Medium::None,
+         true},
+        {"archive of another password",
+         "rw",
+         Remote::WrongKey,
+         CopyMode::DossierCompta,
+         true,
+         {first(true), second(true), fetchFailed(FetchResult::WrongPassword, kKept)},
+         kReceiveError,
+         Medium::None,
+         true},
+        {"archive planted without the password",
+         "rw",
+         Remote::Unprotected,
+         CopyMode::DossierCompta,
+         true,
+         {first(true), second(true), fetchFailed(FetchResult::Unprotected, kKept)},
+         kReceiveError,
+         Medium::None,
+         true},
+        {"member name in capitals",
+         "rw",
+         Remote::UpperCase,
+         CopyMode::DossierCompta,
+         true,
+         {first(true), second(true), {kDone}},
+         done,
+         Medium::Dossier,
+         false},
+        {"damaged archive",
+         "rw",
+         Remote::Damaged,
+         CopyMode::DossierCompta,
+         false,
+         {first(true), second(true), fetchFailed(FetchResult::Damaged)},
+         kReceiveError,
+         Medium::None,
+         true},
+        {"server refuses the deletion",
+         "ro",
+         Remote::Sent,
+         CopyMode::DossierCompta,
+         true,
+         {first(true), second(true), {kDone + deletionRefused}},
+         done,
+         Medium::Dossier,
+         true},
     };
     ASSERT_GT(remoteBytes(Remote::Sent, SampleTampon(80)).size(), 300 * 2) << "the dropped download must stop early";
     int index = 0;
@@ -219,13 +320,12 @@ TEST(ReceiveTampon, ReceptionToEachMediumAndEveryWayItStops)
         Reception r(c.kind, index++);
         r.place(c.remote);
         r.script(c.boxes);
-        const TamponOutcome outcome =
-            ReceiveTampon(r.station.ports(r.view, r.prompter), {true, c.effaceAuto, c.mode});
+        const TamponOutcome outcome = ReceiveTampon(r.station.ports(r.view, r.prompter), {true, c.effaceAuto, c.mode});
 
         r.expectBoxes(c.boxes);
         EXPECT_EQ(r.view.lastStatus(), c.status);
         EXPECT_EQ(outcome.done, c.copiedTo != Medium::None);
-        EXPECT_EQ(remoteExists(r.folder(), placedName(c.remote)), c.remains);
+        EXPECT_EQ(RemoteExists(r.folder(), placedName(c.remote)), c.remains);
         for (Medium m : {Medium::Dossier, Medium::Documents, Medium::DriveC})
             EXPECT_EQ(QFile::exists(r.copyOn(m)), m == c.copiedTo) << r.copyOn(m).toStdString();
         if (c.copiedTo != Medium::None) {
@@ -244,11 +344,12 @@ TEST(ReceiveTampon, LoginRefusedChangesNothing)
     Reception r("rw", 0);
     r.place(Remote::Sent);
     r.station.state.FtpPassword = QStringLiteral("wrong");
-    const TamponOutcome outcome = ReceiveTampon(r.station.ports(r.view, r.prompter), {true, true, CopyMode::DossierCompta});
+    const TamponOutcome outcome =
+        ReceiveTampon(r.station.ports(r.view, r.prompter), {true, true, CopyMode::DossierCompta});
     EXPECT_FALSE(outcome.done);
     EXPECT_TRUE(r.prompter.boxes().isEmpty());
     EXPECT_EQ(r.view.lastStatus(), QStringLiteral("Connection au site impossible."));
-    EXPECT_TRUE(remoteExists(r.folder(), ArchiveName()));
+    EXPECT_TRUE(RemoteExists(r.folder(), ArchiveName()));
     r.expectProgramFolderClean();
 }
 
@@ -269,7 +370,7 @@ TEST(ReceiveTampon, FullDiskIsAFailureThatKeepsTheServerCopyAndTheMediumsFile)
         return ReceiveTampon(r.station.ports(r.view, r.prompter), {true, true, CopyMode::DossierCompta}).done;
     });
     EXPECT_EQ(received, false);
-    EXPECT_TRUE(remoteExists(r.folder(), ArchiveName()));
+    EXPECT_TRUE(RemoteExists(r.folder(), ArchiveName()));
     EXPECT_EQ(readFile(medium), QByteArray("earlier Tampon file"));
     r.expectProgramFolderClean();
 }
@@ -313,7 +414,8 @@ TEST(ReceiveTampon, ViewingNeverAsksNorDeletes)
     for (const ViewCase& c : cases) {
         SCOPED_TRACE(c.what);
         Reception r("rw", 100 + index++);
-        WriteIni(r.station.state.files().settings(), kTamponSection, QStringLiteral("EffaceAuto"), QStringLiteral("-1"));
+        WriteIni(r.station.state.files().settings(), kTamponSection, QStringLiteral("EffaceAuto"),
+                 QStringLiteral("-1"));
         r.place(c.remote);
         r.script(c.boxes);
         QStringList shownDates;
@@ -326,7 +428,7 @@ TEST(ReceiveTampon, ViewingNeverAsksNorDeletes)
         EXPECT_EQ(shownDates, c.shown ? QStringList{fileDate()} : QStringList{});
         EXPECT_EQ(shownBytes, c.shown ? r.tampon : QByteArray());
         EXPECT_EQ(outcome.done, c.shown);
-        EXPECT_TRUE(remoteExists(r.folder(), placedName(c.remote)));
+        EXPECT_TRUE(RemoteExists(r.folder(), placedName(c.remote)));
         EXPECT_FALSE(QFile::exists(r.copyOn(Medium::Dossier)));
         r.expectProgramFolderClean();
         if (c.shown) {

@@ -1,14 +1,14 @@
 // The reception form's three buttons doing their work, offscreen, against the FTP fixture.
-#include "receive/ComptaVisuFrm.h"
 #include "core/IniFile.h"
 #include "core/JobFile.h"
+#include "core/ServerSettings.h"
+#include "receive/ComptaVisuFrm.h"
 #include "receive/ListeTpFrm.h"
-#include "widgets/ProgressFrame.h"
-#include "transfer/ReceptionSettings.h"
-#include "testsupport/transfer/ReceptionTestSupport.h"
 #include "receive/Sauvnet2Frm.h"
 #include "testsupport/ScriptedPrompter.h"
-#include "core/ServerSettings.h"
+#include "testsupport/transfer/ReceptionTestSupport.h"
+#include "transfer/ReceptionSettings.h"
+#include "widgets/ProgressFrame.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -38,7 +38,7 @@ constexpr int kReadyMs = 10000;
 // returns and the test goes on to fail rather than hang. A list refuses to close while it
 // reads: tried again until the deadline.
 template <typename T>
-void CloseAll(QDeadlineTimer deadline)
+void closeAll(QDeadlineTimer deadline)
 {
     bool refused = false;
     for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -46,7 +46,7 @@ void CloseAll(QDeadlineTimer deadline)
             refused = !w->close() || refused;
     }
     if (refused && !deadline.hasExpired())
-        QTimer::singleShot(20, [deadline] { CloseAll<T>(deadline); });
+        QTimer::singleShot(20, [deadline] { closeAll<T>(deadline); });
 }
 
 // Runs `act` on the first visible window of type T once `ready` holds for it, from the
@@ -54,7 +54,7 @@ void CloseAll(QDeadlineTimer deadline)
 // inside it: the timer may fire while the window is still reading its list. A window
 // not ready by the deadline fails the test and is closed.
 template <typename T>
-void WhenReady(std::function<bool(T&)> ready, std::function<void(T&)> act,
+void whenReady(std::function<bool(T&)> ready, std::function<void(T&)> act,
                QDeadlineTimer deadline = QDeadlineTimer(kReadyMs))
 {
     QTimer::singleShot(20, [ready, act, deadline] {
@@ -65,9 +65,9 @@ void WhenReady(std::function<bool(T&)> ready, std::function<void(T&)> act,
             }
         }
         if (!deadline.hasExpired())
-            return WhenReady<T>(ready, act, deadline);
+            return whenReady<T>(ready, act, deadline);
         ADD_FAILURE() << "no " << T::staticMetaObject.className() << " window ready within " << kReadyMs << " ms";
-        CloseAll<T>(QDeadlineTimer(kReadyMs));
+        closeAll<T>(QDeadlineTimer(kReadyMs));
     });
 }
 
@@ -81,7 +81,7 @@ TEST(ReceptionForm, SearchViewAndReceiveTheChosenDossier)
     const QByteArray tampon = SampleTampon(30);
     PlaceRemote(fx.agaFolder(kAga), ArchiveName(), TamponArchive(tampon, kZipKey + kNum));
     PlaceRemote(fx.agaFolder(kAga), ArchiveName(kOther, kOtherTitle), TamponArchive(tampon, kZipKey + kOther));
-    makeLocalDossier(station.dossiers(), kOther, kOtherTitle);
+    MakeLocalDossier(station.dossiers(), kOther, kOtherTitle);
 
     const QString program = station.state.ProgramDir;
     QFile cfg(program + QStringLiteral("/Sauvnet.cfg"));
@@ -89,7 +89,8 @@ TEST(ReceptionForm, SearchViewAndReceiveTheChosenDossier)
     cfg.write(*EncodeServerSettings({fx.server, fx.user, fx.password, kZipKey}));
     cfg.close();
     WriteJobFile(program, {QStringLiteral("2"), station.state.DossierPath, kNum, kTitle});
-    WriteIni(station.state.files().settings(), QStringLiteral("General"), QStringLiteral("AGAMode"), QStringLiteral("-1"));
+    WriteIni(station.state.files().settings(), QStringLiteral("General"), QStringLiteral("AGAMode"),
+             QStringLiteral("-1"));
     WriteIni(station.state.files().settings(), kTamponSection, QStringLiteral("DossierFTP"), kAga);
     WriteIni(station.state.files().settings(), kTamponSection, QStringLiteral("EffaceAuto"), QStringLiteral("-1"));
 
@@ -104,7 +105,7 @@ TEST(ReceptionForm, SearchViewAndReceiveTheChosenDossier)
 
     // The list: P00125 chosen.
     const auto listRead = [](ListeTpFrm& list) { return list.bouton(ListeTpFrm::Ok)->isEnabled(); };
-    WhenReady<ListeTpFrm>(listRead, [](ListeTpFrm& list) {
+    whenReady<ListeTpFrm>(listRead, [](ListeTpFrm& list) {
         QTreeView* view = list.listFich();
         for (int r = 0; r < view->model()->rowCount(); ++r) {
             if (view->model()->index(r, 0).data().toString() == kOther)
@@ -121,11 +122,12 @@ TEST(ReceptionForm, SearchViewAndReceiveTheChosenDossier)
     // The viewer: the chosen dossier, the file's date, its entries; the server copy stays.
     QStringList header;
     int entries = -1;
-    WhenReady<ComptaVisuFrm>([](ComptaVisuFrm&) { return true; }, [&](ComptaVisuFrm& viewer) {
-        header << viewer.txt(0)->text() << viewer.txt(1)->text() << viewer.txt(2)->text();
-        entries = viewer.lView()->model()->rowCount();
-        QTest::mouseClick(viewer.bouton(ComptaVisuFrm::Fermer), Qt::LeftButton);
-    });
+    whenReady<ComptaVisuFrm>([](ComptaVisuFrm&) { return true; },
+                             [&](ComptaVisuFrm& viewer) {
+                                 header << viewer.txt(0)->text() << viewer.txt(1)->text() << viewer.txt(2)->text();
+                                 entries = viewer.lView()->model()->rowCount();
+                                 QTest::mouseClick(viewer.bouton(ComptaVisuFrm::Fermer), Qt::LeftButton);
+                             });
     QTest::mouseClick(form.cmd(Sauvnet2Frm::Visualiser), Qt::LeftButton);
     ASSERT_EQ(header.size(), 3);
     EXPECT_EQ(header[0], kOther);
@@ -134,7 +136,7 @@ TEST(ReceptionForm, SearchViewAndReceiveTheChosenDossier)
     EXPECT_EQ(form.fileDate(), header[2]);
     EXPECT_EQ(entries, 30);
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(remoteExists(fx.agaFolder(kAga), ArchiveName(kOther, kOtherTitle)));
+    EXPECT_TRUE(RemoteExists(fx.agaFolder(kAga), ArchiveName(kOther, kOtherTitle)));
     EXPECT_FALSE(QFile::exists(program + QStringLiteral("/Tampon.dat")));
 
     // "&Recevoir": both questions, the copy into the chosen dossier, the server copy gone,
@@ -146,8 +148,8 @@ TEST(ReceptionForm, SearchViewAndReceiveTheChosenDossier)
     QFile copy(station.dossiers() + QLatin1Char('/') + kOther + QStringLiteral("/Tampon.dat"));
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), tampon);
-    EXPECT_FALSE(remoteExists(fx.agaFolder(kAga), ArchiveName(kOther, kOtherTitle)));
-    EXPECT_TRUE(remoteExists(fx.agaFolder(kAga), ArchiveName()));
+    EXPECT_FALSE(RemoteExists(fx.agaFolder(kAga), ArchiveName(kOther, kOtherTitle)));
+    EXPECT_TRUE(RemoteExists(fx.agaFolder(kAga), ArchiveName()));
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(QFile::exists(JobFilePath(program)));
 }

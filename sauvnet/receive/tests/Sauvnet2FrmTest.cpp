@@ -1,11 +1,11 @@
+#include "receive/Sauvnet2Frm.h"
 #include "core/IniFile.h"
 #include "core/JobFile.h"
-#include "widgets/ProgressFrame.h"
-#include "transfer/ReceptionSettings.h"
-#include "receive/Sauvnet2Frm.h"
-#include "testsupport/ScriptedPrompter.h"
 #include "core/ServerSettings.h"
+#include "testsupport/ScriptedPrompter.h"
 #include "testsupport/TempDir.h"
+#include "transfer/ReceptionSettings.h"
+#include "widgets/ProgressFrame.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,9 +47,12 @@ struct ReceiveFolder {
     }
 };
 
-bool Shown(const QWidget* w) { return !w->isHidden(); }
+bool shown(const QWidget* w)
+{
+    return !w->isHidden();
+}
 
-void Choose(QComboBox* box, const QString& text)
+void choose(QComboBox* box, const QString& text)
 {
     const int i = box->findText(text);
     ASSERT_GE(i, 0) << text.toStdString();
@@ -83,7 +86,7 @@ TEST(Sauvnet2Frm, ShowsTheJobsDossierAndItsChoices)
 
 struct SettingsCase {
     const char* name;
-    const char* effaceAuto;   // nullptr: key absent
+    const char* effaceAuto; // nullptr: key absent
     const char* modeCopy;
     const char* dest;
     bool checked;
@@ -130,9 +133,9 @@ TEST(Sauvnet2Frm, ChoicesSurviveTheNextStart)
     ReceiveFolder folder;
     {
         auto form = folder.load();
-        Choose(form->modeCopyCb(), QStringLiteral("Unité de disquette B:"));
+        choose(form->modeCopyCb(), QStringLiteral("Unité de disquette B:"));
         form->effaceAutoChk()->setChecked(true);
-        Choose(form->destCb(), "AGA44");
+        choose(form->destCb(), "AGA44");
         EXPECT_EQ(form->destCb()->toolTip(), QStringLiteral("Documents comptables destinés à l'AGA44"));
         form->close();
     }
@@ -144,13 +147,17 @@ TEST(Sauvnet2Frm, ChoicesSurviveTheNextStart)
     again->close();
 }
 
-struct SearchCase { const char* agaMode; const char* dest; bool visible; };
+struct SearchCase {
+    const char* agaMode;
+    const char* dest;
+    bool visible;
+};
 
 TEST(Sauvnet2Frm, SearchButtonFollowsTheStationsRights)
 {
     const SearchCase cases[] = {
-        {"10", "AGA10", true}, {"10", "AGA28", false}, {"10", "HorsAGA", false},
-        {"-1", "AGA10", true}, {"-1", "AGA64", true},  {"-1", "HorsAGA", true},
+        {"10", "AGA10", true},     {"10", "AGA28", false},  {"10", "HorsAGA", false},
+        {"-1", "AGA10", true},     {"-1", "AGA64", true},   {"-1", "HorsAGA", true},
         {nullptr, "AGA10", false}, {"0", "HorsAGA", false}, {"28", "AGA28", true},
     };
     for (const SearchCase& c : cases) {
@@ -161,10 +168,10 @@ TEST(Sauvnet2Frm, SearchButtonFollowsTheStationsRights)
         folder.set(kTamponSection, "DossierFTP", c.dest == QStringLiteral("HorsAGA") ? "AGA00" : c.dest);
         auto form = folder.load();
         const QString label = QStringLiteral("%1 %2").arg(c.agaMode, c.dest);
-        EXPECT_EQ(Shown(form->cmd(Sauvnet2Frm::Recherche)), c.visible) << label.toStdString();
-        Choose(form->destCb(), c.dest == QStringLiteral("AGA10") ? "AGA28" : "AGA10");
-        Choose(form->destCb(), c.dest);
-        EXPECT_EQ(Shown(form->cmd(Sauvnet2Frm::Recherche)), c.visible) << label.toStdString();
+        EXPECT_EQ(shown(form->cmd(Sauvnet2Frm::Recherche)), c.visible) << label.toStdString();
+        choose(form->destCb(), c.dest == QStringLiteral("AGA10") ? "AGA28" : "AGA10");
+        choose(form->destCb(), c.dest);
+        EXPECT_EQ(shown(form->cmd(Sauvnet2Frm::Recherche)), c.visible) << label.toStdString();
         form->close();
     }
 }
@@ -191,7 +198,7 @@ TEST(Sauvnet2Frm, BusyHidesTheActionsAndRefusesToClose)
     };
     form->setBusy(true);
     check(true);
-    folder.prompter.answer(false);   // the close box offers to cancel; the user goes on
+    folder.prompter.answer(false); // the close box offers to cancel; the user goes on
     EXPECT_FALSE(form->close());
     EXPECT_FALSE(form->state().Cancel.raised());
     EXPECT_TRUE(QFile::exists(JobFilePath(folder.dir.path())));
@@ -217,7 +224,7 @@ TEST(Sauvnet2Frm, ButtonsRunTheirActions)
     form->cmd(Sauvnet2Frm::Visualiser)->setFocus();
     QTest::keyClick(form->cmd(Sauvnet2Frm::Visualiser), Qt::Key_Return);
     for (QDeadlineTimer deadline(2000); ran.isEmpty() && !deadline.hasExpired();)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);   // animateClick clicks a moment later
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20); // animateClick clicks a moment later
     EXPECT_EQ(ran, QStringList{"view"});
     EXPECT_TRUE(form->isVisible());
     // A reception that failed leaves the form open for another try; one that succeeded closes it.

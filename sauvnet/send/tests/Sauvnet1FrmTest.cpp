@@ -1,12 +1,12 @@
-#include "testsupport/FtpFixture.h"
+#include "send/Sauvnet1Frm.h"
 #include "core/IniFile.h"
 #include "core/JobFile.h"
-#include "widgets/ProgressFrame.h"
 #include "core/RunState.h"
-#include "send/Sauvnet1Frm.h"
-#include "testsupport/ScriptedPrompter.h"
 #include "core/ServerSettings.h"
+#include "testsupport/FtpFixture.h"
+#include "testsupport/ScriptedPrompter.h"
 #include "testsupport/TempDir.h"
+#include "widgets/ProgressFrame.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -110,7 +110,7 @@ TEST(Sauvnet1Frm, ShowsTheJobsDossierAndTheDesignedControls)
     EXPECT_EQ(w.form->cmd(Sauvnet1Frm::Fermer)->text(), QStringLiteral("&Fermer"));
     EXPECT_EQ(w.form->cmd(Sauvnet1Frm::About)->toolTip(), QStringLiteral("A propos de BilvaronBAK"));
     const QStringList labels = {"Choix du site de transfert :", "N° du dossier :", "Intitulé du dossier :",
-                                "Type de transfert :", nullptr, "Destinataire :"};
+                                "Type de transfert :",          nullptr,           "Destinataire :"};
     for (int i : {0, 1, 2, 3, 5})
         EXPECT_EQ(w.form->findChild<QLabel*>(QStringLiteral("Lbl%1").arg(i))->text(), labels[i]);
     for (int i = 0; i < 3; ++i)
@@ -121,7 +121,11 @@ TEST(Sauvnet1Frm, ShowsTheJobsDossierAndTheDesignedControls)
 
 TEST(Sauvnet1Frm, DestinationListShowsTheStoredCodeWithItsToolTip)
 {
-    struct Case { QString stored; QString shown; QString tip; };
+    struct Case {
+        QString stored;
+        QString shown;
+        QString tip;
+    };
     const Case cases[] = {
         {QString(), "HorsAGA", "Documents comptables non destinés à une Aga"},
         {"", "HorsAGA", "Documents comptables non destinés à une Aga"},
@@ -141,7 +145,11 @@ TEST(Sauvnet1Frm, DestinationListShowsTheStoredCodeWithItsToolTip)
 
 TEST(Sauvnet1Frm, ClosingSavesTheDestinationAndConsumesTheJob)
 {
-    struct Case { QString chosen; QString saved; bool byButton; };
+    struct Case {
+        QString chosen;
+        QString saved;
+        bool byButton;
+    };
     for (const Case& c : {Case{"AGA49", "AGA49", true}, Case{"HorsAGA", "AGA00", false}}) {
         SendWindow w(FtpFixture::forTest(QStringLiteral("rw"), QStringLiteral("S1F2")), QStringLiteral("AGA28"));
         ASSERT_TRUE(w.loaded);
@@ -149,7 +157,7 @@ TEST(Sauvnet1Frm, ClosingSavesTheDestinationAndConsumesTheJob)
         if (c.byButton)
             w.click(Sauvnet1Frm::Fermer);
         else
-            w.form->close();   // the close box
+            w.form->close(); // the close box
         EXPECT_FALSE(w.form->isVisible());
         EXPECT_EQ(w.storedDest(), c.saved);
         EXPECT_FALSE(w.jobFileThere());
@@ -191,7 +199,11 @@ TEST(Sauvnet1Frm, MissingTamponIsReportedAndTheFormCloses)
 
 TEST(Sauvnet1Frm, FailedSendKeepsTheFormOpenForAnotherTry)
 {
-    struct Case { const char* name; std::function<void(RunState&)> spoil; QString status; };
+    struct Case {
+        const char* name;
+        std::function<void(RunState&)> spoil;
+        QString status;
+    };
     const Case cases[] = {
         {"upload refused", [](RunState&) {}, "Erreur pendant l'envoi du fichier."},
         {"connection refused", [](RunState& s) { s.FtpServer = QStringLiteral("127.0.0.1:1"); },

@@ -1,9 +1,9 @@
 // The connection sequence: online test and dial-up, status texts, login, hang-up.
-#include "store/Connectivity.h"
 #include "store/FtpConnection.h"
+#include "core/RunState.h"
+#include "store/Connectivity.h"
 #include "testsupport/FtpFixture.h"
 #include "testsupport/RecordingView.h"
-#include "core/RunState.h"
 #include "testsupport/ScriptedPrompter.h"
 
 #include <QTcpServer>
@@ -40,11 +40,55 @@ TEST(FtpConnection, RunsTheConnectionSequence)
     const Case cases[] = {
         {"on line", true, false, false, false, Account::Good, true, {kOpening, kConnecting}, false, 0, 0, {}},
         {"off line, no dial-up", false, false, false, false, Account::Good, false, {}, true, 0, 0, {false, true}},
-        {"dials and hangs up", false, true, true, false, Account::Good, true, {kOpening, kConnecting}, false, 1, 1, {false, true}},
+        {"dials and hangs up",
+         false,
+         true,
+         true,
+         false,
+         Account::Good,
+         true,
+         {kOpening, kConnecting},
+         false,
+         1,
+         1,
+         {false, true}},
         {"dial-up refused", false, true, false, false, Account::Good, false, {}, false, 1, 0, {false, true}},
-        {"dialled by an earlier operation", true, true, true, true, Account::Good, true, {kOpening, kConnecting}, false, 0, 1, {}},
-        {"login refused", true, false, false, false, Account::BadPassword, false, {kOpening, kConnecting, kFailed}, false, 0, 0, {}},
-        {"silent server", true, false, false, false, Account::Silent, false, {kOpening, kConnecting, kFailed}, false, 0, 0, {}},
+        {"dialled by an earlier operation",
+         true,
+         true,
+         true,
+         true,
+         Account::Good,
+         true,
+         {kOpening, kConnecting},
+         false,
+         0,
+         1,
+         {}},
+        {"login refused",
+         true,
+         false,
+         false,
+         false,
+         Account::BadPassword,
+         false,
+         {kOpening, kConnecting, kFailed},
+         false,
+         0,
+         0,
+         {}},
+        {"silent server",
+         true,
+         false,
+         false,
+         false,
+         Account::Silent,
+         false,
+         {kOpening, kConnecting, kFailed},
+         false,
+         0,
+         0,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -62,8 +106,13 @@ TEST(FtpConnection, RunsTheConnectionSequence)
         ScriptedConnectivity net(c.online, c.canDial, c.dialOk);
         bool ran = false;
         QString cwd = QStringLiteral("unset");
-        EXPECT_EQ(WithFtpConnection(state, view, prompter, net,
-                                    [&](FtpSession& s) { ran = true; cwd = s.entryPath(); }, FtpTimeouts{2, 2}),
+        EXPECT_EQ(WithFtpConnection(
+                      state, view, prompter, net,
+                      [&](FtpSession& s) {
+                          ran = true;
+                          cwd = s.entryPath();
+                      },
+                      FtpTimeouts{2, 2}),
                   c.ran);
         EXPECT_EQ(ran, c.ran);
         EXPECT_EQ(view.statuses, c.statuses);
@@ -92,7 +141,8 @@ TEST(FtpConnection, WindowRepaintsWhileWaitingForTheServer)
     RecordingView view;
     ScriptedPrompter prompter;
     PermanentConnectivity net;
-    EXPECT_FALSE(WithFtpConnection(state, view, prompter, net, [](FtpSession&) {}, FtpTimeouts{1, 1}));
+    EXPECT_FALSE(WithFtpConnection(
+        state, view, prompter, net, [](FtpSession&) {}, FtpTimeouts{1, 1}));
     EXPECT_GT(view.yields, 5);
 }
 

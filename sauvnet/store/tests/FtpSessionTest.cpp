@@ -13,21 +13,27 @@ namespace {
 
 const QString kAga = QStringLiteral("/BilvaronBAK/AGA28");
 
-QString remote(const QString& name) { return kAga + QLatin1Char('/') + name; }
+QString remote(const QString& name)
+{
+    return kAga + QLatin1Char('/') + name;
+}
 
 } // namespace
 
 TEST(FtpSession, LogsInAndReportsTheLoginDirectory)
 {
-    const struct { const char* kind; const char* cwd; } cases[] = {{"rw", ""}, {"sub", "/home/user"}};
+    const struct {
+        const char* kind;
+        const char* cwd;
+    } cases[] = {{"rw", ""}, {"sub", "/home/user"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind));
-        auto session = sessionFor(fx);
+        auto session = SessionFor(fx);
         ASSERT_TRUE(session->login()) << session->lastError().toStdString();
         EXPECT_EQ(GetFtpCurrentDir(*session), QString::fromLatin1(c.cwd));
         // Names built on the login directory reach the files under it.
-        writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), "abc");
+        WriteLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), "abc");
         EXPECT_EQ(GetRemoteFileSize(*session, GetFtpCurrentDir(*session) + remote(QStringLiteral("P00001-X.zip"))), 3);
     }
 }
@@ -37,7 +43,7 @@ TEST(FtpSession, RefusedLoginFails)
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
     const QString accounts[][2] = {{fx.user, QStringLiteral("wrong")}, {QStringLiteral("nobody"), fx.password}};
     for (const auto& account : accounts) {
-        FtpSession session(fx.server, account[0], account[1], testOptions());
+        FtpSession session(fx.server, account[0], account[1], TestOptions());
         EXPECT_FALSE(session.login()) << account[0].toStdString();
     }
 }
@@ -45,21 +51,24 @@ TEST(FtpSession, RefusedLoginFails)
 TEST(FtpSession, LooksUpSizeAndTimeOfOneFile)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
-    writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00123-DUPONT.zip"), randomBytes(1500));
-    auto session = sessionFor(fx);
+    WriteLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00123-DUPONT.zip"), RandomBytes(1500));
+    auto session = SessionFor(fx);
     ASSERT_TRUE(session->login());
 
     const auto info = session->fileInfo(remote(QStringLiteral("P00123-DUPONT.zip")));
     ASSERT_TRUE(info);
     EXPECT_EQ(info->size, 1500);
     EXPECT_LE(qAbs(info->lastWrite.secsTo(QDateTime::currentDateTimeUtc())), 60);
-    const auto texts = GetRemoteFileTimes(*session, remote(QStringLiteral("P00123-DUPONT.zip")), 1, QDate::currentDate());
+    const auto texts =
+        GetRemoteFileTimes(*session, remote(QStringLiteral("P00123-DUPONT.zip")), 1, QDate::currentDate());
     ASSERT_TRUE(texts);
-    EXPECT_TRUE(texts->sortText.startsWith(info->lastWrite.addSecs(3600).date().toString(QStringLiteral("yyyy/MM/dd "))))
+    EXPECT_TRUE(
+        texts->sortText.startsWith(info->lastWrite.addSecs(3600).date().toString(QStringLiteral("yyyy/MM/dd "))))
         << texts->sortText.toStdString();
     EXPECT_FALSE(texts->longText.isEmpty());
 
-    const QString missing[] = {remote(QStringLiteral("P00999-ABSENT.zip")), QStringLiteral("/BilvaronBAK/AGA99/P00123-DUPONT.zip"), kAga};
+    const QString missing[] = {remote(QStringLiteral("P00999-ABSENT.zip")),
+                               QStringLiteral("/BilvaronBAK/AGA99/P00123-DUPONT.zip"), kAga};
     for (const QString& path : missing) {
         SCOPED_TRACE(path.toStdString());
         EXPECT_EQ(GetRemoteFileSize(*session, path), -1);
@@ -70,17 +79,18 @@ TEST(FtpSession, LooksUpSizeAndTimeOfOneFile)
 TEST(FtpSession, UploadsAndDownloadsByteIdenticalIn128ByteChunks)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
-    auto session = sessionFor(fx);
+    auto session = SessionFor(fx);
     ASSERT_TRUE(session->login());
     for (const qsizetype size : {qsizetype(0), qsizetype(100), qsizetype(3 * 128), qsizetype(300001)}) {
         SCOPED_TRACE(size);
-        const QByteArray data = randomBytes(size);
+        const QByteArray data = RandomBytes(size);
         QBuffer source;
         source.setData(data);
         source.open(QIODevice::ReadOnly);
         ChunkLog up;
-        ASSERT_TRUE(session->upload(remote(QStringLiteral("P00001-UP.zip")), source, up.fn())) << session->lastError().toStdString();
-        EXPECT_EQ(readLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-UP.zip")), data);
+        ASSERT_TRUE(session->upload(remote(QStringLiteral("P00001-UP.zip")), source, up.fn()))
+            << session->lastError().toStdString();
+        EXPECT_EQ(ReadLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-UP.zip")), data);
         EXPECT_EQ(up.total(), size);
         EXPECT_EQ(up.sizes.count(qint64(128)), size / 128);
 
@@ -96,11 +106,14 @@ TEST(FtpSession, UploadsAndDownloadsByteIdenticalIn128ByteChunks)
 TEST(FtpSession, DownloadOfAnyOtherSizeThanListedFailsWithoutWritingTheExcess)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
-    const QByteArray data = randomBytes(1000);
-    writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), data);
-    auto session = sessionFor(fx);
+    const QByteArray data = RandomBytes(1000);
+    WriteLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), data);
+    auto session = SessionFor(fx);
     ASSERT_TRUE(session->login());
-    const struct { qint64 expected; bool ok; } cases[] = {{1000, true}, {600, false}, {2000, false}, {-1, true}};
+    const struct {
+        qint64 expected;
+        bool ok;
+    } cases[] = {{1000, true}, {600, false}, {2000, false}, {-1, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expected);
         QBuffer target;
@@ -120,8 +133,8 @@ TEST(FtpSession, DownloadOfAnyOtherSizeThanListedFailsWithoutWritingTheExcess)
 TEST(FtpSession, ChunkCallbackAbortsTheTransfer)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
-    writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), randomBytes(5000));
-    auto session = sessionFor(fx);
+    WriteLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), RandomBytes(5000));
+    auto session = SessionFor(fx);
     ASSERT_TRUE(session->login());
     ChunkLog log;
     log.abortAfter = 3;
@@ -131,7 +144,7 @@ TEST(FtpSession, ChunkCallbackAbortsTheTransfer)
     EXPECT_EQ(log.sizes.size(), 4);
 
     QBuffer source;
-    source.setData(randomBytes(5000));
+    source.setData(RandomBytes(5000));
     source.open(QIODevice::ReadOnly);
     log = ChunkLog{{}, 3};
     EXPECT_FALSE(session->upload(remote(QStringLiteral("P00002-Y.zip")), source, log.fn()));
@@ -141,13 +154,13 @@ TEST(FtpSession, DeletesAndRenames)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
     const QString folder = fx.agaFolder(QStringLiteral("AGA28"));
-    writeLocal(folder + QStringLiteral("/P00001-NEW.zip"), "new");
-    writeLocal(folder + QStringLiteral("/P00001-OLD.zip"), "old");
-    auto session = sessionFor(fx);
+    WriteLocal(folder + QStringLiteral("/P00001-NEW.zip"), "new");
+    WriteLocal(folder + QStringLiteral("/P00001-OLD.zip"), "old");
+    auto session = SessionFor(fx);
     ASSERT_TRUE(session->login());
 
     EXPECT_TRUE(session->rename(remote(QStringLiteral("P00001-NEW.zip")), remote(QStringLiteral("P00001-OLD.zip"))));
-    EXPECT_EQ(readLocal(folder + QStringLiteral("/P00001-OLD.zip")), "new");
+    EXPECT_EQ(ReadLocal(folder + QStringLiteral("/P00001-OLD.zip")), "new");
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/P00001-NEW.zip")));
     EXPECT_FALSE(session->rename(remote(QStringLiteral("P00001-NEW.zip")), remote(QStringLiteral("P00001-X.zip"))));
 
@@ -162,25 +175,25 @@ TEST(FtpSession, ReplaceWorksOnServersThatRefuseToRenameOverAFile)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("norename"));
     const QString folder = fx.agaFolder(QStringLiteral("AGA28"));
-    writeLocal(folder + QStringLiteral("/P00001-NEW.zip"), "new");
-    writeLocal(folder + QStringLiteral("/P00001-OLD.zip"), "old");
-    auto session = sessionFor(fx);
+    WriteLocal(folder + QStringLiteral("/P00001-NEW.zip"), "new");
+    WriteLocal(folder + QStringLiteral("/P00001-OLD.zip"), "old");
+    auto session = SessionFor(fx);
     ASSERT_TRUE(session->login());
 
     EXPECT_FALSE(session->rename(remote(QStringLiteral("P00001-NEW.zip")), remote(QStringLiteral("P00001-OLD.zip"))));
-    EXPECT_EQ(readLocal(folder + QStringLiteral("/P00001-OLD.zip")), "old");
+    EXPECT_EQ(ReadLocal(folder + QStringLiteral("/P00001-OLD.zip")), "old");
     EXPECT_TRUE(session->replace(remote(QStringLiteral("P00001-NEW.zip")), remote(QStringLiteral("P00001-OLD.zip"))));
-    EXPECT_EQ(readLocal(folder + QStringLiteral("/P00001-OLD.zip")), "new");
+    EXPECT_EQ(ReadLocal(folder + QStringLiteral("/P00001-OLD.zip")), "new");
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/P00001-NEW.zip")));
     // Nothing to rename: the target stays.
     EXPECT_FALSE(session->replace(remote(QStringLiteral("P00001-NEW.zip")), remote(QStringLiteral("P00001-OLD.zip"))));
-    EXPECT_EQ(readLocal(folder + QStringLiteral("/P00001-OLD.zip")), "new");
+    EXPECT_EQ(ReadLocal(folder + QStringLiteral("/P00001-OLD.zip")), "new");
 }
 
 // Each failure ends as a failure of that operation, never as a success.
 TEST(FtpSession, FailuresAreReportedAsFailures)
 {
-    const QByteArray data = randomBytes(5000);
+    const QByteArray data = RandomBytes(5000);
     const auto upload = [&](FtpSession& s, const QString& path) {
         QBuffer source;
         source.setData(data);
@@ -197,21 +210,31 @@ TEST(FtpSession, FailuresAreReportedAsFailures)
         const char* kind;
         std::function<bool(FtpSession&)> op;
     } cases[] = {
-        {"upload to a missing folder", "rw", [&](FtpSession& s) { return upload(s, QStringLiteral("/BilvaronBAK/AGA99/P00001-X.zip")); }},
-        {"list a missing folder", "rw", [&](FtpSession& s) { return s.list(QStringLiteral("/BilvaronBAK/AGA99")).has_value(); }},
-        {"download a missing file", "rw", [&](FtpSession& s) { return download(s, remote(QStringLiteral("P00009-NONE.zip"))); }},
-        {"delete a missing file", "rw", [&](FtpSession& s) { return s.remove(remote(QStringLiteral("P00009-NONE.zip"))); }},
-        {"upload cut after 1000 bytes", "drop1000", [&](FtpSession& s) { return upload(s, remote(QStringLiteral("P00001-X.zip"))); }},
-        {"download cut after 1000 bytes", "drop1000", [&](FtpSession& s) { return download(s, remote(QStringLiteral("P00002-Y.zip"))); }},
+        {"upload to a missing folder", "rw",
+         [&](FtpSession& s) { return upload(s, QStringLiteral("/BilvaronBAK/AGA99/P00001-X.zip")); }},
+        {"list a missing folder", "rw",
+         [&](FtpSession& s) { return s.list(QStringLiteral("/BilvaronBAK/AGA99")).has_value(); }},
+        {"download a missing file", "rw",
+         [&](FtpSession& s) { return download(s, remote(QStringLiteral("P00009-NONE.zip"))); }},
+        {"delete a missing file", "rw",
+         [&](FtpSession& s) { return s.remove(remote(QStringLiteral("P00009-NONE.zip"))); }},
+        {"upload cut after 1000 bytes", "drop1000",
+         [&](FtpSession& s) { return upload(s, remote(QStringLiteral("P00001-X.zip"))); }},
+        {"download cut after 1000 bytes", "drop1000",
+         [&](FtpSession& s) { return download(s, remote(QStringLiteral("P00002-Y.zip"))); }},
         {"upload read-only", "ro", [&](FtpSession& s) { return upload(s, remote(QStringLiteral("P00001-X.zip"))); }},
         {"delete read-only", "ro", [&](FtpSession& s) { return s.remove(remote(QStringLiteral("P00002-Y.zip"))); }},
-        {"rename read-only", "ro", [&](FtpSession& s) { return s.rename(remote(QStringLiteral("P00002-Y.zip")), remote(QStringLiteral("P00003-Z.zip"))); }},
+        {"rename read-only", "ro",
+         [&](FtpSession& s) {
+             return s.rename(remote(QStringLiteral("P00002-Y.zip")), remote(QStringLiteral("P00003-Z.zip")));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind), QStringLiteral("failures_") + QString::fromLatin1(c.kind));
-        writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00002-Y.zip"), data);
-        auto session = sessionFor(fx);
+        const FtpFixture fx =
+            FtpFixture::forTest(QString::fromLatin1(c.kind), QStringLiteral("failures_") + QString::fromLatin1(c.kind));
+        WriteLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00002-Y.zip"), data);
+        auto session = SessionFor(fx);
         ASSERT_TRUE(session->login());
         EXPECT_FALSE(c.op(*session));
         EXPECT_FALSE(session->lastError().isEmpty());
@@ -234,16 +257,19 @@ TEST(FtpSession, AFailedListingTellsWhy)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind), QStringLiteral("listing_") + QString::fromLatin1(c.kind));
+        const FtpFixture fx =
+            FtpFixture::forTest(QString::fromLatin1(c.kind), QStringLiteral("listing_") + QString::fromLatin1(c.kind));
         for (int i = 0; i < 40; ++i)
-            writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P%1-NOM.zip").arg(i, 5, 10, QLatin1Char('0')), "x");
-        FtpOptions options = testOptions();
+            WriteLocal(fx.agaFolder(QStringLiteral("AGA28"))
+                           + QStringLiteral("/P%1-NOM.zip").arg(i, 5, 10, QLatin1Char('0')),
+                       "x");
+        FtpOptions options = TestOptions();
         options.maxListingBytes = c.cap;
         FtpSession session(fx.server, fx.user, fx.password, options);
         ASSERT_TRUE(session.login());
         EXPECT_FALSE(session.list(QString::fromLatin1(c.folder)));
         EXPECT_EQ(session.lastListFailure(), c.failure);
-        EXPECT_TRUE(session.list(QStringLiteral("/BilvaronBAK/AGA00")));   // the next listing starts afresh
+        EXPECT_TRUE(session.list(QStringLiteral("/BilvaronBAK/AGA00"))); // the next listing starts afresh
         EXPECT_EQ(session.lastListFailure(), FtpSession::ListFailure::None);
     }
 }
@@ -251,7 +277,7 @@ TEST(FtpSession, AFailedListingTellsWhy)
 TEST(FtpSession, WindowsAnsiTitleRoundTrip)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
-    auto session = sessionFor(fx);
+    auto session = SessionFor(fx);
     ASSERT_TRUE(session->login());
     const QString path = BackupArchivePath(QString(), QStringLiteral("AGA28"), QStringLiteral("P00123"),
                                            QStringLiteral("Société Générale"));
@@ -260,7 +286,8 @@ TEST(FtpSession, WindowsAnsiTitleRoundTrip)
     source.open(QIODevice::ReadOnly);
     ASSERT_TRUE(session->upload(path, source, {}));
 
-    const std::string onDisk = fx.agaFolder(QStringLiteral("AGA28")).toStdString() + "/P00123-Soci\xE9t\xE9 G\xE9n\xE9rale.zip";
+    const std::string onDisk =
+        fx.agaFolder(QStringLiteral("AGA28")).toStdString() + "/P00123-Soci\xE9t\xE9 G\xE9n\xE9rale.zip";
     EXPECT_TRUE(std::filesystem::exists(onDisk));
     const auto entries = session->list(kAga);
     ASSERT_TRUE(entries);
@@ -274,16 +301,17 @@ TEST(FtpSession, WindowsAnsiTitleRoundTrip)
 TEST(FtpSession, RetriesOnceWhenTheServerClosedTheIdleConnection)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("idle"));
-    writeLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), "abc");
-    auto session = sessionFor(fx);
+    WriteLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), "abc");
+    auto session = SessionFor(fx);
     ASSERT_TRUE(session->login());
     QThread::msleep(1500);
-    EXPECT_EQ(GetRemoteFileSize(*session, remote(QStringLiteral("P00001-X.zip"))), 3) << session->lastError().toStdString();
+    EXPECT_EQ(GetRemoteFileSize(*session, remote(QStringLiteral("P00001-X.zip"))), 3)
+        << session->lastError().toStdString();
 }
 
 TEST(FtpSession, SilentServerTimesOut)
 {
-    QTcpServer silent;   // the kernel accepts connections; nobody ever answers
+    QTcpServer silent; // the kernel accepts connections; nobody ever answers
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     int idleCalls = 0;
     FtpSession session(QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()), QStringLiteral("u"),
@@ -291,7 +319,7 @@ TEST(FtpSession, SilentServerTimesOut)
     EXPECT_FALSE(session.login());
     // Given up by the session's own time-out (CURLE_OPERATION_TIMEDOUT), not by a refusal.
     EXPECT_TRUE(session.lastError().contains(QStringLiteral("(28, reply 0)"))) << session.lastError().toStdString();
-    EXPECT_GT(idleCalls, 0);   // the window could repaint while waiting
+    EXPECT_GT(idleCalls, 0); // the window could repaint while waiting
 }
 
 } // namespace sauvnet

@@ -1,8 +1,8 @@
 #include "store/RemoteLayout.h"
-#include "store/RemoteLookup.h"
-#include "store/RemoteTimes.h"
 #include "core/RunState.h"
 #include "core/TextRules.h"
+#include "store/RemoteLookup.h"
+#include "store/RemoteTimes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,10 @@ namespace sauvnet {
 
 namespace {
 
-bool french() { return UserLocale().language() == QLocale::French; }
+bool french()
+{
+    return UserLocale().language() == QLocale::French;
+}
 
 } // namespace
 
@@ -20,8 +23,10 @@ TEST(RemoteLayout, BuildsPathsUnderTheLoginDirectory)
     state.AgaDest = QStringLiteral("AGA10");
     state.DossierNum = QStringLiteral("P00123");
     state.DossierTitle = QStringLiteral("DUPONT");
-    const struct { const char* cwd; const char* folder; } cases[] = {{"", "/BilvaronBAK/AGA10"},
-                                                                     {"/home/user", "/home/user/BilvaronBAK/AGA10"}};
+    const struct {
+        const char* cwd;
+        const char* folder;
+    } cases[] = {{"", "/BilvaronBAK/AGA10"}, {"/home/user", "/home/user/BilvaronBAK/AGA10"}};
     for (const auto& c : cases) {
         const QString cwd = QString::fromLatin1(c.cwd);
         const QString folder = QString::fromLatin1(c.folder);
@@ -40,7 +45,7 @@ TEST(RemoteLayout, KeepsAndTakesApartListedNames)
     const struct {
         const char* name;
         bool isDir;
-        const char* backup;   // "number|title", "" when skipped
+        const char* backup; // "number|title", "" when skipped
         const char* tampon;
     } cases[] = {
         {"P00123-DUPONT SA.zip", false, "P00123|DUPONT SA", "P00123|DUPONT"},
@@ -75,9 +80,16 @@ TEST(RemoteLayout, MatchesListingPatternsAsWindowsDoes)
 
 TEST(RemoteLayout, SizeInKo)
 {
-    const struct { qint64 size; qint64 ko; const char* text; } cases[] = {
-        {0, 0, "0 Ko"}, {1, 1, "1 Ko"}, {100, 1, "1 Ko"}, {2047, 1, "1 Ko"},
-        {1572864, 1536, "1\u202F536 Ko"}, {1073741824LL * 5, 5242880, "5\u202F242\u202F880 Ko"}};
+    const struct {
+        qint64 size;
+        qint64 ko;
+        const char* text;
+    } cases[] = {{0, 0, "0 Ko"},
+                 {1, 1, "1 Ko"},
+                 {100, 1, "1 Ko"},
+                 {2047, 1, "1 Ko"},
+                 {1572864, 1536, "1\u202F536 Ko"},
+                 {1073741824LL * 5, 5242880, "5\u202F242\u202F880 Ko"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         EXPECT_EQ(RemoteSizeKo(c.size), c.ko);

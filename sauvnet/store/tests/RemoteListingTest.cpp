@@ -12,8 +12,7 @@ namespace {
 
 class RemoteListing : public ::testing::TestWithParam<const char*> {};
 
-QStringList describe(const QList<RemoteEntry>& entries,
-                     std::optional<ListedDossier> (*keep)(const RemoteEntry&))
+QStringList describe(const QList<RemoteEntry>& entries, std::optional<ListedDossier> (*keep)(const RemoteEntry&))
 {
     QStringList rows;
     for (const RemoteEntry& entry : entries) {
@@ -32,14 +31,16 @@ TEST_P(RemoteListing, KeepsTheDossierArchivesOfBothLists)
 {
     const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(GetParam()));
     const QString folder = fx.agaFolder(QStringLiteral("AGA10"));
-    const struct { const char* name; qsizetype size; } files[] = {
-        {"P00123-DUPONT SA.zip", 100}, {"P00123-DUPONT SA-tp.zip", 0}, {"S00042-A.B.zip", 1572864},
-        {"p00001-lower.zip", 10}, {"X00002-other.zip", 10}, {"readme.txt", 10}};
+    const struct {
+        const char* name;
+        qsizetype size;
+    } files[] = {{"P00123-DUPONT SA.zip", 100}, {"P00123-DUPONT SA-tp.zip", 0}, {"S00042-A.B.zip", 1572864},
+                 {"p00001-lower.zip", 10},      {"X00002-other.zip", 10},       {"readme.txt", 10}};
     for (const auto& f : files)
-        writeLocal(folder + QLatin1Char('/') + QString::fromLatin1(f.name), QByteArray(f.size, 'x'));
+        WriteLocal(folder + QLatin1Char('/') + QString::fromLatin1(f.name), QByteArray(f.size, 'x'));
     QDir().mkpath(folder + QStringLiteral("/P00999-FOLDER"));
 
-    auto session = sessionFor(fx);
+    auto session = SessionFor(fx);
     ASSERT_TRUE(session->login());
     const QString cwd = GetFtpCurrentDir(*session);
     const auto backups = FindRemoteFiles(*session, BackupListingPattern(cwd, QStringLiteral("AGA10")));

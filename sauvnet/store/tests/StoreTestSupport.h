@@ -1,8 +1,8 @@
 #pragma once
 
-#include "testsupport/FtpFixture.h"
 #include "store/FtpSession.h"
 #include "store/RemoteLookup.h"
+#include "testsupport/FtpFixture.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -13,18 +13,17 @@
 namespace sauvnet {
 
 // Short time-outs keep the failure cases fast.
-inline FtpOptions testOptions()
+inline FtpOptions TestOptions()
 {
     return FtpOptions{FtpTimeouts{3, 3}, {}};
 }
 
-inline std::unique_ptr<FtpSession> sessionFor(const FtpFixture& fx, const QString& password = QString())
+inline std::unique_ptr<FtpSession> SessionFor(const FtpFixture& fx, const QString& password = QString())
 {
-    return std::make_unique<FtpSession>(fx.server, fx.user, password.isEmpty() ? fx.password : password,
-                                        testOptions());
+    return std::make_unique<FtpSession>(fx.server, fx.user, password.isEmpty() ? fx.password : password, TestOptions());
 }
 
-inline QByteArray randomBytes(qsizetype size)
+inline QByteArray RandomBytes(qsizetype size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator gen(static_cast<quint32>(size));
@@ -33,13 +32,13 @@ inline QByteArray randomBytes(qsizetype size)
     return bytes;
 }
 
-inline QByteArray readLocal(const QString& path)
+inline QByteArray ReadLocal(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-inline void writeLocal(const QString& path, const QByteArray& bytes)
+inline void WriteLocal(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     if (f.open(QIODevice::WriteOnly))
@@ -49,7 +48,7 @@ inline void writeLocal(const QString& path, const QByteArray& bytes)
 // Records the chunk sizes a transfer reports.
 struct ChunkLog {
     QList<qint64> sizes;
-    int abortAfter = -1;   // chunks accepted before the callback aborts; -1 never
+    int abortAfter = -1; // chunks accepted before the callback aborts; -1 never
     ChunkFn fn()
     {
         return [this](qint64 n) {

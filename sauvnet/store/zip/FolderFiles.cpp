@@ -21,7 +21,7 @@ struct PathPattern {
     QString namePattern;
 };
 
-PathPattern SplitPattern(const QString& pathPattern)
+PathPattern splitPattern(const QString& pathPattern)
 {
     QString path = QDir::fromNativeSeparators(pathPattern.trimmed());
     path.remove(u'"');
@@ -33,7 +33,7 @@ PathPattern SplitPattern(const QString& pathPattern)
 
 // The entry's name as the rest of the program sees it, and whether that text gives the
 // same bytes back (a name written in another encoding does not).
-QString DecodedName(const fs::path& entry, bool& faithful)
+QString decodedName(const fs::path& entry, bool& faithful)
 {
 #ifdef Q_OS_WIN
     faithful = true;
@@ -46,7 +46,7 @@ QString DecodedName(const fs::path& entry, bool& faithful)
 #endif
 }
 
-fs::path NativePath(const QString& path)
+fs::path nativePath(const QString& path)
 {
 #ifdef Q_OS_WIN
     return fs::path(path.toStdU16String());
@@ -59,14 +59,14 @@ fs::path NativePath(const QString& path)
 
 FolderFiles ListFolderFiles(const QString& pathPattern, const QString& exclude)
 {
-    const PathPattern pattern = SplitPattern(pathPattern);
+    const PathPattern pattern = splitPattern(pathPattern);
     const ItemList items(pattern.namePattern);
     const QString excluded = QFileInfo(exclude).absoluteFilePath();
     FolderFiles result;
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(NativePath(pattern.folder), error)) {
+    for (const fs::directory_entry& entry : fs::directory_iterator(nativePath(pattern.folder), error)) {
         bool faithful = true;
-        const QString name = DecodedName(entry.path(), faithful);
+        const QString name = decodedName(entry.path(), faithful);
         const QString path = QDir(pattern.folder).absoluteFilePath(name);
         std::error_code kindError;
         if (!items.matches(name) || path == excluded || entry.is_directory(kindError))

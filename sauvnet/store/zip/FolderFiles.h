@@ -14,7 +14,7 @@ struct FolderFiles {
         QString path;
     };
     QList<File> files;
-    QStringList refused;   // names as shown to users; undecodable bytes appear as U+FFFD
+    QStringList refused; // names as shown to users; undecodable bytes appear as U+FFFD
 };
 
 // pathPattern: a folder followed by a name or wildcard pattern ("/x/Dossier/*.*", or

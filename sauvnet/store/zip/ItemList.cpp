@@ -4,21 +4,21 @@ namespace sauvnet {
 
 namespace {
 
-bool SameLetter(QChar a, QChar b)
+bool sameLetter(QChar a, QChar b)
 {
     return a == b || a.toCaseFolded() == b.toCaseFolded();
 }
 
 // Iterative glob with one backtrack point: linear in practice, no recursion blow-up
 // on patterns such as "*a*a*a*b".
-bool Glob(QStringView pattern, QStringView name)
+bool glob(QStringView pattern, QStringView name)
 {
     qsizetype p = 0, n = 0, starP = -1, starN = 0;
     while (n < name.size()) {
         if (p < pattern.size() && pattern[p] == u'*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == u'?' || SameLetter(pattern[p], name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == u'?' || sameLetter(pattern[p], name[n]))) {
             ++p;
             ++n;
         } else if (starP >= 0) {
@@ -37,11 +37,10 @@ bool Glob(QStringView pattern, QStringView name)
 
 bool WildcardMatch(const QString& pattern, const QString& name)
 {
-    if (Glob(pattern, name))
+    if (glob(pattern, name))
         return true;
     // The dossiers come from a system where "X.*" also finds "X" with no extension.
-    return pattern.endsWith(QLatin1String(".*")) && !name.contains(u'.')
-        && Glob(QStringView(pattern).chopped(2), name);
+    return pattern.endsWith(QLatin1String(".*")) && !name.contains(u'.') && glob(QStringView(pattern).chopped(2), name);
 }
 
 ItemList::ItemList(const QString& text)

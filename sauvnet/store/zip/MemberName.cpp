@@ -7,7 +7,7 @@ namespace sauvnet {
 
 namespace {
 
-bool HasControlCharacter(QStringView name)
+bool hasControlCharacter(QStringView name)
 {
     for (QChar c : name)
         if (c.unicode() < 0x20 || c.unicode() == 0x7F)
@@ -15,7 +15,7 @@ bool HasControlCharacter(QStringView name)
     return false;
 }
 
-bool HasWindowsForbiddenCharacter(QStringView name)
+bool hasWindowsForbiddenCharacter(QStringView name)
 {
     for (QChar c : name)
         if (QStringView(u"/\\:*?\"<>|").contains(c))
@@ -23,36 +23,35 @@ bool HasWindowsForbiddenCharacter(QStringView name)
     return false;
 }
 
-bool IsWindowsDeviceName(const QString& name)
+bool isWindowsDeviceName(const QString& name)
 {
-    static const QRegularExpression device(
-        QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
+                                           QRegularExpression::CaseInsensitiveOption);
     return device.match(name).hasMatch();
 }
 
-bool IsWindowsFileName(const QString& name)
+bool isWindowsFileName(const QString& name)
 {
-    return name.size() <= 255 && !name.endsWith(u'.') && !name.endsWith(u' ') && !HasWindowsForbiddenCharacter(name)
-        && !IsWindowsDeviceName(name);
+    return name.size() <= 255 && !name.endsWith(u'.') && !name.endsWith(u' ') && !hasWindowsForbiddenCharacter(name)
+           && !isWindowsDeviceName(name);
 }
 
 // What the host's file system accepts as one name.
-bool HostHoldsName(const QString& name)
+bool hostHoldsName(const QString& name)
 {
 #ifdef Q_OS_WIN
     return IsWindowsFileName(name);
 #else
-    return name.toUtf8().size() <= 255;   // NAME_MAX of the usual file systems
+    return name.toUtf8().size() <= 255; // NAME_MAX of the usual file systems
 #endif
 }
 
-bool HasDrivePrefix(const QString& name)
+bool hasDrivePrefix(const QString& name)
 {
     return name.size() >= 2 && name[1] == u':' && name[0].isLetter() && name[0].unicode() < 0x80;
 }
 
-bool IsAbsolute(const QString& name)
+bool isAbsolute(const QString& name)
 {
     return name.startsWith(u'/') || name.startsWith(u'\\');
 }
@@ -61,15 +60,14 @@ bool IsAbsolute(const QString& name)
 
 QString RestoredName(const QString& memberName)
 {
-    if (memberName.isEmpty() || HasControlCharacter(memberName) || IsAbsolute(memberName)
-        || HasDrivePrefix(memberName))
+    if (memberName.isEmpty() || hasControlCharacter(memberName) || isAbsolute(memberName) || hasDrivePrefix(memberName))
         return QString();
     static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
     const QStringList parts = memberName.split(separators);
     if (parts.contains(QStringLiteral("..")))
         return QString();
     const QString& name = parts.last();
-    if (name.isEmpty() || name == u"." || !HostHoldsName(name))
+    if (name.isEmpty() || name == u"." || !hostHoldsName(name))
         return QString();
     return name;
 }
@@ -85,8 +83,7 @@ QString LandingKey(const QString& restoredName)
 
 bool IsPlainMemberName(const QString& name)
 {
-    return !name.isEmpty() && name != u"." && name != u".." && !HasControlCharacter(name)
-        && IsWindowsFileName(name);
+    return !name.isEmpty() && name != u"." && name != u".." && !hasControlCharacter(name) && isWindowsFileName(name);
 }
 
 } // namespace sauvnet

@@ -13,7 +13,7 @@ namespace {
 const QString kStaging = QStringLiteral("staging");
 const QString kCommitting = QStringLiteral("commit");
 
-QString FirstMissingFolder(const QString& folder)
+QString firstMissingFolder(const QString& folder)
 {
     QString missing;
     for (QFileInfo info(folder); !info.exists() && !info.isRoot(); info = QFileInfo(info.absolutePath()))
@@ -21,19 +21,19 @@ QString FirstMissingFolder(const QString& folder)
     return missing;
 }
 
-QString StagingTemplate(const QString& destination)
+QString stagingTemplate(const QString& destination)
 {
     const QFileInfo info(destination);
     const QString name = info.fileName().isEmpty() ? QStringLiteral("root") : info.fileName();
     return QDir(info.absolutePath()).filePath(QLatin1Char('.') + name + QStringLiteral(".extraction-XXXXXX"));
 }
 
-QString AbsoluteFolder(const QString& folder)
+QString absoluteFolder(const QString& folder)
 {
     return QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(folder)).absoluteFilePath());
 }
 
-bool Present(const QString& path)
+bool present(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
@@ -56,7 +56,7 @@ struct Places {
         const QString path = target(name);
         if (QFileInfo(path).isDir())
             return false;
-        if (Present(path)) {
+        if (present(path)) {
             if (!QFile::rename(path, replaced(name)))
                 return false;
             moved.append(name);
@@ -76,7 +76,7 @@ struct Places {
 };
 
 // rmdir only removes empty folders, so nothing the user put there meanwhile is lost.
-void RemoveCreatedFolders(const QString& destination, const QString& firstCreated)
+void removeCreatedFolders(const QString& destination, const QString& firstCreated)
 {
     if (firstCreated.isEmpty())
         return;
@@ -94,7 +94,7 @@ struct Journal {
     QStringList names;
 };
 
-std::optional<Journal> ReadJournal(const QString& path)
+std::optional<Journal> readJournal(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -108,13 +108,12 @@ std::optional<Journal> ReadJournal(const QString& path)
 } // namespace
 
 StagingFolder::StagingFolder(const QString& destination, const QString& journalPath)
-    : m_destination(AbsoluteFolder(destination))
-    , m_firstCreated(FirstMissingFolder(m_destination))
-    , m_journal(journalPath)
+    : m_destination(absoluteFolder(destination)), m_firstCreated(firstMissingFolder(m_destination)),
+      m_journal(journalPath)
 {
     if (!QDir().mkpath(m_destination))
         return;
-    m_dir.emplace(StagingTemplate(m_destination));
+    m_dir.emplace(stagingTemplate(m_destination));
     // A destination whose parent is read-only keeps its staging folder inside itself.
     if (!m_dir->isValid())
         m_dir.emplace(QDir(m_destination).filePath(QStringLiteral(".extraction-XXXXXX")));
@@ -128,12 +127,15 @@ StagingFolder::~StagingFolder()
     if (m_dir)
         m_dir->remove();
     if (!m_committed)
-        RemoveCreatedFolders(m_destination, m_firstCreated);
+        removeCreatedFolders(m_destination, m_firstCreated);
     if (!m_journal.isEmpty())
         QFile::remove(m_journal);
 }
 
-QString StagingFolder::stagedFile(const QString& name) const { return Places{m_dir->path(), m_destination}.staged(name); }
+QString StagingFolder::stagedFile(const QString& name) const
+{
+    return Places{m_dir->path(), m_destination}.staged(name);
+}
 
 qint64 StagingFolder::bytesAvailable() const
 {
@@ -170,20 +172,20 @@ bool StagingFolder::commit(const QStringList& names)
 
 void StagingFolder::recover(const QString& journalPath)
 {
-    const std::optional<Journal> journal = ReadJournal(journalPath);
+    const std::optional<Journal> journal = readJournal(journalPath);
     // Only ever a staging folder of ours is removed, whatever the journal says.
     if (journal && QFileInfo(journal->places.staging).fileName().contains(QStringLiteral(".extraction-"))) {
         const Places& places = journal->places;
         if (journal->step == kCommitting) {
             QStringList moved;
             for (const QString& name : journal->names)
-                if (Present(places.staged(name)))
+                if (present(places.staged(name)))
                     places.placeOne(name, moved);
             SyncFolder(places.destination);
         }
         QDir(places.staging).removeRecursively();
         if (journal->step == kStaging)
-            RemoveCreatedFolders(places.destination, journal->firstCreated);
+            removeCreatedFolders(places.destination, journal->firstCreated);
     }
     QFile::remove(journalPath);
 }

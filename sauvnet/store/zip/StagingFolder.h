@@ -34,7 +34,7 @@ public:
 
 private:
     QString m_destination;
-    QString m_firstCreated;   // topmost folder made for the destination, or empty
+    QString m_firstCreated; // topmost folder made for the destination, or empty
     QString m_journal;
     std::optional<QTemporaryDir> m_dir;
     bool m_valid = false;

@@ -15,7 +15,7 @@ namespace {
 // The level that "zip -e" uses by default: what the installations in service produce.
 constexpr zip_uint32_t kDeflateLevel = 6;
 
-bool AddFile(zip_t* archive, const FolderFiles::File& file, const QByteArray& password, zip_uint16_t method)
+bool addFile(zip_t* archive, const FolderFiles::File& file, const QByteArray& password, zip_uint16_t method)
 {
     ZipSource source(zip_source_file(archive, QFile::encodeName(file.path).constData(), 0, 0));
     if (!source)
@@ -24,17 +24,17 @@ bool AddFile(zip_t* archive, const FolderFiles::File& file, const QByteArray& pa
         zip_file_add(archive, file.name.toUtf8().constData(), source.get(), ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0)
         return false;
-    source.release();   // the archive owns it now
+    source.release(); // the archive owns it now
     return zip_set_file_compression(archive, quint64(index), ZIP_CM_DEFLATE, kDeflateLevel) == 0
-        && zip_file_set_encryption(archive, quint64(index), method, password.constData()) == 0;
+           && zip_file_set_encryption(archive, quint64(index), method, password.constData()) == 0;
 }
 
-void OnProgress(zip_t*, double fraction, void* meter)
+void onProgress(zip_t*, double fraction, void* meter)
 {
     static_cast<ProgressMeter*>(meter)->reportFraction(fraction);
 }
 
-int OnCancel(zip_t*, void* meter)
+int onCancel(zip_t*, void* meter)
 {
     return static_cast<ProgressMeter*>(meter)->cancelled() ? 1 : 0;
 }
@@ -42,7 +42,7 @@ int OnCancel(zip_t*, void* meter)
 // libzip writes a temporary file beside the archive and renames it over archivePath only
 // when everything was written; the handle's discard, on every other path, removes that
 // temporary file.
-bool WriteMembers(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
+bool writeMembers(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
                   zip_uint16_t method, ProgressMeter& meter)
 {
     int error = 0;
@@ -50,18 +50,18 @@ bool WriteMembers(const QString& archivePath, const QList<FolderFiles::File>& fi
     if (!archive)
         return false;
     for (const FolderFiles::File& file : files)
-        if (!AddFile(archive.get(), file, password, method))
+        if (!addFile(archive.get(), file, password, method))
             return false;
-    zip_register_progress_callback_with_state(archive.get(), 0.01, OnProgress, nullptr, &meter);
-    zip_register_cancel_callback_with_state(archive.get(), OnCancel, nullptr, &meter);
+    zip_register_progress_callback_with_state(archive.get(), 0.01, onProgress, nullptr, &meter);
+    zip_register_cancel_callback_with_state(archive.get(), onCancel, nullptr, &meter);
     if (zip_close(archive.get()) != 0)
         return false;
-    archive.release();   // closed and freed by zip_close
+    archive.release(); // closed and freed by zip_close
     return true;
 }
 
-ZipStatus WriteArchive(const QString& archivePath, const QList<FolderFiles::File>& files,
-                       const QByteArray& password, zip_uint16_t method, ProgressMeter& meter)
+ZipStatus writeArchive(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
+                       zip_uint16_t method, ProgressMeter& meter)
 {
     // The archive holds a whole dossier: readable by its owner only. libzip gives the new
     // archive the mode of the file it replaces.
@@ -71,14 +71,14 @@ ZipStatus WriteArchive(const QString& archivePath, const QList<FolderFiles::File
     if (created ? !placeholder.open(QIODevice::WriteOnly, ownerOnly) : !placeholder.setPermissions(ownerOnly))
         return ZipStatus::WriteFailed;
     placeholder.close();
-    if (WriteMembers(archivePath, files, password, method, meter))
+    if (writeMembers(archivePath, files, password, method, meter))
         return ZipStatus::Ok;
     if (created)
         placeholder.remove();
     return meter.cancelled() ? ZipStatus::Cancelled : ZipStatus::WriteFailed;
 }
 
-zip_uint16_t Method(const QString& password, ZipEncryption encryption)
+zip_uint16_t method(const QString& password, ZipEncryption encryption)
 {
     if (password.isEmpty())
         return ZIP_EM_NONE;
@@ -97,7 +97,8 @@ ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, cons
         return {ZipStatus::UnsafeNames, {}, found.refused};
     if (found.files.isEmpty())
         return {ZipStatus::NoMatch, {}, {}};
-    const ZipStatus status = WriteArchive(archivePath, found.files, toAnsi(password), Method(password, encryption), meter);
+    const ZipStatus status =
+        writeArchive(archivePath, found.files, ToAnsi(password), method(password, encryption), meter);
     if (status != ZipStatus::Ok)
         return {status, {}, {}};
     meter.report(100);

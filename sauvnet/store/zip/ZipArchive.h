@@ -15,14 +15,14 @@ enum class ZipEncryption { Traditional, Aes256 };
 
 enum class ZipStatus {
     Ok,
-    WrongPassword,      // the password does not open the archive; nothing written
-    CannotDecompress,   // missing, corrupt, truncated or hostile archive; nothing written
-    NoMatch,            // no member (or, for add, no file) matches; nothing written
-    WriteFailed,        // the file system refused a write; nothing written or replaced
-    Unprotected,        // a member asked for is not encrypted; nothing written
-    DiskFull,           // the destination has too little room for what would be written
-    UnsafeNames,        // add: files that a restore could not bring back; nothing written
-    Cancelled,          // stopped on request; nothing written or replaced
+    WrongPassword,    // the password does not open the archive; nothing written
+    CannotDecompress, // missing, corrupt, truncated or hostile archive; nothing written
+    NoMatch,          // no member (or, for add, no file) matches; nothing written
+    WriteFailed,      // the file system refused a write; nothing written or replaced
+    Unprotected,      // a member asked for is not encrypted; nothing written
+    DiskFull,         // the destination has too little room for what would be written
+    UnsafeNames,      // add: files that a restore could not bring back; nothing written
+    Cancelled,        // stopped on request; nothing written or replaced
 };
 
 // The component's own message for a status, for callers that do not give their own text;
@@ -39,8 +39,8 @@ using ZipCancel = std::function<bool()>;
 
 struct ZipAddResult {
     ZipStatus status = ZipStatus::Ok;
-    QStringList members;   // the names put in, when Ok
-    QStringList refused;   // UnsafeNames: the files that stopped the add, as shown to users
+    QStringList members; // the names put in, when Ok
+    QStringList refused; // UnsafeNames: the files that stopped the add, as shown to users
 };
 
 // Builds archivePath from the files matched by pathPattern (a folder followed by "*.*" or
@@ -79,14 +79,13 @@ struct ZipMemberBytes {
     ZipStatus status = ZipStatus::Ok;
     QByteArray bytes;
 };
-ZipMemberBytes ZipReadMember(const QString& archivePath, const QString& password, const QString& name,
-                             qint64 maxBytes);
+ZipMemberBytes ZipReadMember(const QString& archivePath, const QString& password, const QString& name, qint64 maxBytes);
 ZipStatus ZipExtractMember(const QString& archivePath, const QString& password, const QString& name,
                            const QString& targetFile, const ZipProgress& progress = {},
                            const ZipCancel& cancelled = {});
 
 struct ZipCountResult {
-    ZipStatus status = ZipStatus::Ok;   // Ok, or CannotDecompress
+    ZipStatus status = ZipStatus::Ok; // Ok, or CannotDecompress
     int count = 0;
 };
 // Number of members matched by itemList; no password is needed to read the names.

@@ -10,7 +10,7 @@ namespace sauvnet {
 
 namespace {
 
-quint64 TotalSize(const QList<ZipReader::Member>& members)
+quint64 totalSize(const QList<ZipReader::Member>& members)
 {
     quint64 total = 0;
     for (const ZipReader::Member& member : members)
@@ -18,10 +18,10 @@ quint64 TotalSize(const QList<ZipReader::Member>& members)
     return total;
 }
 
-ZipStatus StageMembers(const ZipReader& reader, const QList<ZipReader::Member>& members,
-                       const QByteArray& password, const StagingFolder& staging, ProgressMeter& meter)
+ZipStatus stageMembers(const ZipReader& reader, const QList<ZipReader::Member>& members, const QByteArray& password,
+                       const StagingFolder& staging, ProgressMeter& meter)
 {
-    const quint64 total = TotalSize(members);
+    const quint64 total = totalSize(members);
     if (total > quint64(qMax<qint64>(staging.bytesAvailable(), 0)))
         return ZipStatus::DiskFull;
     meter.setTotal(total);
@@ -32,7 +32,7 @@ ZipStatus StageMembers(const ZipReader& reader, const QList<ZipReader::Member>& 
     return ZipStatus::Ok;
 }
 
-QStringList Names(const QList<ZipReader::Member>& members)
+QStringList names(const QList<ZipReader::Member>& members)
 {
     QStringList names;
     for (const ZipReader::Member& member : members)
@@ -56,15 +56,15 @@ ZipStatus ZipExtract(const QString& archivePath, const QString& password, const 
         return ZipStatus::NoMatch;
     if (!AllEncrypted(members))
         return ZipStatus::Unprotected;
-    const QByteArray key = toAnsi(password);
+    const QByteArray key = ToAnsi(password);
     if (const ZipStatus status = reader.checkPassword(key); status != ZipStatus::Ok)
         return status;
     StagingFolder staging(destination, journalPath);
     if (!staging.isValid())
         return ZipStatus::WriteFailed;
-    if (const ZipStatus status = StageMembers(reader, members, key, staging, meter); status != ZipStatus::Ok)
+    if (const ZipStatus status = stageMembers(reader, members, key, staging, meter); status != ZipStatus::Ok)
         return status;
-    if (!staging.commit(Names(members)))
+    if (!staging.commit(names(members)))
         return ZipStatus::WriteFailed;
     meter.report(100);
     return ZipStatus::Ok;

@@ -14,7 +14,7 @@ struct Found {
     std::optional<ZipReader::Member> member;
 };
 
-Found FindProtected(const ZipReader& reader, const QString& name)
+Found findProtected(const ZipReader& reader, const QString& name)
 {
     const std::optional<ZipReader::Member> member = reader.findOne(name);
     if (!member)
@@ -26,25 +26,25 @@ Found FindProtected(const ZipReader& reader, const QString& name)
 
 } // namespace
 
-ZipMemberBytes ZipReadMember(const QString& archivePath, const QString& password, const QString& name,
-                             qint64 maxBytes)
+ZipMemberBytes ZipReadMember(const QString& archivePath, const QString& password, const QString& name, qint64 maxBytes)
 {
     ZipReader reader;
     if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
         return {status, {}};
-    const Found found = FindProtected(reader, name);
+    const Found found = findProtected(reader, name);
     if (found.status != ZipStatus::Ok)
         return {found.status, {}};
     if (found.member->size > quint64(maxBytes))
         return {ZipStatus::CannotDecompress, {}};
     ZipMemberBytes result;
     ProgressMeter meter({});
-    result.status = reader.read(*found.member, toAnsi(password),
-                                [&result](const char* data, qint64 size) {
-                                    result.bytes.append(data, size);
-                                    return true;
-                                },
-                                meter);
+    result.status = reader.read(
+        *found.member, ToAnsi(password),
+        [&result](const char* data, qint64 size) {
+            result.bytes.append(data, size);
+            return true;
+        },
+        meter);
     if (result.status != ZipStatus::Ok)
         result.bytes.clear();
     return result;
@@ -58,7 +58,7 @@ ZipStatus ZipExtractMember(const QString& archivePath, const QString& password, 
     ZipReader reader;
     if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
         return status;
-    const Found found = FindProtected(reader, name);
+    const Found found = findProtected(reader, name);
     if (found.status != ZipStatus::Ok)
         return found.status;
     meter.setTotal(found.member->size);
@@ -66,7 +66,10 @@ ZipStatus ZipExtractMember(const QString& archivePath, const QString& password, 
     if (!out.open())
         return ZipStatus::WriteFailed;
     const ZipStatus status = reader.read(
-        *found.member, toAnsi(password), [&out](const char* data, qint64 size) { return out.write({data, size}); },
+        *found.member, ToAnsi(password),
+        [&out](const char* data, qint64 size) {
+            return out.write({data, size});
+        },
         meter);
     if (status != ZipStatus::Ok)
         return status;

@@ -26,26 +26,26 @@ struct FileCloser {
 };
 using ZipFile = std::unique_ptr<zip_file_t, FileCloser>;
 
-ZipStatus ReadStatus(int zipError)
+ZipStatus readStatus(int zipError)
 {
-    return zipError == ZIP_ER_WRONGPASSWD || zipError == ZIP_ER_NOPASSWD
-        ? ZipStatus::WrongPassword : ZipStatus::CannotDecompress;
+    return zipError == ZIP_ER_WRONGPASSWD || zipError == ZIP_ER_NOPASSWD ? ZipStatus::WrongPassword
+                                                                         : ZipStatus::CannotDecompress;
 }
 
-const char* PasswordOrNull(const QByteArray& password)
+const char* passwordOrNull(const QByteArray& password)
 {
     return password.isEmpty() ? nullptr : password.constData();
 }
 
-bool IsFolderEntry(const QString& stored, const zip_stat_t& st)
+bool isFolderEntry(const QString& stored, const zip_stat_t& st)
 {
     return (stored.endsWith(u'/') || stored.endsWith(u'\\')) && st.size == 0;
 }
 
-bool Plausible(const zip_stat_t& st)
+bool plausible(const zip_stat_t& st)
 {
     return (st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_COMP_SIZE)
-        && st.size <= st.comp_size * kMaxRatio + kRatioSlack;
+           && st.size <= st.comp_size * kMaxRatio + kRatioSlack;
 }
 
 } // namespace
@@ -71,13 +71,13 @@ ZipStatus ZipReader::readMembers()
         if (zip_stat_index(m_zip.get(), quint64(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             return ZipStatus::CannotDecompress;
         const QString stored = QString::fromUtf8(st.name);
-        if (IsFolderEntry(stored, st))
+        if (isFolderEntry(stored, st))
             continue;
         Member member;
         member.index = quint64(i);
         member.name = RestoredName(stored);
         const QString key = LandingKey(member.name);
-        if (member.name.isEmpty() || !Plausible(st) || seen.contains(key))
+        if (member.name.isEmpty() || !plausible(st) || seen.contains(key))
             return ZipStatus::CannotDecompress;
         seen.insert(key);
         member.size = st.size;
@@ -116,9 +116,9 @@ ZipStatus ZipReader::checkPassword(const QByteArray& password) const
     for (const Member& member : m_members) {
         if (!member.encrypted)
             continue;
-        ZipFile file(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, PasswordOrNull(password)));
+        ZipFile file(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, passwordOrNull(password)));
         if (!file)
-            return ReadStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
+            return readStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
     }
     return ZipStatus::Ok;
 }
@@ -126,15 +126,15 @@ ZipStatus ZipReader::checkPassword(const QByteArray& password) const
 ZipStatus ZipReader::read(const Member& member, const QByteArray& password, const Sink& sink,
                           ProgressMeter& meter) const
 {
-    ZipFile in(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, PasswordOrNull(password)));
+    ZipFile in(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, passwordOrNull(password)));
     if (!in)
-        return ReadStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
+        return readStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
     QByteArray buffer(kChunk, Qt::Uninitialized);
     quint64 done = 0;
     for (;;) {
         const zip_int64_t n = zip_fread(in.get(), buffer.data(), quint64(buffer.size()));
         if (n < 0)
-            return ReadStatus(zip_error_code_zip(zip_file_get_error(in.get())));
+            return readStatus(zip_error_code_zip(zip_file_get_error(in.get())));
         if (n == 0)
             break;
         if (meter.cancelled())
@@ -155,8 +155,8 @@ ZipStatus ZipReader::extract(const Member& member, const QByteArray& password, c
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return ZipStatus::WriteFailed;
-    const ZipStatus status =
-        read(member, password, [&out](const char* data, qint64 size) { return out.write(data, size) == size; }, meter);
+    const ZipStatus status = read(
+        member, password, [&out](const char* data, qint64 size) { return out.write(data, size) == size; }, meter);
     if (status != ZipStatus::Ok)
         return status;
     if (member.modified.isValid())

@@ -22,7 +22,7 @@ class ZipReader {
 public:
     struct Member {
         quint64 index = 0;
-        QString name;   // where it lands: the final name of the stored path
+        QString name; // where it lands: the final name of the stored path
         quint64 size = 0;
         bool encrypted = false;
         QDateTime modified;

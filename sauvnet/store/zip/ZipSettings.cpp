@@ -7,8 +7,8 @@ namespace sauvnet {
 ZipEncryption ZipEncryptionSetting(const QString& iniPath)
 {
     const QString value = ReadIni(iniPath, QStringLiteral("General"), QStringLiteral("CryptageZip"));
-    return value.trimmed().compare(QLatin1String("AES"), Qt::CaseInsensitive) == 0
-        ? ZipEncryption::Aes256 : ZipEncryption::Traditional;
+    return value.trimmed().compare(QLatin1String("AES"), Qt::CaseInsensitive) == 0 ? ZipEncryption::Aes256
+                                                                                   : ZipEncryption::Traditional;
 }
 
 } // namespace sauvnet

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kMaxReaders = 4;
 
-bool SameNames(const QList<ZipReader::Member>& members, QStringList expected)
+bool sameNames(const QList<ZipReader::Member>& members, QStringList expected)
 {
     QStringList names;
     for (const ZipReader::Member& member : members)
@@ -26,7 +26,7 @@ bool SameNames(const QList<ZipReader::Member>& members, QStringList expected)
 
 // Members dealt out largest first to the least loaded reader, so that each reader has
 // about the same number of bytes to decrypt and inflate.
-QList<QList<ZipReader::Member>> Deal(QList<ZipReader::Member> members, int readers)
+QList<QList<ZipReader::Member>> deal(QList<ZipReader::Member> members, int readers)
 {
     std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.size > b.size; });
     QList<QList<ZipReader::Member>> shares(readers);
@@ -40,7 +40,7 @@ QList<QList<ZipReader::Member>> Deal(QList<ZipReader::Member> members, int reade
 }
 
 // One reader of its own per thread: a libzip archive handle is not shared between threads.
-ZipStatus ReadAll(const QString& archivePath, const QByteArray& key, const QList<ZipReader::Member>& share,
+ZipStatus readAll(const QString& archivePath, const QByteArray& key, const QList<ZipReader::Member>& share,
                   const ZipCancel& cancelled)
 {
     ZipReader reader;
@@ -62,16 +62,16 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
     ZipReader reader;
     if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
         return status;
-    if (!SameNames(reader.members(), members))
+    if (!sameNames(reader.members(), members))
         return ZipStatus::CannotDecompress;
     if (!AllEncrypted(reader.members()))
         return ZipStatus::Unprotected;
-    const QByteArray key = toAnsi(password);
+    const QByteArray key = ToAnsi(password);
     const int readers = std::clamp(QThread::idealThreadCount(), 1, kMaxReaders);
     std::vector<std::future<ZipStatus>> results;
-    for (const QList<ZipReader::Member>& share : Deal(reader.members(), readers))
+    for (const QList<ZipReader::Member>& share : deal(reader.members(), readers))
         if (!share.isEmpty())
-            results.push_back(std::async(std::launch::async, ReadAll, archivePath, key, share, cancelled));
+            results.push_back(std::async(std::launch::async, readAll, archivePath, key, share, cancelled));
     ZipStatus verdict = ZipStatus::Ok;
     for (std::future<ZipStatus>& result : results)
         if (const ZipStatus status = result.get(); verdict == ZipStatus::Ok)

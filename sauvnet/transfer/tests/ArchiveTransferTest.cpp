@@ -1,9 +1,9 @@
 // The two transfers of a work archive: 128-byte accounting with its texts, the caption
 // given back, a short download refused.
 #include "transfer/ArchiveTransfer.h"
-#include "testsupport/transfer/BackupStation.h"
 #include "store/FtpSession.h"
 #include "store/RemoteLookup.h"
+#include "testsupport/transfer/BackupStation.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -19,28 +19,33 @@ std::unique_ptr<FtpSession> loggedIn(const FtpFixture& fx)
 }
 const QString kRemote = QStringLiteral("/BilvaronBAK/AGA28/P00123-DUPONT.zip");
 constexpr QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
-}
+} // namespace
 
 TEST(ArchiveTransfer, CountsChunksOf128BytesBothWays)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
     BackupStation st(fx);
-    const QByteArray bytes = QByteArray("0123456789").repeated(30);   // 300 bytes: 128, 128, 44
+    const QByteArray bytes = QByteArray("0123456789").repeated(30); // 300 bytes: 128, 128, 44
     st.program.write(QStringLiteral("Temp.zip"), bytes);
-    struct Case { const char* word; bool upload; };
+    struct Case {
+        const char* word;
+        bool upload;
+    };
     for (const Case& c : {Case{"envoy", true}, Case{"reç", false}}) {
         SCOPED_TRACE(c.word);
         st.resetDoubles();
         auto session = loggedIn(fx);
         const WorkflowPorts ports = st.ports();
         ASSERT_TRUE(c.upload ? UploadArchive(*session, ports, st.state.files().workArchive(), kRemote)
-                             : DownloadArchive(*session, ports, kRemote, 300, st.state.files().workArchive()) == DownloadResult::Ok);
+                             : DownloadArchive(*session, ports, kRemote, 300, st.state.files().workArchive())
+                                   == DownloadResult::Ok);
         const QString w = QString::fromUtf8(c.word);
         EXPECT_EQ(st.view.captions, (QStringList{"Transfert: 0% " + w + (c.upload ? "é" : "u"),
                                                  "Transfert: 43% " + w + (c.upload ? "és" : "us"),
                                                  "Transfert: 85% " + w + (c.upload ? "és" : "us"), st.state.AppTitle}));
-        EXPECT_EQ(st.view.labels[0], (QStringList{"", "43%  (128 octets de 300 octets)", "85%  (256 octets de 300 octets)",
-                                                  "100%  (300 octets de 300 octets)"}));
+        EXPECT_EQ(st.view.labels[0],
+                  (QStringList{"", "43%  (128 octets de 300 octets)", "85%  (256 octets de 300 octets)",
+                               "100%  (300 octets de 300 octets)"}));
         EXPECT_EQ(st.view.labels[1], QStringList{"N/A"});
         EXPECT_EQ(st.view.gauge, (QList<int>{43, 85, 100}));
         EXPECT_EQ(st.program.read(QStringLiteral("Temp.zip")), bytes);
@@ -61,7 +66,12 @@ TEST(ArchiveTransfer, DownloadOfAnyOtherSizeThanListedIsAFailure)
     ASSERT_TRUE(remote.open(QIODevice::WriteOnly));
     remote.write(QByteArray(1000, 'x'));
     remote.close();
-    struct Case { const char* what; QString path; qint64 listed; DownloadResult expected; };
+    struct Case {
+        const char* what;
+        QString path;
+        qint64 listed;
+        DownloadResult expected;
+    };
     const Case cases[] = {
         {"server file shorter than listed", kRemote, 1500, DownloadResult::Interrupted},
         {"server file longer than listed", kRemote, 600, DownloadResult::Interrupted},
@@ -95,13 +105,14 @@ TEST(ArchiveTransfer, UploadReplacesOnlyOnceTheArchiveTestPassed)
         SCOPED_TRACE(passes);
         auto session = loggedIn(fx);
         bool asked = false;
-        EXPECT_EQ(UploadArchive(*session, st.ports(), st.state.files().workArchive(), kRemote, [&] {
-                                asked = true;
-                                return passes;
-                            }),
+        EXPECT_EQ(UploadArchive(*session, st.ports(), st.state.files().workArchive(), kRemote,
+                                [&] {
+                                    asked = true;
+                                    return passes;
+                                }),
                   passes);
         EXPECT_TRUE(asked);
-        EXPECT_EQ(st.remoteNames(), QStringList{"P00123-DUPONT.zip"});   // no hidden upload left
+        EXPECT_EQ(st.remoteNames(), QStringList{"P00123-DUPONT.zip"}); // no hidden upload left
         QFile kept(st.remoteArchive());
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), passes ? QByteArray(1000, 'n') : QByteArray("previous backup"));

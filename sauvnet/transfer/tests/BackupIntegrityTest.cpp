@@ -1,17 +1,17 @@
 // "terminé sans erreur" is a promise: every backup that says so restores, and what a
 // restore could not bring back stops the backup before anything is sent.
-#include "testsupport/transfer/BackupTestSteps.h"
+#include "store/zip/ZipArchive.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/transfer/BackupTestSteps.h"
 #include "transfer/ReceiveDossier.h"
 #include "transfer/SendDossier.h"
-#include "store/zip/ZipArchive.h"
 
 #include <QFile>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <sys/stat.h>
-#include <gtest/gtest.h>
 
 namespace sauvnet {
 
@@ -19,11 +19,14 @@ namespace sauvnet {
 namespace {
 
 namespace fs = std::filesystem;
-using RawFiles = std::map<std::string, std::string>;   // raw name -> bytes
+using RawFiles = std::map<std::string, std::string>; // raw name -> bytes
 
 const QByteArray kPrevious = "previous backup";
 
-std::string folderOf(const BackupStation& st) { return QFile::encodeName(st.dossierFolder()).toStdString(); }
+std::string folderOf(const BackupStation& st)
+{
+    return QFile::encodeName(st.dossierFolder()).toStdString();
+}
 
 void writeRaw(const BackupStation& st, const std::string& name, const std::string& bytes)
 {
@@ -67,9 +70,9 @@ TEST(BackupIntegrity, NamesOrdinaryHereComeBackByteForByte)
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
     BackupStation st(fx);
     st.writeDossier(BackupStation::sampleDossier());
-    for (const char* name : {"Capture 2025-01-01 10:00:00.png", "Notes: 2024.txt", "GUIDE.DAT", "aux", "con.txt",
-                             "nul", "Fin.", "Blanc ", "a*b?.dat", "\"guillemets\".dat", "<angle>|pipe.dat",
-                             "Crédit.dat", ".profil"})
+    for (const char* name :
+         {"Capture 2025-01-01 10:00:00.png", "Notes: 2024.txt", "GUIDE.DAT", "aux", "con.txt", "nul", "Fin.", "Blanc ",
+          "a*b?.dat", "\"guillemets\".dat", "<angle>|pipe.dat", "Crédit.dat", ".profil"})
         writeRaw(st, name, std::string("bytes of ") + name);
     const RawFiles sent = readRaw(st);
     ASSERT_TRUE(SendAsBackup(st)) << st.view.lastStatus().toStdString();
@@ -86,13 +89,21 @@ TEST(BackupIntegrity, WhatNoRestoreCouldBringBackStopsTheBackupByName)
         const char* shown;
     };
     const Case cases[] = {
-        {"name in another encoding", [](const BackupStation& st) { writeRaw(st, "Cr\xE9" "dit.dat", "x"); },
-         "Cr\xEF\xBF\xBD" "dit.dat"},
+        {"name in another encoding",
+         [](const BackupStation& st) {
+             writeRaw(st,
+                      "Cr\xE9"
+                      "dit.dat",
+                      "x");
+         },
+         "Cr\xEF\xBF\xBD"
+         "dit.dat"},
         {"backslash, read as a folder", [](const BackupStation& st) { writeRaw(st, "2024\\Banque.dat", "x"); },
          "2024\\Banque.dat"},
         {"drive prefix", [](const BackupStation& st) { writeRaw(st, "C:Banque.dat", "x"); }, "C:Banque.dat"},
         {"control character", [](const BackupStation& st) { writeRaw(st, "Ligne\nDeux.dat", "x"); },
-         "Ligne\xEF\xBF\xBD" "Deux.dat"},
+         "Ligne\xEF\xBF\xBD"
+         "Deux.dat"},
         {"a named pipe, which would block the compression",
          [](const BackupStation& st) { ::mkfifo((folderOf(st) + "/Canal").c_str(), 0600); }, "Canal"},
     };
@@ -115,7 +126,7 @@ TEST(BackupIntegrity, WhatNoRestoreCouldBringBackStopsTheBackupByName)
         EXPECT_EQ(st.view.lastStatus(), QStringLiteral("Erreur pendant l'envoi du fichier."));
         EXPECT_EQ(remoteBytes(st), kPrevious);
         EXPECT_FALSE(st.tempZipExists());
-        fs::remove_all(folderOf(st));   // names the temporary folder's own clean-up cannot read
+        fs::remove_all(folderOf(st)); // names the temporary folder's own clean-up cannot read
     }
 }
 
@@ -131,7 +142,7 @@ TEST(BackupIntegrity, TitleFileThatCannotBeWrittenStopsTheBackup)
     const auto sentNothing = RunUnderFileSizeLimit(4, [&] {
         st.prompter.expectInfo();
         return !SendDossier(st.ports()) && st.prompter.texts().value(0).startsWith("Impossible d'écrire Intitule.dat")
-            && !st.view.statuses.contains(QStringLiteral("Connection au site ..."));
+               && !st.view.statuses.contains(QStringLiteral("Connection au site ..."));
     });
     EXPECT_EQ(sentNothing, true);
     EXPECT_EQ(st.dossierFiles().value(QStringLiteral("Intitule.dat")), QByteArray("ANCIEN\r\n"));
@@ -148,9 +159,9 @@ TEST(BackupIntegrity, RestoreRefusesWhatTheDossiersPasswordDoesNotProtect)
     TempDir planted;
     planted.write(QStringLiteral("Intitule.dat"), "DUPONT\r\n");
     planted.write(QStringLiteral("Comp2024.dat"), "planted entries");
-    ASSERT_EQ(ZipAdd(st.remoteArchive(), planted.file(QStringLiteral("*.*")), QString(), ZipEncryption::Traditional)
-                  .status,
-              ZipStatus::Ok);
+    ASSERT_EQ(
+        ZipAdd(st.remoteArchive(), planted.file(QStringLiteral("*.*")), QString(), ZipEncryption::Traditional).status,
+        ZipStatus::Ok);
     const auto before = st.dossierFiles();
     st.prompter.answer(true).answer(true).expectInfo();
     EXPECT_FALSE(ReceiveDossier(st.ports(), {TransferType::Complete, QStringLiteral("2024")}));

@@ -53,7 +53,8 @@ QByteArray noise(qsizetype size)
 
 WorkflowPorts portsWith(BackupStation& st, RecordingView& view)
 {
-    return WorkflowPorts{st.state, view, st.prompter, st.net, st.clock, FtpTimeouts{20, 20}, TransferProgress::Options{0}};
+    return WorkflowPorts{
+        st.state, view, st.prompter, st.net, st.clock, FtpTimeouts{20, 20}, TransferProgress::Options{0}};
 }
 
 QByteArray remoteBytes(const BackupStation& st)
@@ -66,7 +67,7 @@ QByteArray remoteBytes(const BackupStation& st)
 
 TEST(Cancel, EachStepOfASendStopsAndKeepsThePreviousBackup)
 {
-    QTcpServer silent;   // accepts the connection and never answers: a connection that hangs
+    QTcpServer silent; // accepts the connection and never answers: a connection that hangs
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     struct Case {
         const char* what;
@@ -119,7 +120,7 @@ TEST(Cancel, DownloadStoppedLeavesTheDossierAsItWas)
 
     EXPECT_FALSE(ReceiveDossier(portsWith(st, view), {TransferType::Complete, QStringLiteral("2024")}));
     EXPECT_EQ(view.lastStatus(), kCancelled);
-    EXPECT_EQ(st.prompter.boxes().size(), 2);   // the two questions, no failure box
+    EXPECT_EQ(st.prompter.boxes().size(), 2); // the two questions, no failure box
     EXPECT_EQ(st.dossierFiles(), before);
     EXPECT_FALSE(st.tempZipExists());
 }

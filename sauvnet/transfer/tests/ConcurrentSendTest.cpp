@@ -6,9 +6,9 @@
 #include <QRandomGenerator>
 #include <chrono>
 #include <condition_variable>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
-#include <gtest/gtest.h>
 
 namespace sauvnet {
 
@@ -63,8 +63,8 @@ QMap<QString, QByteArray> dossierOf(const char* who)
 bool send(BackupStation& st, MeetingView& view)
 {
     st.prompter.expectInfo();
-    return SendDossier(WorkflowPorts{st.state, view, st.prompter, st.net, st.clock, FtpTimeouts{5, 15},
-                                   TransferProgress::Options{0}});
+    return SendDossier(
+        WorkflowPorts{st.state, view, st.prompter, st.net, st.clock, FtpTimeouts{5, 15}, TransferProgress::Options{0}});
 }
 
 } // namespace
@@ -86,7 +86,7 @@ TEST(ConcurrentSend, TwoSendsOfOneDossierLeaveOneCompleteBackup)
         other.join();
 
         EXPECT_TRUE(firstSent || secondSent);
-        EXPECT_EQ(first.remoteNames(), QStringList{"P00123-DUPONT.zip"});   // no hidden upload left
+        EXPECT_EQ(first.remoteNames(), QStringList{"P00123-DUPONT.zip"}); // no hidden upload left
         const auto backup = UnpackArchive(first.remoteArchive(), QStringLiteral("KEYP00123"));
         EXPECT_TRUE(backup == firstFiles || backup == secondFiles);
     }

@@ -1,13 +1,13 @@
 // Reading the destination's backups against the FTP fixture, and choosing one.
-#include "store/Connectivity.h"
 #include "transfer/DossierList.h"
-#include "transfer/DossierSelection.h"
-#include "testsupport/FtpFixture.h"
-#include "testsupport/transfer/ListsTestSupport.h"
-#include "testsupport/RecordingView.h"
 #include "core/RunState.h"
+#include "store/Connectivity.h"
+#include "testsupport/FtpFixture.h"
+#include "testsupport/RecordingView.h"
 #include "testsupport/ScriptedPrompter.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/transfer/ListsTestSupport.h"
+#include "transfer/DossierSelection.h"
 
 #include <QDir>
 #include <algorithm>
@@ -61,24 +61,24 @@ TEST(DossierList, KeepsBackupsAndComparesThemWithLocalDossiers)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
     const QString folder = fx.agaFolder(kAga);
-    placeRemote(folder, QStringLiteral("P00123-MARTIN SARL.zip"), 100);
-    placeRemote(folder, QStringLiteral("P00124-M. DUPONT.zip"), 0);
-    placeRemote(folder, QStringLiteral("P00125-MARTIN, DUPONT.zip"), 2'500'000);
-    placeRemote(folder, QStringLiteral("P00126-Société Générale.zip"), 1024);
-    placeRemote(folder, QStringLiteral("S00001-ABSENT.zip"), 2047);
-    placeRemote(folder, QStringLiteral("S00002-A.B.zip"), 5);
-    placeRemote(folder, QStringLiteral("P00123-MARTIN SARL-tp.zip"));   // Tampon archive
-    placeRemote(folder, QStringLiteral("p00127-lower.zip"));
-    placeRemote(folder, QStringLiteral("x00123-A.zip"));
-    placeRemote(folder, QStringLiteral("P\\..\\.-EVIL.zip"));              // would leave the dossiers' folder
+    PlaceRemote(folder, QStringLiteral("P00123-MARTIN SARL.zip"), 100);
+    PlaceRemote(folder, QStringLiteral("P00124-M. DUPONT.zip"), 0);
+    PlaceRemote(folder, QStringLiteral("P00125-MARTIN, DUPONT.zip"), 2'500'000);
+    PlaceRemote(folder, QStringLiteral("P00126-Société Générale.zip"), 1024);
+    PlaceRemote(folder, QStringLiteral("S00001-ABSENT.zip"), 2047);
+    PlaceRemote(folder, QStringLiteral("S00002-A.B.zip"), 5);
+    PlaceRemote(folder, QStringLiteral("P00123-MARTIN SARL-tp.zip")); // Tampon archive
+    PlaceRemote(folder, QStringLiteral("p00127-lower.zip"));
+    PlaceRemote(folder, QStringLiteral("x00123-A.zip"));
+    PlaceRemote(folder, QStringLiteral("P\\..\\.-EVIL.zip")); // would leave the dossiers' folder
     QDir().mkpath(folder + QStringLiteral("/P00999"));
-    placeRemote(fx.agaFolder(QStringLiteral("AGA44")), QStringLiteral("P00500-OTHER.zip"));
+    PlaceRemote(fx.agaFolder(QStringLiteral("AGA44")), QStringLiteral("P00500-OTHER.zip"));
 
     TempDir local;
-    makeLocalDossier(local.path(), QStringLiteral("P00123"), QStringLiteral("MARTIN SARL\r\n"));
-    makeLocalDossier(local.path(), QStringLiteral("P00124"), QStringLiteral("\"M. DUPONT\""));
-    makeLocalDossier(local.path(), QStringLiteral("P00125"), QStringLiteral("MARTIN, DUPONT"));
-    makeLocalDossier(local.path(), QStringLiteral("P00126"), std::nullopt);
+    MakeLocalDossier(local.path(), QStringLiteral("P00123"), QStringLiteral("MARTIN SARL\r\n"));
+    MakeLocalDossier(local.path(), QStringLiteral("P00124"), QStringLiteral("\"M. DUPONT\""));
+    MakeLocalDossier(local.path(), QStringLiteral("P00125"), QStringLiteral("MARTIN, DUPONT"));
+    MakeLocalDossier(local.path(), QStringLiteral("P00126"), std::nullopt);
 
     RunState state = stateFor(fx, local);
     RecordingView view;
@@ -86,7 +86,7 @@ TEST(DossierList, KeepsBackupsAndComparesThemWithLocalDossiers)
     const ListRun run = readList(state, view, prompter);
 
     EXPECT_TRUE(run.ran);
-    EXPECT_EQ(run.shows, 2);   // emptied first, then filled in one go
+    EXPECT_EQ(run.shows, 2); // emptied first, then filled in one go
     const struct {
         const char* number;
         const char* remoteTitle;
@@ -112,8 +112,9 @@ TEST(DossierList, KeepsBackupsAndComparesThemWithLocalDossiers)
         EXPECT_EQ(rows[i].state, expected[i].state);
         EXPECT_TRUE(rows[i].lastWrite.isValid());
     }
-    EXPECT_EQ(view.statuses, (QStringList{QStringLiteral("Connection à internet ..."), QStringLiteral("Connection au site ..."),
-                                          QStringLiteral("Lecture des dossiers ..."), QStringLiteral("Total : 6 dossier(s)")}));
+    EXPECT_EQ(view.statuses,
+              (QStringList{QStringLiteral("Connection à internet ..."), QStringLiteral("Connection au site ..."),
+                           QStringLiteral("Lecture des dossiers ..."), QStringLiteral("Total : 6 dossier(s)")}));
     EXPECT_EQ(view.busyChanges, (QList<bool>{true, false}));
     EXPECT_TRUE(prompter.boxes().isEmpty());
 }
@@ -140,8 +141,9 @@ TEST(DossierList, EmptyMissingOrUnreachableFolders)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind));
-        for (int i = 0; i < 40; ++i)   // a listing far longer than what the cut lets through
-            placeRemote(fx.agaFolder(QStringLiteral("AGA00")), QStringLiteral("P%1-HORS AGA.zip").arg(i, 5, 10, QLatin1Char('0')));
+        for (int i = 0; i < 40; ++i) // a listing far longer than what the cut lets through
+            PlaceRemote(fx.agaFolder(QStringLiteral("AGA00")),
+                        QStringLiteral("P%1-HORS AGA.zip").arg(i, 5, 10, QLatin1Char('0')));
         TempDir local;
         RunState state = stateFor(fx, local, QString::fromLatin1(c.aga));
         if (c.badPassword)
@@ -165,19 +167,26 @@ TEST(DossierList, TwoThousandBackupsAreCompared)
         entries.append({number + QStringLiteral("-DOSSIER %1.zip").arg(i), false, 4096 + i,
                         QDateTime(QDate(2024, 3, 14), QTime(12, 0), Qt::UTC)});
         if (i % 50 == 0)
-            makeLocalDossier(local.path(), number, QStringLiteral("DOSSIER %1").arg(i));
+            MakeLocalDossier(local.path(), number, QStringLiteral("DOSSIER %1").arg(i));
     }
     const QList<DossierRow> rows = DossierRows(entries, local.path());
     ASSERT_EQ(rows.size(), 2000);
-    EXPECT_EQ(std::count_if(rows.begin(), rows.end(), [](const DossierRow& r) { return r.state == LocalState::SameTitle; }), 40);
+    EXPECT_EQ(
+        std::count_if(rows.begin(), rows.end(), [](const DossierRow& r) { return r.state == LocalState::SameTitle; }),
+        40);
 }
 
 TEST(DossierList, ValidateSelectionRefusesOrTakesTheDossier)
 {
     const QString caption = QStringLiteral("AGA28 - Liste des Dossiers sur Internet");
-    const DossierRow same{QStringLiteral("P00123"), QStringLiteral("MARTIN SARL"), QStringLiteral("MARTIN SARL"), 10, {}, LocalState::SameTitle};
-    const DossierRow other{QStringLiteral("P00125"), QStringLiteral("MARTIN, DUPONT"), QStringLiteral("MARTIN"), 10, {}, LocalState::OtherTitle};
-    const DossierRow absent{QStringLiteral("S00001"), QStringLiteral("ABSENT"), QStringLiteral("Pas de dossier"), 10, {}, LocalState::Absent};
+    const DossierRow same{
+        QStringLiteral("P00123"), QStringLiteral("MARTIN SARL"), QStringLiteral("MARTIN SARL"), 10, {},
+        LocalState::SameTitle};
+    const DossierRow other{QStringLiteral("P00125"), QStringLiteral("MARTIN, DUPONT"), QStringLiteral("MARTIN"), 10, {},
+                           LocalState::OtherTitle};
+    const DossierRow absent{
+        QStringLiteral("S00001"), QStringLiteral("ABSENT"), QStringLiteral("Pas de dossier"), 10, {},
+        LocalState::Absent};
     const struct {
         const char* what;
         const DossierRow* row;
@@ -188,7 +197,8 @@ TEST(DossierList, ValidateSelectionRefusesOrTakesTheDossier)
     } cases[] = {
         {"nothing selected", nullptr, false, "Sélectionnez d'abord un dossier !", Prompter::Icon::Information, 0},
         {"number taken by another title", &other, false,
-         "Un dossier avec un intitulé différent est déjà présent sur le poste local !\n\n-> Modifiez d'abord le numéro du dossier.",
+         "Un dossier avec un intitulé différent est déjà présent sur le poste local !\n\n-> Modifiez d'abord le numéro "
+         "du dossier.",
          Prompter::Icon::Exclamation, 0},
         {"same dossier here", &same, true, nullptr, Prompter::Icon::Information, 0},
         {"not here yet", &absent, true, nullptr, Prompter::Icon::Information, 2},

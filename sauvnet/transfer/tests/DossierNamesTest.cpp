@@ -13,7 +13,9 @@ TEST(DossierNames, TitleLeavingTheAgaFolderIsRefusedBeforeAnyConnection)
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
     const std::function<bool(BackupStation&)> actions[] = {
         [](BackupStation& st) { return SendDossier(st.ports()); },
-        [](BackupStation& st) { return ReceiveDossier(st.ports(), RestoreChoice{TransferType::Complete, "2024"}); },
+        [](BackupStation& st) {
+            return ReceiveDossier(st.ports(), RestoreChoice{TransferType::Complete, "2024"});
+        },
     };
     for (const QString title : {"../AGA44/X", "A\\B", ".", ".."}) {
         for (const auto& action : actions) {
@@ -23,10 +25,11 @@ TEST(DossierNames, TitleLeavingTheAgaFolderIsRefusedBeforeAnyConnection)
             st.state.DossierTitle = title;
             st.prompter.expectInfo();
             EXPECT_FALSE(action(st));
-            EXPECT_EQ(st.prompter.texts(),
-                      QStringList{"L'intitulé du dossier Bilvaron 'P00123-" + title
-                                  + "' ne peut pas servir de nom de sauvegarde sur Internet.\r\n\r\n"
-                                    "Les caractères / et \\ ainsi que les intitulés « . » et « .. » ne sont pas admis."});
+            EXPECT_EQ(
+                st.prompter.texts(),
+                QStringList{"L'intitulé du dossier Bilvaron 'P00123-" + title
+                            + "' ne peut pas servir de nom de sauvegarde sur Internet.\r\n\r\n"
+                              "Les caractères / et \\ ainsi que les intitulés « . » et « .. » ne sont pas admis."});
             EXPECT_EQ(st.prompter.boxes()[0].icon, Prompter::Icon::Exclamation);
             EXPECT_TRUE(st.view.statuses.isEmpty());
             EXPECT_TRUE(st.view.busyChanges.isEmpty());

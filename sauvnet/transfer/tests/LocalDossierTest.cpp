@@ -1,7 +1,7 @@
 // The local side of the dossier list: the title file's first field and the three states.
 #include "transfer/LocalDossier.h"
-#include "testsupport/transfer/ListsTestSupport.h"
 #include "testsupport/TempDir.h"
+#include "testsupport/transfer/ListsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +31,12 @@ TEST(LocalDossier, FirstTitleFieldOfALine)
 TEST(LocalDossier, ComparesWithTheDossierOfTheSameNumber)
 {
     TempDir dir;
-    makeLocalDossier(dir.path(), QStringLiteral("P00001"), QStringLiteral("MARTIN SARL\r\nsecond line"));
-    makeLocalDossier(dir.path(), QStringLiteral("P00002"), QStringLiteral("MARTIN, DUPONT\r\n"));
-    makeLocalDossier(dir.path(), QStringLiteral("P00003"), std::nullopt);
-    makeLocalDossier(dir.path(), QStringLiteral("P00004"), QStringLiteral("Société Générale"));
-    makeLocalDossier(dir.path(), QStringLiteral("P00005"), QStringLiteral("martin sarl"));
-    QDir().mkpath(dir.file(QStringLiteral("P00006")));   // a folder without Dossier.dat
+    MakeLocalDossier(dir.path(), QStringLiteral("P00001"), QStringLiteral("MARTIN SARL\r\nsecond line"));
+    MakeLocalDossier(dir.path(), QStringLiteral("P00002"), QStringLiteral("MARTIN, DUPONT\r\n"));
+    MakeLocalDossier(dir.path(), QStringLiteral("P00003"), std::nullopt);
+    MakeLocalDossier(dir.path(), QStringLiteral("P00004"), QStringLiteral("Société Générale"));
+    MakeLocalDossier(dir.path(), QStringLiteral("P00005"), QStringLiteral("martin sarl"));
+    QDir().mkpath(dir.file(QStringLiteral("P00006"))); // a folder without Dossier.dat
     dir.write(QStringLiteral("P00006/Intitule.dat"), "MARTIN SARL");
 
     const struct {
@@ -55,8 +55,8 @@ TEST(LocalDossier, ComparesWithTheDossierOfTheSameNumber)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        const LocalDossier local = CheckLocalDossier(dir.path(), QString::fromUtf8(c.number),
-                                                     QString::fromUtf8(c.remoteTitle));
+        const LocalDossier local =
+            CheckLocalDossier(dir.path(), QString::fromUtf8(c.number), QString::fromUtf8(c.remoteTitle));
         EXPECT_EQ(local.title, QString::fromUtf8(c.localTitle));
         EXPECT_EQ(local.state, c.state);
     }

@@ -1,9 +1,9 @@
 // The "RECEVOIR" workflow against the FTP fixture: what each transfer type brings back,
 // the two confirmations, and a dossier left as it was by every failure.
-#include "testsupport/transfer/BackupTestSteps.h"
-#include "core/IniFile.h"
 #include "transfer/ReceiveDossier.h"
+#include "core/IniFile.h"
 #include "store/RemoteTimes.h"
+#include "testsupport/transfer/BackupTestSteps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,15 +32,22 @@ QString backupDate(const BackupStation& st)
 
 void useAes(const BackupStation& st)
 {
-    WriteIni(st.state.files().settings(), QStringLiteral("General"), QStringLiteral("CryptageZip"), QStringLiteral("AES"));
+    WriteIni(st.state.files().settings(), QStringLiteral("General"), QStringLiteral("CryptageZip"),
+             QStringLiteral("AES"));
 }
-}
+} // namespace
 
 TEST(ReceiveDossier, RestoresWhatTheTransferTypeSelects)
 {
     const QStringList year{"Comp2024.dat", "Ecri2024.idx"};
     const QStringList annexes{"Banque.dat", "CptBloc1.dat", "Guide.dat", "Immob.idx"};
-    struct Case { TransferType type; QString year; QStringList names; QString typeText; bool aes; };
+    struct Case {
+        TransferType type;
+        QString year;
+        QStringList names;
+        QString typeText;
+        bool aes;
+    };
     const auto all = BackupStation::sampleDossier();
     const Case cases[] = {
         {TransferType::Complete, "2024", all.keys(), "Dossier complet", false},
@@ -58,14 +65,15 @@ TEST(ReceiveDossier, RestoresWhatTheTransferTypeSelects)
             useAes(st);
         st.writeDossier(all);
         ASSERT_TRUE(SendAsBackup(st));
-        QDir(st.dossierFolder()).removeRecursively();   // the restore creates the folder
+        QDir(st.dossierFolder()).removeRecursively(); // the restore creates the folder
         st.resetDoubles();
         st.prompter.answer(true).answer(true).expectInfo();
 
         ASSERT_TRUE(ReceiveDossier(st.ports(), RestoreChoice{c.type, c.year}));
         EXPECT_EQ(st.dossierFiles(), only(all, c.names));
 
-        const QString details = "\r\n\r\nP00123 - DUPONT\r\n\r\n" + c.typeText + "\r\n\r\nDate de la sauvegarde: " + backupDate(st);
+        const QString details =
+            "\r\n\r\nP00123 - DUPONT\r\n\r\n" + c.typeText + "\r\n\r\nDate de la sauvegarde: " + backupDate(st);
         const auto& boxes = st.prompter.boxes();
         ASSERT_EQ(boxes.size(), 3);
         EXPECT_EQ(boxes[0].text, "Confirmez-vous la réception du dossier Bilvaron ?" + details);
@@ -75,9 +83,9 @@ TEST(ReceiveDossier, RestoresWhatTheTransferTypeSelects)
         EXPECT_EQ(boxes[2].text, QStringLiteral("Réception du dossier Bilvaron 'P00123-DUPONT' terminé sans erreur."));
         for (const auto& box : boxes)
             EXPECT_EQ(box.title, st.state.AppTitle);
-        EXPECT_EQ(st.view.statuses,
-                  (QStringList{"Connection à internet ...", "Connection au site ...", "Réception du fichier en cours ...",
-                               "Décompression du dossier en cours ...", "Réception terminé."}));
+        EXPECT_EQ(st.view.statuses, (QStringList{"Connection à internet ...", "Connection au site ...",
+                                                 "Réception du fichier en cours ...",
+                                                 "Décompression du dossier en cours ...", "Réception terminé."}));
         EXPECT_TRUE(st.view.captions.contains(QStringLiteral("Transfert: 0% reçu")));
         EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
         EXPECT_EQ(st.view.labels[0].last(), QStringLiteral("100% (Décompression)"));
@@ -97,9 +105,9 @@ TEST(ReceiveDossier, FailedRestoreLeavesTheDossierAsItWas)
         Step beforeSend, beforeReceive;
         RestoreChoice choice;
         QList<bool> answers;
-        QStringList boxes;   // other than the confirmations
+        QStringList boxes; // other than the confirmations
         QString lastStatus;
-        bool fromDecompressor = false;   // its boxes are titled "Phase de décompression"
+        bool fromDecompressor = false; // its boxes are titled "Phase de décompression"
     };
     // One tag for both accounts: the cut account sees what the normal one sent.
     const QString tag = QStringLiteral("backup_ReceiveFailures");
@@ -107,36 +115,75 @@ TEST(ReceiveDossier, FailedRestoreLeavesTheDossierAsItWas)
     const FtpFixture cut = FtpFixture::forTest(QStringLiteral("drop3000"), tag);
     const RestoreChoice complete{TransferType::Complete, "2024"};
     const Case cases[] = {
-        {"no backup", false, none, none, complete, {}, {"Aucune sauvegarde présente sur Internet !"},
+        {"no backup",
+         false,
+         none,
+         none,
+         complete,
+         {},
+         {"Aucune sauvegarde présente sur Internet !"},
          "Aucune sauvegarde sur Internet."},
         {"cancel at the first confirmation", true, none, none, complete, {false}, {}, "Pas de réception."},
         {"cancel at the second confirmation", true, none, none, complete, {true, false}, {}, "Pas de réception."},
-        {"title differs in case", true, [](BackupStation& st) { st.state.DossierTitle = QStringLiteral("MARTIN SARL"); },
+        {"title differs in case",
+         true,
+         [](BackupStation& st) { st.state.DossierTitle = QStringLiteral("MARTIN SARL"); },
          [](BackupStation& st) {
              // Another dossier's backup filed under this one's name.
              const QString sent = st.remoteArchive();
              st.state.DossierTitle = QStringLiteral("Martin SARL");
              QFile::rename(sent, st.remoteArchive());
          },
-         complete, {true, true},
+         complete,
+         {true, true},
          {"L'intitulé du dossier reçu ne correspond pas à celui attendu !\r\n\r\nIntitulé : MARTIN SARL\r\n\r\n"
           "Impossible de charger ce dossier."},
          kReceiveFailed},
-        {"wrong password", true, [](BackupStation& st) { useAes(st); },
-         [](BackupStation& st) { st.state.ZipKey = QStringLiteral("OTHER"); }, complete, {true, true},
-         {"Ce dossier est crypté, vous n'avez pas fourni le bon mot de passe."}, kReceiveFailed, true},
-        {"no file of the year", true, none, none, {TransferType::Year, "2019"}, {true, true},
-         {"Aucune année 2019 à réceptionner !"}, kReceiveFailed},
-        {"no annex file", true,
+        {"wrong password",
+         true,
+         [](BackupStation& st) { useAes(st); },
+         [](BackupStation& st) { st.state.ZipKey = QStringLiteral("OTHER"); },
+         complete,
+         {true, true},
+         {"Ce dossier est crypté, vous n'avez pas fourni le bon mot de passe."},
+         kReceiveFailed,
+         true},
+        {"no file of the year",
+         true,
+         none,
+         none,
+         {TransferType::Year, "2019"},
+         {true, true},
+         {"Aucune année 2019 à réceptionner !"},
+         kReceiveFailed},
+        {"no annex file",
+         true,
          [](BackupStation& st) {
              for (const char* name : {"Banque.dat", "CptBloc1.dat", "Guide.dat", "Immob.idx"})
                  QFile::remove(st.dossierFolder() + "/" + name);
          },
-         none, {TransferType::Annexes, "2024"}, {true, true}, {"Année comptable 2024 introuvable."}, kReceiveFailed, true},
-        {"connection cut during the download", true, none, [&](BackupStation& st) { cut.apply(st.state); }, complete,
-         {true, true}, {}, kReceiveFailed},
-        {"login refused", true, none, [](BackupStation& st) { st.state.FtpPassword = QStringLiteral("wrong"); },
-         complete, {}, {}, "Connection au site impossible."},
+         none,
+         {TransferType::Annexes, "2024"},
+         {true, true},
+         {"Année comptable 2024 introuvable."},
+         kReceiveFailed,
+         true},
+        {"connection cut during the download",
+         true,
+         none,
+         [&](BackupStation& st) { cut.apply(st.state); },
+         complete,
+         {true, true},
+         {},
+         kReceiveFailed},
+        {"login refused",
+         true,
+         none,
+         [](BackupStation& st) { st.state.FtpPassword = QStringLiteral("wrong"); },
+         complete,
+         {},
+         {},
+         "Connection au site impossible."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,7 +194,7 @@ TEST(ReceiveDossier, FailedRestoreLeavesTheDossierAsItWas)
         QByteArray noise(20000, Qt::Uninitialized);
         for (char& ch : noise)
             ch = char(QRandomGenerator::global()->bounded(256));
-        files.insert(QStringLiteral("Comp2025.dat"), noise);   // larger than the cut
+        files.insert(QStringLiteral("Comp2025.dat"), noise); // larger than the cut
         st.writeDossier(files);
         c.beforeSend(st);
         if (c.sendFirst) {

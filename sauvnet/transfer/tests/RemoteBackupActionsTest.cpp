@@ -1,14 +1,14 @@
 // "Date de la Sauvegarde " and "Supprimer la Sauvegarde" against the FTP fixture.
+#include "transfer/RemoteBackupActions.h"
+#include "core/RunState.h"
 #include "store/Connectivity.h"
+#include "store/RemoteTimes.h"
 #include "testsupport/FtpFixture.h"
 #include "testsupport/ManualClock.h"
-#include "testsupport/transfer/ListsTestSupport.h"
 #include "testsupport/RecordingView.h"
-#include "transfer/RemoteBackupActions.h"
-#include "transfer/WorkflowPorts.h"
-#include "store/RemoteTimes.h"
-#include "core/RunState.h"
 #include "testsupport/ScriptedPrompter.h"
+#include "testsupport/transfer/ListsTestSupport.h"
+#include "transfer/WorkflowPorts.h"
 
 #include <gtest/gtest.h>
 
@@ -33,9 +33,9 @@ struct Case {
     const char* what;
     Action action;
     Server server;
-    QList<bool> answers;      // to the deletion boxes, in order
-    QStringList boxes;        // texts of every box shown
-    bool remains;             // the backup is still on the server afterwards
+    QList<bool> answers; // to the deletion boxes, in order
+    QStringList boxes;   // texts of every box shown
+    bool remains;        // the backup is still on the server afterwards
     QStringList statuses;
 };
 
@@ -79,24 +79,49 @@ void run(Action action, RunState& state, ViewPort& view, Prompter& prompter)
 TEST(RemoteBackupActions, DateAndDeletionOfTheDestinationsBackup)
 {
     const QString confirm1 = QStringLiteral("Voulez-vous supprimer la sauvegarde Internet ?\n\ndu ") + dateText();
-    const QString confirm2 = QStringLiteral("Etes-vous bien sûr de vouloir supprimer la sauvegarde Internet ?\n\ndu ")
-                           + dateText();
+    const QString confirm2 =
+        QStringLiteral("Etes-vous bien sûr de vouloir supprimer la sauvegarde Internet ?\n\ndu ") + dateText();
     const QStringList connected = {kOpening, kConnecting};
     const QStringList cleared = {kOpening, kConnecting, QString()};
     const Case cases[] = {
-        {"date of an existing backup", Action::Date, Server::Backup, {},
-         {QStringLiteral("Dernière sauvegarde Internet:\n\nLe ") + dateText()}, true, cleared},
+        {"date of an existing backup",
+         Action::Date,
+         Server::Backup,
+         {},
+         {QStringLiteral("Dernière sauvegarde Internet:\n\nLe ") + dateText()},
+         true,
+         cleared},
         {"date of a missing backup", Action::Date, Server::NoBackup, {}, {kNoBackup}, false, connected},
         {"date in another destination", Action::Date, Server::BackupElsewhere, {}, {kNoBackup}, true, connected},
-        {"deletion confirmed", Action::Delete, Server::Backup, {true, true},
-         {confirm1, confirm2, QStringLiteral("Sauvegarde internet supprimé.")}, false, cleared},
+        {"deletion confirmed",
+         Action::Delete,
+         Server::Backup,
+         {true, true},
+         {confirm1, confirm2, QStringLiteral("Sauvegarde internet supprimé.")},
+         false,
+         cleared},
         {"deletion cancelled at the first box", Action::Delete, Server::Backup, {false}, {confirm1}, true, cleared},
-        {"deletion cancelled at the second box", Action::Delete, Server::Backup, {true, false}, {confirm1, confirm2},
-         true, cleared},
-        {"deletion refused by the server", Action::Delete, Server::ReadOnly, {true, true},
-         {confirm1, confirm2, QStringLiteral("Impossible de supprimer la sauvegarde internet !")}, true, cleared},
+        {"deletion cancelled at the second box",
+         Action::Delete,
+         Server::Backup,
+         {true, false},
+         {confirm1, confirm2},
+         true,
+         cleared},
+        {"deletion refused by the server",
+         Action::Delete,
+         Server::ReadOnly,
+         {true, true},
+         {confirm1, confirm2, QStringLiteral("Impossible de supprimer la sauvegarde internet !")},
+         true,
+         cleared},
         {"deletion without a backup", Action::Delete, Server::NoBackup, {}, {kNoBackup}, false, cleared},
-        {"login refused", Action::Delete, Server::LoginRefused, {}, {}, true,
+        {"login refused",
+         Action::Delete,
+         Server::LoginRefused,
+         {},
+         {},
+         true,
          {kOpening, kConnecting, QStringLiteral("Connection au site impossible.")}},
     };
     int index = 0;
@@ -105,7 +130,7 @@ TEST(RemoteBackupActions, DateAndDeletionOfTheDestinationsBackup)
         const FtpFixture fx = FtpFixture::forTest(kindOf(c.server), QStringLiteral("lists_actions_%1").arg(index++));
         const QString folder = fx.agaFolder(QStringLiteral("AGA28"));
         if (c.server != Server::NoBackup)
-            placeRemote(folder, kArchive, 300, kMade);
+            PlaceRemote(folder, kArchive, 300, kMade);
         RunState state = stateFor(fx, c.server);
         RecordingView view;
         ScriptedPrompter prompter;
@@ -116,7 +141,7 @@ TEST(RemoteBackupActions, DateAndDeletionOfTheDestinationsBackup)
 
         run(c.action, state, view, prompter);
 
-        EXPECT_TRUE(view.busyChanges.isEmpty());   // the idle layout stays
+        EXPECT_TRUE(view.busyChanges.isEmpty()); // the idle layout stays
         EXPECT_EQ(prompter.texts(), c.boxes);
         EXPECT_TRUE(prompter.allAnswersUsed());
         for (const auto& box : prompter.boxes())
@@ -130,14 +155,14 @@ TEST(RemoteBackupActions, DateAndDeletionOfTheDestinationsBackup)
                       c.boxes.last() == kNoBackup ? Prompter::Icon::Exclamation : Prompter::Icon::Information);
         }
         EXPECT_EQ(view.statuses, c.statuses);
-        EXPECT_EQ(remoteExists(folder, kArchive), c.remains);
+        EXPECT_EQ(RemoteExists(folder, kArchive), c.remains);
     }
 }
 
 TEST(RemoteBackupActions, DateAfterDeletionFindsNoBackup)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
-    placeRemote(fx.agaFolder(QStringLiteral("AGA28")), kArchive, 300, kMade);
+    PlaceRemote(fx.agaFolder(QStringLiteral("AGA28")), kArchive, 300, kMade);
     RunState state = stateFor(fx, Server::Backup);
     RecordingView view;
     ScriptedPrompter prompter;

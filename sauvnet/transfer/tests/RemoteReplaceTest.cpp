@@ -18,7 +18,7 @@ public:
     QMap<QString, QString> files;
     QMap<QString, QDateTime> times;
     bool refusesOverwrite = true;
-    QSet<int> failingRenames;   // 1-based numbers of rename calls that fail
+    QSet<int> failingRenames; // 1-based numbers of rename calls that fail
     int renames = 0;
 
     bool exists(const QString& path) override { return files.contains(path); }
@@ -55,14 +55,17 @@ TEST(RemoteReplace, HiddenNamesAreEachRunsOwn)
     EXPECT_EQ(UploadingName(QStringLiteral("P1.zip"), QStringLiteral("t")), QStringLiteral("~P1.zip.t.envoi"));
     EXPECT_NE(NewRunTag(), NewRunTag());
 
-    struct Case { const char* entry; HiddenName kind; };
+    struct Case {
+        const char* entry;
+        HiddenName kind;
+    };
     const Case cases[] = {
         {"~P00123-DUPONT.zip.poste-12-ab.envoi", HiddenName::Uploading},
-        {"~P00123-DUPONT.zip.envoi", HiddenName::Uploading},   // earlier versions' names
+        {"~P00123-DUPONT.zip.envoi", HiddenName::Uploading}, // earlier versions' names
         {"~P00123-DUPONT.zip.poste-12-ab.ancien", HiddenName::SetAside},
         {"~P00123-DUPONT.zip.ancien", HiddenName::SetAside},
         {"P00123-DUPONT.zip", HiddenName::None},
-        {"~P00123-DUPONT.zip.zip.t.envoi", HiddenName::None},   // the backup of title "DUPONT.zip"
+        {"~P00123-DUPONT.zip.zip.t.envoi", HiddenName::None}, // the backup of title "DUPONT.zip"
         {"~P00123-DUPONT.zip.t.envoi.x", HiddenName::None},
         {"~P00123-DUPONTS.zip.t.ancien", HiddenName::None},
     };
@@ -128,7 +131,7 @@ TEST(RemoteReplace, NewestSetAsideCopyIsPutBackOnlyWhenTheArchiveIsMissing)
     remote.files[kFolder + QStringLiteral("/~P00124-AUTRE.zip.c.ancien")] = QStringLiteral("another dossier's");
     ASSERT_TRUE(PutBackSetAside(remote, kTarget));
     EXPECT_EQ(remote.files.value(kTarget), QStringLiteral("newer"));
-    EXPECT_FALSE(PutBackSetAside(remote, kTarget));   // present: nothing to do
+    EXPECT_FALSE(PutBackSetAside(remote, kTarget)); // present: nothing to do
     EXPECT_EQ(remote.files.value(kTarget), QStringLiteral("newer"));
     EXPECT_FALSE(PutBackSetAside(remote, kFolder + QStringLiteral("/P00125-X.zip")));
 }
@@ -167,9 +170,9 @@ TEST(RemoteReplace, ListingPutsBackEveryBackupLeftOnlyUnderItsSetAsideName)
     for (const RemoteEntry& e : entries)
         names << e.name;
     names.sort();
-    EXPECT_EQ(names, (QStringList{"P00123-DUPONT.zip", "P00124-MARTIN SA.zip", "P00125-X-tp.zip",
-                                  "~P00123-DUPONT.zip.a.ancien", "~P00124-MARTIN SA.zip.a.ancien",
-                                  "~P00126-Y.zip.c.envoi"}));
+    EXPECT_EQ(names,
+              (QStringList{"P00123-DUPONT.zip", "P00124-MARTIN SA.zip", "P00125-X-tp.zip",
+                           "~P00123-DUPONT.zip.a.ancien", "~P00124-MARTIN SA.zip.a.ancien", "~P00126-Y.zip.c.envoi"}));
     EXPECT_EQ(remote.files.value(kFolder + "/P00124-MARTIN SA.zip"), QStringLiteral("newer"));
     EXPECT_EQ(remote.files.value(kFolder + "/P00123-DUPONT.zip"), QStringLiteral("current"));
     EXPECT_EQ(remote.files.value(kFolder + "/P00125-X-tp.zip"), QStringLiteral("Tampon of an earlier version"));

@@ -1,8 +1,8 @@
 // The "ENVOYER" workflow against the FTP fixture: texts, archive, and what survives a
 // failed send.
-#include "testsupport/transfer/BackupTestSteps.h"
-#include "core/IniFile.h"
 #include "transfer/SendDossier.h"
+#include "core/IniFile.h"
+#include "testsupport/transfer/BackupTestSteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,22 +24,27 @@ QByteArray noise(qsizetype size)
         c = char(gen.bounded(256));
     return bytes;
 }
-}
+} // namespace
 
 TEST(SendDossier, SendsTheWholeFolderAsTheBackupWithItsTexts)
 {
-    struct Case { const char* cryptage; int method; };
+    struct Case {
+        const char* cryptage;
+        int method;
+    };
     const Case cases[] = {{"", 8}, {"AES", 99}, {"aes", 99}, {"ZIP", 8}};
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cryptage);
         BackupStation st(fx);
         st.writeDossier(BackupStation::sampleDossier());
-        WriteIni(st.state.files().settings(), QStringLiteral("General"), QStringLiteral("CryptageZip"), QString::fromLatin1(c.cryptage));
+        WriteIni(st.state.files().settings(), QStringLiteral("General"), QStringLiteral("CryptageZip"),
+                 QString::fromLatin1(c.cryptage));
         ASSERT_TRUE(SendAsBackup(st));
 
-        EXPECT_EQ(st.view.statuses, (QStringList{"Compression du dossier P00123 en cours ...", "Connection à internet ...",
-                                                 "Connection au site ...", "Envoi du fichier en cours ...", "Envoi terminé."}));
+        EXPECT_EQ(st.view.statuses,
+                  (QStringList{"Compression du dossier P00123 en cours ...", "Connection à internet ...",
+                               "Connection au site ...", "Envoi du fichier en cours ...", "Envoi terminé."}));
         EXPECT_EQ(st.prompter.texts(), QStringList{"Envoi du dossier Bilvaron 'P00123-DUPONT' terminé sans erreur."});
         EXPECT_EQ(st.prompter.boxes()[0].title, st.state.AppTitle);
         EXPECT_EQ(st.prompter.boxes()[0].icon, Prompter::Icon::Information);
@@ -54,7 +59,7 @@ TEST(SendDossier, SendsTheWholeFolderAsTheBackupWithItsTexts)
         EXPECT_EQ(st.view.gauge.last(), 100);
         EXPECT_FALSE(st.tempZipExists());
 
-        EXPECT_EQ(st.remoteNames(), QStringList{kArchive});   // no temporary left beside it
+        EXPECT_EQ(st.remoteNames(), QStringList{kArchive}); // no temporary left beside it
         EXPECT_EQ(EncryptedMethod(st.remoteArchive()), c.method);
         EXPECT_EQ(UnpackArchive(st.remoteArchive(), QStringLiteral("KEYP00123")), BackupStation::sampleDossier());
     }
@@ -91,11 +96,18 @@ TEST(SendDossier, FailedSendKeepsThePreviousBackup)
     const Case cases[] = {
         {"connection cut during the upload", "drop3000", [](BackupStation&) {}, kSendFailed, {}, true},
         {"read-only account", "ro", [](BackupStation&) {}, kSendFailed, {}, true},
-        {"login refused", "rw", [](BackupStation& st) { st.state.FtpPassword = QStringLiteral("wrong"); },
-         QStringLiteral("Connection au site impossible."), {}, true},
-        {"work archive cannot be written", "rw",
-         [](BackupStation& st) { QDir().mkpath(st.program.file(QStringLiteral("Temp.zip"))); }, kSendFailed,
-         {"L'archive du dossier Bilvaron 'P00123-DUPONT' n'a pas pu être créée : la sauvegarde sur Internet n'a pas été modifiée."},
+        {"login refused",
+         "rw",
+         [](BackupStation& st) { st.state.FtpPassword = QStringLiteral("wrong"); },
+         QStringLiteral("Connection au site impossible."),
+         {},
+         true},
+        {"work archive cannot be written",
+         "rw",
+         [](BackupStation& st) { QDir().mkpath(st.program.file(QStringLiteral("Temp.zip"))); },
+         kSendFailed,
+         {"L'archive du dossier Bilvaron 'P00123-DUPONT' n'a pas pu être créée : la sauvegarde sur Internet n'a pas "
+          "été modifiée."},
          false},
     };
     for (const Case& c : cases) {
@@ -103,7 +115,7 @@ TEST(SendDossier, FailedSendKeepsThePreviousBackup)
         const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind));
         BackupStation st(fx);
         auto files = BackupStation::sampleDossier();
-        files.insert(QStringLiteral("Comp2025.dat"), noise(20000));   // larger than the cut
+        files.insert(QStringLiteral("Comp2025.dat"), noise(20000)); // larger than the cut
         st.writeDossier(files);
         QFile previous(st.remoteArchive());
         ASSERT_TRUE(previous.open(QIODevice::WriteOnly));

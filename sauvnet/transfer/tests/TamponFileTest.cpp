@@ -1,5 +1,5 @@
-#include "core/Codec.h"
 #include "transfer/TamponFile.h"
+#include "core/Codec.h"
 #include "testsupport/TamponRecords.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +13,12 @@ namespace {
 const QLocale kFrench(QLocale::French, QLocale::France);
 
 // "1 234,50" with the locale's own grouping character.
-QString Fr(const char* text)
+QString fr(const char* text)
 {
     return QString::fromUtf8(text).replace(u' ', kFrench.groupSeparator());
 }
 
-TamponEntry OneEntry(const TamponRecordFields& def)
+TamponEntry oneEntry(const TamponRecordFields& def)
 {
     const TamponData data = ParseTampon(TamponHeader() + TamponRecord(def));
     EXPECT_EQ(data.count, 1);
@@ -30,7 +30,11 @@ TEST(TamponFile, RecordSizeIsTheLayout)
     EXPECT_EQ(TamponRecord({}).size(), kTamponRecordSize);
 }
 
-struct CountCase { const char* name; qsizetype bytes; qsizetype count; };
+struct CountCase {
+    const char* name;
+    qsizetype bytes;
+    qsizetype count;
+};
 
 TEST(TamponFile, CountsWholeRecordsOnly)
 {
@@ -63,7 +67,7 @@ TEST(TamponFile, ReadsEveryEntryBeyondSixteenBits)
     const TamponData data = ParseTampon(bytes);
     EXPECT_EQ(data.count, 40000);
     EXPECT_DOUBLE_EQ(data.totals.inflows, 80000.0);
-    EXPECT_EQ(TamponEntryAt(data, 39999, kFrench).inflow, Fr("2,00"));
+    EXPECT_EQ(TamponEntryAt(data, 39999, kFrench).inflow, fr("2,00"));
 }
 
 struct EntryCase {
@@ -74,20 +78,27 @@ struct EntryCase {
 
 TEST(TamponFile, EntryTexts)
 {
-    const QString x82 = QString(QChar(0x201A));   // Windows-1252 0x82
+    const QString x82 = QString(QChar(0x201A)); // Windows-1252 0x82
     const EntryCase cases[] = {
         {"inflow with every field",
-         {.date = "20051231", .label = "VENTE", .observations = "FACT 12", .amount = "00000150.00",
-          .code = 'V', .account = "706000"},
-         {"31/12/2005", QString("VENTE").leftJustified(30), QString("FACT 12").leftJustified(30), "150,00",
-          " ", "V", "706000"}},
+         {.date = "20051231",
+          .label = "VENTE",
+          .observations = "FACT 12",
+          .amount = "00000150.00",
+          .code = 'V',
+          .account = "706000"},
+         {"31/12/2005", QString("VENTE").leftJustified(30), QString("FACT 12").leftJustified(30), "150,00", " ", "V",
+          "706000"}},
         {"outflow with blanks around",
          {.amount = "  -1234.5 "},
-         {"15/03/2005", QString(30, u' '), QString(30, u' '), " ", Fr("1 234,50"), " ", "      "}},
-        {"blank date", {.date = "        "}, {"  /  /    ", QString(30, u' '), QString(30, u' '), "0,00", " ", " ", "      "}},
+         {"15/03/2005", QString(30, u' '), QString(30, u' '), " ", fr("1 234,50"), " ", "      "}},
+        {"blank date",
+         {.date = "        "},
+         {"  /  /    ", QString(30, u' '), QString(30, u' '), "0,00", " ", " ", "      "}},
         {"marked label converted",
          {.label = "\x82t\x8E\xC4\x80", .observations = "\x9A\xAF", .marker = "BLVRON"},
-         {"15/03/2005", QString::fromUtf8("étÄ-Ç").leftJustified(30), QString::fromUtf8("Ü»").leftJustified(30), "0,00", " ", " ", "      "}},
+         {"15/03/2005", QString::fromUtf8("étÄ-Ç").leftJustified(30), QString::fromUtf8("Ü»").leftJustified(30), "0,00",
+          " ", " ", "      "}},
         {"unmarked label stays Windows-1252",
          {.label = "\x82\xE9", .marker = "blvron"},
          {"15/03/2005", (x82 + u'é').leftJustified(30), QString(30, u' '), "0,00", " ", " ", "      "}},
@@ -98,11 +109,14 @@ TEST(TamponFile, EntryTexts)
          {.label = "\x86\xB0\xE9", .marker = "BLVRON"},
          {"15/03/2005", QString::fromUtf8("†°é").leftJustified(30), QString(30, u' '), "0,00", " ", " ", "      "}},
         {"control bytes show as blanks",
-         {.date = QByteArray("2005\x00\x0a" "15", 8), .label = "A\tB\r\n"},
+         {.date = QByteArray("2005\x00\x0a"
+                             "15",
+                             8),
+          .label = "A\tB\r\n"},
          {"15/  /2005", QString("A B").leftJustified(30), QString(30, u' '), "0,00", " ", " ", "      "}},
     };
     for (const EntryCase& c : cases) {
-        const TamponEntry e = OneEntry(c.def);
+        const TamponEntry e = oneEntry(c.def);
         EXPECT_EQ(e.date, c.expected.date) << c.name;
         EXPECT_EQ(e.label, c.expected.label) << c.name;
         EXPECT_EQ(e.observations, c.expected.observations) << c.name;
@@ -118,13 +132,18 @@ TEST(TamponFile, OemTableHasExactlyItsBytes)
     int converted = 0;
     for (int b = 0; b < 256; ++b) {
         const char byte = static_cast<char>(b);
-        if (OemToAnsi(QByteArrayView(&byte, 1)) != fromAnsi(QByteArrayView(&byte, 1)))
+        if (OemToAnsi(QByteArrayView(&byte, 1)) != FromAnsi(QByteArrayView(&byte, 1)))
             ++converted;
     }
     EXPECT_EQ(converted, 34);
 }
 
-struct AmountCase { const char* field; double amount; bool outflow; const char* shown; };
+struct AmountCase {
+    const char* field;
+    double amount;
+    bool outflow;
+    const char* shown;
+};
 
 TEST(TamponFile, AmountsAndTheirColumn)
 {
@@ -148,7 +167,7 @@ TEST(TamponFile, AmountsAndTheirColumn)
         const TamponData data = ParseTampon(TamponHeader() + TamponRecord({.amount = c.field}));
         const TamponEntry e = TamponEntryAt(data, 0, kFrench);
         EXPECT_EQ(TamponAmount(c.field), c.amount) << c.field;
-        EXPECT_EQ(c.outflow ? e.outflow : e.inflow, Fr(c.shown)) << c.field;
+        EXPECT_EQ(c.outflow ? e.outflow : e.inflow, fr(c.shown)) << c.field;
         EXPECT_EQ(c.outflow ? e.inflow : e.outflow, " ") << c.field;
         const double inflows = c.outflow ? 0.0 : c.amount;
         EXPECT_DOUBLE_EQ(data.totals.inflows, inflows) << c.field;
@@ -156,7 +175,14 @@ TEST(TamponFile, AmountsAndTheirColumn)
     }
 }
 
-struct TotalsCase { const char* name; QList<QByteArray> amounts; const char* inflows; const char* outflows; const char* balance; bool negative; };
+struct TotalsCase {
+    const char* name;
+    QList<QByteArray> amounts;
+    const char* inflows;
+    const char* outflows;
+    const char* balance;
+    bool negative;
+};
 
 TEST(TamponFile, TotalsAndBalanceSign)
 {
@@ -173,9 +199,9 @@ TEST(TamponFile, TotalsAndBalanceSign)
         for (const QByteArray& a : c.amounts)
             bytes += TamponRecord({.amount = a});
         const TamponTotals t = ParseTampon(bytes).totals;
-        EXPECT_EQ(FormatAmount(t.inflows, kFrench), Fr(c.inflows)) << c.name;
-        EXPECT_EQ(FormatAmount(t.outflows, kFrench), Fr(c.outflows)) << c.name;
-        EXPECT_EQ(FormatAmount(t.balance(), kFrench), Fr(c.balance)) << c.name;
+        EXPECT_EQ(FormatAmount(t.inflows, kFrench), fr(c.inflows)) << c.name;
+        EXPECT_EQ(FormatAmount(t.outflows, kFrench), fr(c.outflows)) << c.name;
+        EXPECT_EQ(FormatAmount(t.balance(), kFrench), fr(c.balance)) << c.name;
         EXPECT_EQ(IsNegativeAmount(t.balance()), c.negative) << c.name;
     }
 }
@@ -183,11 +209,17 @@ TEST(TamponFile, TotalsAndBalanceSign)
 TEST(TamponFile, FormatAmountInFrench)
 {
     const std::pair<double, const char*> cases[] = {
-        {1234.5, "1 234,50"}, {0.0, "0,00"}, {-0.0, "0,00"}, {-0.001, "0,00"}, {0.005001, "0,01"},
-        {-150.0, "-150,00"}, {12345678.9, "12 345 678,90"}, {0.1, "0,10"},
+        {1234.5, "1 234,50"},
+        {0.0, "0,00"},
+        {-0.0, "0,00"},
+        {-0.001, "0,00"},
+        {0.005001, "0,01"},
+        {-150.0, "-150,00"},
+        {12345678.9, "12 345 678,90"},
+        {0.1, "0,10"},
     };
     for (const auto& [value, text] : cases)
-        EXPECT_EQ(FormatAmount(value, kFrench), Fr(text)) << value;
+        EXPECT_EQ(FormatAmount(value, kFrench), fr(text)) << value;
 }
 
 TEST(TamponFile, FormatEntryDateTakesThePiecesAsTheyAre)

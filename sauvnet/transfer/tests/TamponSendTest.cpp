@@ -1,5 +1,5 @@
-#include "testsupport/transfer/SendStation.h"
 #include "transfer/TamponSend.h"
+#include "testsupport/transfer/SendStation.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,12 +30,15 @@ void placeEarlierArchive(const SendStation& st)
 
 TEST(TamponSend, ArchiveLiesInTheDestinationFolderAndOpensWithThePassword)
 {
-    struct Case { const char* kind; const char* aga; bool earlier; };
+    struct Case {
+        const char* kind;
+        const char* aga;
+        bool earlier;
+    };
     const Case cases[] = {
-        {"rw", "AGA28", false},
-        {"rw", "AGA00", false},         // "HorsAGA"
-        {"sub", "AGA10", false},        // login directory below the root
-        {"norename", "AGA28", true},    // the server refuses to rename over the earlier one
+        {"rw", "AGA28", false},      {"rw", "AGA00", false}, // "HorsAGA"
+        {"sub", "AGA10", false},                             // login directory below the root
+        {"norename", "AGA28", true},                         // the server refuses to rename over the earlier one
         {"rw", "AGA64", true},
     };
     int n = 0;
@@ -50,14 +53,12 @@ TEST(TamponSend, ArchiveLiesInTheDestinationFolderAndOpensWithThePassword)
         st.prompter.expectInfo();
 
         EXPECT_EQ(SendTampon(st.ports()), TamponSendResult::Sent) << tag.toStdString();
-        EXPECT_EQ(st.remoteNames(),
-                  QStringList{QStringLiteral("P00123-DUPONT SA-tp.zip")});
+        EXPECT_EQ(st.remoteNames(), QStringList{QStringLiteral("P00123-DUPONT SA-tp.zip")});
         const QMap<QString, QByteArray> expected{{QStringLiteral("Tampon.dat"), tampon}};
         EXPECT_EQ(st.openArchive(st.tamponArchive()), expected);
-        EXPECT_EQ(st.view.statuses,
-                  (QStringList{"Compression du fichier Tampon.dat en cours ...", "Connection à internet ...",
-                               "Connection au site ...", "Envoi du fichier Tampon.dat en cours ...",
-                               "Envoi terminé."}));
+        EXPECT_EQ(st.view.statuses, (QStringList{"Compression du fichier Tampon.dat en cours ...",
+                                                 "Connection à internet ...", "Connection au site ...",
+                                                 "Envoi du fichier Tampon.dat en cours ...", "Envoi terminé."}));
         ASSERT_EQ(st.prompter.boxes().size(), 1);
         EXPECT_EQ(st.prompter.boxes()[0].text, QStringLiteral("Envoi du fichier Tampon.dat terminé sans erreur."));
         EXPECT_EQ(st.prompter.boxes()[0].title, st.state.AppTitle);
@@ -127,8 +128,7 @@ TEST(TamponSend, FailuresKeepTheEarlierArchiveAndRemoveTheWorkArchive)
         EXPECT_EQ(st.view.lastStatus(), c.status);
         EXPECT_EQ(st.prompter.boxes().size(), c.boxes);
         if (folderThere) {
-            EXPECT_EQ(st.remoteNames(),
-                      QStringList{QStringLiteral("P00123-DUPONT SA-tp.zip")});
+            EXPECT_EQ(st.remoteNames(), QStringList{QStringLiteral("P00123-DUPONT SA-tp.zip")});
             EXPECT_EQ(readFile(st.tamponArchive()), kEarlier);
         }
         EXPECT_FALSE(QFileInfo(st.state.files().workArchive()).isFile());
@@ -139,8 +139,14 @@ TEST(TamponSend, FailuresKeepTheEarlierArchiveAndRemoveTheWorkArchive)
 
 TEST(TamponSend, MissingTamponOrUnusableTitleStopsBeforeAnyWork)
 {
-    struct Case { const char* name; bool tampon; const char* title; TamponSendResult result; const char* box;
-                  Prompter::Icon icon; };
+    struct Case {
+        const char* name;
+        bool tampon;
+        const char* title;
+        TamponSendResult result;
+        const char* box;
+        Prompter::Icon icon;
+    };
     const Case cases[] = {
         {"no Tampon.dat", false, "DUPONT SA", TamponSendResult::Missing, "Le Fichier Tampon.dat est introuvable !",
          Prompter::Icon::Information},

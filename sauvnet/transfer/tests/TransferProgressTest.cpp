@@ -1,6 +1,6 @@
+#include "transfer/TransferProgress.h"
 #include "testsupport/ManualClock.h"
 #include "testsupport/RecordingView.h"
-#include "transfer/TransferProgress.h"
 
 #include <gtest/gtest.h>
 
@@ -14,17 +14,16 @@ struct Bench {
     RecordingView view;
     ManualClock clock;
 };
-}
+} // namespace
 
 TEST(TransferProgress, CaptionShowsThePreviousChunksPercentWithPlural)
 {
     Bench r;
-    TransferProgress p(r.view, r.clock, Direction::Upload, 12800, kEveryChunk);   // 100 chunks
+    TransferProgress p(r.view, r.clock, Direction::Upload, 12800, kEveryChunk); // 100 chunks
     p.start();
     for (int i = 0; i < 3; ++i)
         p.chunk(128);
-    EXPECT_EQ(r.view.captions,
-              (QStringList{"Transfert: 0% envoyé", "Transfert: 1% envoyé", "Transfert: 2% envoyés"}));
+    EXPECT_EQ(r.view.captions, (QStringList{"Transfert: 0% envoyé", "Transfert: 1% envoyé", "Transfert: 2% envoyés"}));
     EXPECT_EQ(r.view.gauge, (QList<int>{1, 2, 3}));
     EXPECT_EQ(r.view.labels[0].last(), QStringLiteral("3%  (384 octets de 12,5 Ko)"));
 }
@@ -57,7 +56,7 @@ TEST(TransferProgress, RateAndRemainingTimeStayNotAvailableForTwoSeconds)
     EXPECT_EQ(r.view.labels[1], QStringList{"N/A"});
     EXPECT_EQ(r.view.labels[2], QStringList{"N/A"});
 
-    p.chunk(1024 * 10);   // third second: 40 Ko in 3 s, 60 Ko left: 4.5 s, halves to even
+    p.chunk(1024 * 10); // third second: 40 Ko in 3 s, 60 Ko left: 4.5 s, halves to even
     EXPECT_EQ(r.view.labels[2].last(), QStringLiteral("13,3 Ko/s"));
     EXPECT_EQ(r.view.labels[1].last(), QStringLiteral("4 secondes"));
 }
@@ -68,12 +67,12 @@ TEST(TransferProgress, RemainingTimeIsRewrittenOnlyWhenItsTextChanges)
     TransferProgress p(r.view, r.clock, Direction::Upload, 1000000, kEveryChunk);
     p.start();
     r.clock.advance(3.0);
-    p.chunk(100000);      // 900000 left at 100000 per 3 s: 27 s -> "25 secondes"
+    p.chunk(100000); // 900000 left at 100000 per 3 s: 27 s -> "25 secondes"
     r.clock.advance(1.0);
-    p.chunk(30000);       // 870000 left, 130000 in 4 s: 26.8 s -> "25 secondes" again
+    p.chunk(30000); // 870000 left, 130000 in 4 s: 26.8 s -> "25 secondes" again
     const QStringList expected{"N/A", "25 secondes"};
     EXPECT_EQ(r.view.labels[1], expected);
-    EXPECT_EQ(r.view.labels[2].size(), 3);   // N/A, then one rate per elapsed second
+    EXPECT_EQ(r.view.labels[2].size(), 3); // N/A, then one rate per elapsed second
 }
 
 TEST(TransferProgress, MidnightStartsANewMeasuringPeriod)
@@ -83,22 +82,22 @@ TEST(TransferProgress, MidnightStartsANewMeasuringPeriod)
     TransferProgress p(r.view, r.clock, Direction::Upload, 1000000, kEveryChunk);
     p.start();
     p.chunk(100000);
-    r.clock.advance(4.0);   // 00:00:02 the next day: elapsed would be negative
+    r.clock.advance(4.0); // 00:00:02 the next day: elapsed would be negative
     p.chunk(100000);
     r.clock.advance(3.0);
-    p.chunk(100000);        // 3 s into the new period, 100000 bytes measured in it
+    p.chunk(100000); // 3 s into the new period, 100000 bytes measured in it
     for (const QString& t : r.view.labels[1])
         EXPECT_FALSE(t.startsWith('-')) << t.toStdString();
-    EXPECT_EQ(r.view.labels[1].last(), QStringLiteral("20 secondes"));   // 700000/100000*3 = 21
+    EXPECT_EQ(r.view.labels[1].last(), QStringLiteral("20 secondes")); // 700000/100000*3 = 21
 }
 
 TEST(TransferProgress, ThrottledPaintingShowsTheLatestValues)
 {
     Bench r;
-    TransferProgress p(r.view, r.clock, Direction::Upload, 128 * 1000);   // 16 ms between paints
+    TransferProgress p(r.view, r.clock, Direction::Upload, 128 * 1000); // 16 ms between paints
     p.start();
     for (int i = 0; i < 1000; ++i)
-        p.chunk(128);   // the manual clock does not move: no paint during the loop
+        p.chunk(128); // the manual clock does not move: no paint during the loop
     EXPECT_TRUE(r.view.captions.isEmpty());
     EXPECT_EQ(r.view.yields, 1000);
     p.finish();

@@ -1,6 +1,6 @@
+#include "testsupport/QtPrinters.h"
 #include "widgets/AboutForm.h"
 #include "widgets/ProgressGauge.h"
-#include "testsupport/QtPrinters.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -22,7 +22,10 @@ TEST(AboutForm, ShowsNameVersionAndDescription)
 
 TEST(AboutForm, EscapeClosesLikeOkAndOtherKeysDoNothing)
 {
-    struct Case { Qt::Key key; bool closes; };
+    struct Case {
+        Qt::Key key;
+        bool closes;
+    };
     for (const Case& c : {Case{Qt::Key_A, false}, Case{Qt::Key_Escape, true}}) {
         AboutForm box;
         box.show();
@@ -42,7 +45,7 @@ TEST(ProgressGauge, ExistsOnlyBetweenCreateAndDestroy)
     QWidget form;
     form.resize(400, 300);
     ProgressGauge gauge;
-    gauge.set(40);   // before the bar exists: no effect, no crash
+    gauge.set(40); // before the bar exists: no effect, no crash
     EXPECT_FALSE(gauge.exists());
 
     auto* frame = new QGroupBox(&form);
@@ -51,7 +54,7 @@ TEST(ProgressGauge, ExistsOnlyBetweenCreateAndDestroy)
     ASSERT_TRUE(gauge.exists());
     auto* bar = form.findChild<QProgressBar*>("ProgressBar");
     ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->geometry(), QRect(8, 50 + 80 + 7, 300, 20));   // 100 twips under the frame
+    EXPECT_EQ(bar->geometry(), QRect(8, 50 + 80 + 7, 300, 20)); // 100 twips under the frame
     EXPECT_EQ(bar->minimum(), 0);
     EXPECT_EQ(bar->maximum(), 100);
     gauge.set(55);

@@ -9,9 +9,9 @@
 #include <QRandomGenerator>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <set>
-#include <gtest/gtest.h>
 
 namespace sauvnet {
 
@@ -19,16 +19,37 @@ namespace sauvnet {
 namespace {
 
 namespace fs = std::filesystem;
-using Files = std::map<std::string, std::string>;   // raw name -> bytes
+using Files = std::map<std::string, std::string>; // raw name -> bytes
 
 const QString kPassword = QStringLiteral("Clé7P00123");
 
 // Pieces that every name rule somewhere cares about, as raw bytes.
-const std::vector<std::string> kPieces = {
-    "a", "B", "7", ".", " ", ":", "*", "?", "\"", "<", ">", "|", "\\", "\xC3\xA9" /* é */, "\xE9" /* Latin-1 é */,
-    "\x01", "\n", "\x7F", "aux", "con", "Guide", "GUIDE", ".dat", ".."};
+const std::vector<std::string> kPieces = {"a",
+                                          "B",
+                                          "7",
+                                          ".",
+                                          " ",
+                                          ":",
+                                          "*",
+                                          "?",
+                                          "\"",
+                                          "<",
+                                          ">",
+                                          "|",
+                                          "\\",
+                                          "\xC3\xA9" /* é */,
+                                          "\xE9" /* Latin-1 é */,
+                                          "\x01",
+                                          "\n",
+                                          "\x7F",
+                                          "aux",
+                                          "con",
+                                          "Guide",
+                                          "GUIDE",
+                                          ".dat",
+                                          ".."};
 
-std::string RandomName(QRandomGenerator& random)
+std::string randomName(QRandomGenerator& random)
 {
     std::string name;
     for (int n = random.bounded(1, 5); n > 0; --n)
@@ -36,21 +57,21 @@ std::string RandomName(QRandomGenerator& random)
     return name;
 }
 
-bool Creatable(const std::string& name)
+bool creatable(const std::string& name)
 {
     return name != "." && name != ".." && name.size() <= 255;
 }
 
 // What the add must refuse: a name not valid in the system's encoding, or one the reader
 // would not give back as it is.
-bool MustRefuse(const std::string& raw)
+bool mustRefuse(const std::string& raw)
 {
     const QByteArray bytes = QByteArray::fromStdString(raw);
     const QString name = QFile::decodeName(bytes);
     return QFile::encodeName(name) != bytes || !IsArchivableName(name);
 }
 
-Files ReadFolder(const QString& folder)
+Files readFolder(const QString& folder)
 {
     Files files;
     for (const fs::directory_entry& entry : fs::directory_iterator(QFile::encodeName(folder).toStdString())) {
@@ -74,12 +95,12 @@ TEST(NameRoundTrip, EveryGeneratedNameIsRestoredOrRefusedByName)
         std::set<std::string> refused;
         // Fewer names in some rounds, so that rounds without a refused name happen too.
         for (int n = random.bounded(1, 4); n > 0; --n) {
-            const std::string name = RandomName(random);
-            if (!Creatable(name) || name.find('/') != std::string::npos)
+            const std::string name = randomName(random);
+            if (!creatable(name) || name.find('/') != std::string::npos)
                 continue;
             std::ofstream(QFile::encodeName(dossier).toStdString() + "/" + name, std::ios::binary) << name << round;
             written[name] = name + std::to_string(round);
-            if (MustRefuse(name))
+            if (mustRefuse(name))
                 refused.insert(QFile::decodeName(QByteArray::fromStdString(name)).toStdString());
         }
         SCOPED_TRACE(round);
@@ -101,7 +122,7 @@ TEST(NameRoundTrip, EveryGeneratedNameIsRestoredOrRefusedByName)
         ASSERT_EQ(added.status, ZipStatus::Ok);
         ASSERT_EQ(ZipVerify(dir.file("Temp.zip"), kPassword, added.members), ZipStatus::Ok);
         ASSERT_EQ(ZipExtract(dir.file("Temp.zip"), kPassword, "*.*", dir.file("Restored")), ZipStatus::Ok);
-        EXPECT_EQ(ReadFolder(dir.file("Restored")), written);
+        EXPECT_EQ(readFolder(dir.file("Restored")), written);
     }
     EXPECT_GT(restoredRounds, 5);
     EXPECT_GT(refusedRounds, 5);

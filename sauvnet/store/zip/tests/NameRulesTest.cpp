@@ -7,18 +7,22 @@ namespace sauvnet {
 
 TEST(ItemList, MatchesNamesAndPatternsWithoutRegardToCase)
 {
-    struct Case { const char* items; const char* name; bool match; };
+    struct Case {
+        const char* items;
+        const char* name;
+        bool match;
+    };
     const Case cases[] = {
         {"*.*", "Comp2025.dat", true},
-        {"*.*", "LISEZMOI", true},              // no dot: still every name
+        {"*.*", "LISEZMOI", true}, // no dot: still every name
         {"*.*", "a.b.c", true},
         {"????2025.*", "Comp2025.dat", true},
         {"????2025.*", "comp2025.DAT", true},
-        {"????2025.*", "Notes2025.txt", false},  // five characters before the year
+        {"????2025.*", "Notes2025.txt", false}, // five characters before the year
         {"????2025.*", "Comp2024.dat", false},
         {"????2025.*", "Com2025.dat", false},
         {"Guide.*", "GUIDE.IDX", true},
-        {"Guide.*", "Guide", true},              // "X.*" also finds "X"
+        {"Guide.*", "Guide", true}, // "X.*" also finds "X"
         {"Guide.*", "Guides.dat", false},
         {"Banque.dat", "banque.dat", true},
         {"Banque.dat", "Banque.dat2", false},
@@ -37,19 +41,47 @@ TEST(ItemList, MatchesNamesAndPatternsWithoutRegardToCase)
 
 TEST(MemberName, ReaderKeepsTheFinalNameAndRefusesWhatLeavesTheFolder)
 {
-    struct Case { const char* stored; const char* restored; };
+    struct Case {
+        const char* stored;
+        const char* restored;
+    };
     const Case cases[] = {
-        {"Comp2025.dat", "Comp2025.dat"}, {"Intitulé.dat", "Intitulé.dat"}, {".profil", ".profil"},
-        {"COMPTA\\P00123\\Ecri2005.dat", "Ecri2005.dat"}, {"COMPTA/P00123/Ecri2005.dat", "Ecri2005.dat"},
+        {"Comp2025.dat", "Comp2025.dat"},
+        {"Intitulé.dat", "Intitulé.dat"},
+        {".profil", ".profil"},
+        {"COMPTA\\P00123\\Ecri2005.dat", "Ecri2005.dat"},
+        {"COMPTA/P00123/Ecri2005.dat", "Ecri2005.dat"},
         {"./Banque.dat", "Banque.dat"},
-        {"", ""}, {".", ""}, {"..", ""}, {"../Dossier.dat", ""}, {"..\\Dossier.dat", ""}, {"a/../b.dat", ""},
-        {"a/..", ""}, {"/etc/passwd", ""}, {"\\Windows\\x.dat", ""}, {"C:Dossier.dat", ""}, {"C:\\x.dat", ""},
-        {"Archives/", ""}, {"a\x01" "b", ""}, {"a\x7f", ""}, {"a/b\nc", ""},
+        {"", ""},
+        {".", ""},
+        {"..", ""},
+        {"../Dossier.dat", ""},
+        {"..\\Dossier.dat", ""},
+        {"a/../b.dat", ""},
+        {"a/..", ""},
+        {"/etc/passwd", ""},
+        {"\\Windows\\x.dat", ""},
+        {"C:Dossier.dat", ""},
+        {"C:\\x.dat", ""},
+        {"Archives/", ""},
+        {"a\x01"
+         "b",
+         ""},
+        {"a\x7f", ""},
+        {"a/b\nc", ""},
 #ifdef Q_OS_WIN
-        {"Notes: 2024.txt", ""}, {"con", ""}, {"NUL.dat", ""}, {"Banque.dat.", ""}, {"a*b", ""},
+        {"Notes: 2024.txt", ""},
+        {"con", ""},
+        {"NUL.dat", ""},
+        {"Banque.dat.", ""},
+        {"a*b", ""},
 #else
-        {"Notes: 2024.txt", "Notes: 2024.txt"}, {"con", "con"}, {"NUL.dat", "NUL.dat"}, {"Banque.dat.", "Banque.dat."},
-        {"Banque.dat ", "Banque.dat "}, {"a*b?<c>|\"d\"", "a*b?<c>|\"d\""},
+        {"Notes: 2024.txt", "Notes: 2024.txt"},
+        {"con", "con"},
+        {"NUL.dat", "NUL.dat"},
+        {"Banque.dat.", "Banque.dat."},
+        {"Banque.dat ", "Banque.dat "},
+        {"a*b?<c>|\"d\"", "a*b?<c>|\"d\""},
 #endif
     };
     for (const Case& c : cases)
@@ -63,13 +95,34 @@ TEST(MemberName, ReaderKeepsTheFinalNameAndRefusesWhatLeavesTheFolder)
 
 TEST(MemberName, RemoteFolderNamesArePlainEverywhere)
 {
-    struct Case { const char* name; bool plain; };
+    struct Case {
+        const char* name;
+        bool plain;
+    };
     const Case cases[] = {
-        {"P00123", true}, {"Intitulé.dat", true}, {".profil", true}, {"a b.dat", true},
-        {"", false}, {".", false}, {"..", false}, {"../Dossier.dat", false}, {"Archives/Comp2025.dat", false},
-        {"a\\b", false}, {"C:Dossier.dat", false}, {"con", false}, {"NUL.dat", false}, {"Lpt1.txt", false},
-        {"console.dat", true}, {"Banque.dat.", false}, {"Banque.dat ", false}, {"a\x01" "b", false}, {"a*b", false},
-        {"a?b", false}, {"a|b", false},
+        {"P00123", true},
+        {"Intitulé.dat", true},
+        {".profil", true},
+        {"a b.dat", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"../Dossier.dat", false},
+        {"Archives/Comp2025.dat", false},
+        {"a\\b", false},
+        {"C:Dossier.dat", false},
+        {"con", false},
+        {"NUL.dat", false},
+        {"Lpt1.txt", false},
+        {"console.dat", true},
+        {"Banque.dat.", false},
+        {"Banque.dat ", false},
+        {"a\x01"
+         "b",
+         false},
+        {"a*b", false},
+        {"a?b", false},
+        {"a|b", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsPlainMemberName(QString::fromUtf8(c.name)), c.plain) << c.name;

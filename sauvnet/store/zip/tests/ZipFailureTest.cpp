@@ -1,8 +1,8 @@
 #include "store/zip/ZipArchive.h"
 #include "store/zip/tests/ZipFixtures.h"
 
-#include "testsupport/ChildProcess.h"
 #include "store/zip/StagingFolder.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/TempDir.h"
 
 #include <QDir>
@@ -16,7 +16,7 @@ namespace {
 
 const QString kPassword = QStringLiteral("Secret7P00123");
 
-QByteArray PackedDossier(ZipEncryption encryption)
+QByteArray packedDossier(ZipEncryption encryption)
 {
     TempDir dir;
     DossierLayout::writeInto(dir.file("Dossier"));
@@ -24,32 +24,32 @@ QByteArray PackedDossier(ZipEncryption encryption)
     return dir.read("Temp.zip");
 }
 
-const QByteArray& Traditional()
+const QByteArray& traditional()
 {
-    static const QByteArray bytes = PackedDossier(ZipEncryption::Traditional);
+    static const QByteArray bytes = packedDossier(ZipEncryption::Traditional);
     return bytes;
 }
 
-const QByteArray& Aes()
+const QByteArray& aes()
 {
-    static const QByteArray bytes = PackedDossier(ZipEncryption::Aes256);
+    static const QByteArray bytes = packedDossier(ZipEncryption::Aes256);
     return bytes;
 }
 
-QByteArray Flipped(QByteArray bytes, qsizetype at)
+QByteArray flipped(QByteArray bytes, qsizetype at)
 {
     bytes[at] = char(bytes[at] ^ 0x5A);
     return bytes;
 }
 
 // Offset of a member's data, well inside it.
-qsizetype InsideMember(const QByteArray& zip, const char* name, qsizetype depth)
+qsizetype insideMember(const QByteArray& zip, const char* name, qsizetype depth)
 {
     return zip.indexOf(name) + depth;
 }
 
 // Protected by the test's password unless plain is asked for.
-QByteArray Crafted(const QList<std::pair<QByteArray, QByteArray>>& members, bool plain = false)
+QByteArray crafted(const QList<std::pair<QByteArray, QByteArray>>& members, bool plain = false)
 {
     TempDir dir;
     CraftArchive(dir.file("x.zip"), members, plain ? nullptr : kPassword.toLatin1().constData());
@@ -57,7 +57,7 @@ QByteArray Crafted(const QList<std::pair<QByteArray, QByteArray>>& members, bool
 }
 
 // Rewrites the uncompressed size of the first member in its local and central headers.
-QByteArray WithDeclaredSize(QByteArray zip, quint32 size)
+QByteArray withDeclaredSize(QByteArray zip, quint32 size)
 {
     qToLittleEndian(size, zip.data() + 22);
     qToLittleEndian(size, zip.data() + zip.indexOf("PK\x01\x02") + 24);
@@ -75,7 +75,7 @@ struct FailureCase {
 // The destination holds an older dossier; after any failure it and its parent folder
 // must be byte for byte what they were, with no staging folder left behind.
 class ZipFailure : public ::testing::Test {
-protected:
+public:
     TempDir dir;
     QString archive = dir.file("Temp.zip");
     QString dossier = dir.file("Dossier");
@@ -101,41 +101,40 @@ protected:
 
 TEST_F(ZipFailure, EveryFailureLeavesTheDestinationAsItWas)
 {
-    const qsizetype size = Traditional().size();
+    const qsizetype size = traditional().size();
     const FailureCase cases[] = {
-        {"wrong password, traditional", Traditional(), "Secret7P00124", "*.*", ZipStatus::WrongPassword},
-        {"wrong password, AES", Aes(), "secret7P00123", "*.*", ZipStatus::WrongPassword},
-        {"no password", Traditional(), "", "*.*", ZipStatus::WrongPassword},
-        {"no member of that year", Traditional(), kPassword, "????1999.*", ZipStatus::NoMatch},
-        {"title file absent", Crafted({{"Comp2025.dat", "x"}}), kPassword, "Intitule.dat", ZipStatus::NoMatch},
+        {"wrong password, traditional", traditional(), "Secret7P00124", "*.*", ZipStatus::WrongPassword},
+        {"wrong password, AES", aes(), "secret7P00123", "*.*", ZipStatus::WrongPassword},
+        {"no password", traditional(), "", "*.*", ZipStatus::WrongPassword},
+        {"no member of that year", traditional(), kPassword, "????1999.*", ZipStatus::NoMatch},
+        {"title file absent", crafted({{"Comp2025.dat", "x"}}), kPassword, "Intitule.dat", ZipStatus::NoMatch},
         {"empty archive file", QByteArray(), kPassword, "*.*", ZipStatus::CannotDecompress},
         {"not a zip", QByteArray(4096, 'x'), kPassword, "*.*", ZipStatus::CannotDecompress},
-        {"truncated to a tenth", Traditional().left(size / 10), kPassword, "*.*", ZipStatus::CannotDecompress},
-        {"truncated by half", Traditional().left(size / 2), kPassword, "*.*", ZipStatus::CannotDecompress},
-        {"end record cut", Traditional().left(size - 10), kPassword, "*.*", ZipStatus::CannotDecompress},
-        {"data corrupt, traditional", Flipped(Traditional(), InsideMember(Traditional(), "Ecri2025.dat", 5000)),
+        {"truncated to a tenth", traditional().left(size / 10), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"truncated by half", traditional().left(size / 2), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"end record cut", traditional().left(size - 10), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"data corrupt, traditional", flipped(traditional(), insideMember(traditional(), "Ecri2025.dat", 5000)),
          kPassword, "*.*", ZipStatus::CannotDecompress},
-        {"data corrupt, AES", Flipped(Aes(), InsideMember(Aes(), "Ecri2025.dat", 5000)), kPassword, "*.*",
+        {"data corrupt, AES", flipped(aes(), insideMember(aes(), "Ecri2025.dat", 5000)), kPassword, "*.*",
          ZipStatus::CannotDecompress},
-        {"parent folder", Crafted({{"Comp2025.dat", "x"}, {"../Comp2025.dat", "evil"}}), kPassword, "*.*",
+        {"parent folder", crafted({{"Comp2025.dat", "x"}, {"../Comp2025.dat", "evil"}}), kPassword, "*.*",
          ZipStatus::CannotDecompress},
-        {"parent folder, Windows", Crafted({{"..\\Local.txt", "evil"}}), kPassword, "*.*",
+        {"parent folder, Windows", crafted({{"..\\Local.txt", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"absolute path", crafted({{"/tmp/Comp2025.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"drive letter", crafted({{"C:Comp2025.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"parent folder inside the path", crafted({{"COMPTA/../../Local.txt", "evil"}}), kPassword, "*.*",
          ZipStatus::CannotDecompress},
-        {"absolute path", Crafted({{"/tmp/Comp2025.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
-        {"drive letter", Crafted({{"C:Comp2025.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
-        {"parent folder inside the path", Crafted({{"COMPTA/../../Local.txt", "evil"}}), kPassword, "*.*",
+        {"control character", crafted({{"Banque\n.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"folder entry only", crafted({{"Archives/", ""}}), kPassword, "*.*", ZipStatus::NoMatch},
+        {"same final name twice", crafted({{"Banque.dat", "a"}, {"COMPTA\\Banque.dat", "b"}}), kPassword, "*.*",
          ZipStatus::CannotDecompress},
-        {"control character", Crafted({{"Banque\n.dat", "evil"}}), kPassword, "*.*", ZipStatus::CannotDecompress},
-        {"folder entry only", Crafted({{"Archives/", ""}}), kPassword, "*.*", ZipStatus::NoMatch},
-        {"same final name twice", Crafted({{"Banque.dat", "a"}, {"COMPTA\\Banque.dat", "b"}}), kPassword, "*.*",
-         ZipStatus::CannotDecompress},
-        {"member not encrypted", Crafted({{"Comp2025.dat", "planted"}}, true), kPassword, "*.*",
+        {"member not encrypted", crafted({{"Comp2025.dat", "planted"}}, true), kPassword, "*.*",
          ZipStatus::Unprotected},
-        {"member asked for not encrypted", Crafted({{"Intitule.dat", "DUPONT"}}, true), kPassword, "Intitule.dat",
+        {"member asked for not encrypted", crafted({{"Intitule.dat", "DUPONT"}}, true), kPassword, "Intitule.dat",
          ZipStatus::Unprotected},
-        {"absurd declared size", WithDeclaredSize(Crafted({{"Banque.dat", QByteArray(100000, 0)}}), 0xF0000000u),
+        {"absurd declared size", withDeclaredSize(crafted({{"Banque.dat", QByteArray(100000, 0)}}), 0xF0000000u),
          kPassword, "*.*", ZipStatus::CannotDecompress},
-        {"more bytes than declared", WithDeclaredSize(Crafted({{"Banque.dat", QByteArray(100000, 0)}}), 1000),
+        {"more bytes than declared", withDeclaredSize(crafted({{"Banque.dat", QByteArray(100000, 0)}}), 1000),
          kPassword, "*.*", ZipStatus::CannotDecompress},
     };
     for (const FailureCase& c : cases)
@@ -145,8 +144,9 @@ TEST_F(ZipFailure, EveryFailureLeavesTheDestinationAsItWas)
 TEST_F(ZipFailure, MemberInAFolderLandsByItsFinalName)
 {
     // Compressors that stored the workstation's paths, with either separator.
-    WriteBytes(archive, Crafted({{"COMPTA\\P00123\\Comp2025.dat", "2025"}, {"COMPTA/P00123/Guide.dat", "guide"},
-                                 {"COMPTA/", ""}}));
+    WriteBytes(
+        archive,
+        crafted({{"COMPTA\\P00123\\Comp2025.dat", "2025"}, {"COMPTA/P00123/Guide.dat", "guide"}, {"COMPTA/", ""}}));
     ASSERT_EQ(ZipExtract(archive, kPassword, "*.*", dossier), ZipStatus::Ok);
     EXPECT_EQ(ReadBytes(dossier + "/Comp2025.dat"), "2025");
     EXPECT_EQ(ReadBytes(dossier + "/Guide.dat"), "guide");
@@ -155,28 +155,35 @@ TEST_F(ZipFailure, MemberInAFolderLandsByItsFinalName)
 
 TEST_F(ZipFailure, FullDiskDuringTheExtractionLeavesTheDestinationAsItWas)
 {
-    WriteBytes(archive, Traditional());
+    WriteBytes(archive, traditional());
     const Snapshot before = TakeSnapshot(dir.path());
-    EXPECT_EQ(RunUnderFileSizeLimit(2000, [&] { return ZipExtract(archive, kPassword, "*.*", dossier) == ZipStatus::Ok; }),
-              false);
+    EXPECT_EQ(
+        RunUnderFileSizeLimit(2000, [&] { return ZipExtract(archive, kPassword, "*.*", dossier) == ZipStatus::Ok; }),
+        false);
     EXPECT_EQ(TakeSnapshot(dir.path()), before);
 }
 
 TEST_F(ZipFailure, ReadBackTestFindsWhatARestoreWouldMeet)
 {
     const QStringList sent = DossierLayout::topFiles();
-    struct Case { const char* what; QByteArray archive; QStringList members; QString password; ZipStatus expected; };
-    const qsizetype size = Traditional().size();
+    struct Case {
+        const char* what;
+        QByteArray archive;
+        QStringList members;
+        QString password;
+        ZipStatus expected;
+    };
+    const qsizetype size = traditional().size();
     const Case cases[] = {
-        {"sound, traditional", Traditional(), sent, kPassword, ZipStatus::Ok},
-        {"sound, AES", Aes(), sent, kPassword, ZipStatus::Ok},
-        {"a file missing", Traditional(), sent + QStringList{"Absent.dat"}, kPassword, ZipStatus::CannotDecompress},
-        {"a file too many", Traditional(), sent.mid(1), kPassword, ZipStatus::CannotDecompress},
-        {"another password", Traditional(), sent, "Secret7P00124", ZipStatus::WrongPassword},
-        {"data corrupt", Flipped(Traditional(), InsideMember(Traditional(), "Ecri2025.dat", 5000)), sent, kPassword,
+        {"sound, traditional", traditional(), sent, kPassword, ZipStatus::Ok},
+        {"sound, AES", aes(), sent, kPassword, ZipStatus::Ok},
+        {"a file missing", traditional(), sent + QStringList{"Absent.dat"}, kPassword, ZipStatus::CannotDecompress},
+        {"a file too many", traditional(), sent.mid(1), kPassword, ZipStatus::CannotDecompress},
+        {"another password", traditional(), sent, "Secret7P00124", ZipStatus::WrongPassword},
+        {"data corrupt", flipped(traditional(), insideMember(traditional(), "Ecri2025.dat", 5000)), sent, kPassword,
          ZipStatus::CannotDecompress},
-        {"cut short", Traditional().left(size - 10), sent, kPassword, ZipStatus::CannotDecompress},
-        {"not encrypted", Crafted({{"Comp2025.dat", "x"}}, true), {"Comp2025.dat"}, kPassword, ZipStatus::Unprotected},
+        {"cut short", traditional().left(size - 10), sent, kPassword, ZipStatus::CannotDecompress},
+        {"not encrypted", crafted({{"Comp2025.dat", "x"}}, true), {"Comp2025.dat"}, kPassword, ZipStatus::Unprotected},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -187,13 +194,13 @@ TEST_F(ZipFailure, ReadBackTestFindsWhatARestoreWouldMeet)
 
 TEST_F(ZipFailure, OneMemberWhateverItsCaseAndOnlyWhenProtected)
 {
-    WriteBytes(archive, Crafted({{"INTITULE.DAT", "MARTIN\r\n"}, {"Tampon.dat", "entries"}}));
+    WriteBytes(archive, crafted({{"INTITULE.DAT", "MARTIN\r\n"}, {"Tampon.dat", "entries"}}));
     EXPECT_EQ(ZipReadMember(archive, kPassword, "Intitule.dat", 100).bytes, "MARTIN\r\n");
     EXPECT_EQ(ZipReadMember(archive, kPassword, "Intitule.dat", 4).status, ZipStatus::CannotDecompress);
     EXPECT_EQ(ZipReadMember(archive, kPassword, "Dossier.dat", 100).status, ZipStatus::NoMatch);
     ASSERT_EQ(ZipExtractMember(archive, kPassword, "TAMPON.DAT", dir.file("Out.dat")), ZipStatus::Ok);
     EXPECT_EQ(ReadBytes(dir.file("Out.dat")), "entries");
-    WriteBytes(archive, Crafted({{"Intitule.dat", "MARTIN"}}, true));
+    WriteBytes(archive, crafted({{"Intitule.dat", "MARTIN"}}, true));
     EXPECT_EQ(ZipReadMember(archive, kPassword, "Intitule.dat", 100).status, ZipStatus::Unprotected);
     EXPECT_EQ(ZipExtractMember(archive, kPassword, "Intitule.dat", dir.file("Out.dat")), ZipStatus::Unprotected);
     EXPECT_EQ(ReadBytes(dir.file("Out.dat")), "entries");
@@ -202,7 +209,7 @@ TEST_F(ZipFailure, OneMemberWhateverItsCaseAndOnlyWhenProtected)
 TEST_F(ZipFailure, ExtractionKilledAtAnyStepIsUndoneOrCompletedByTheNextStart)
 {
     // The dossier holds older copies of some members; the archive brings them and more.
-    WriteBytes(archive, Traditional());
+    WriteBytes(archive, traditional());
     const QString journal = dir.file("Restauration.journal");
     const int members = DossierLayout::topFiles().size();
     // Killed while staging (at half the bytes), then after each file moved in.
@@ -230,12 +237,12 @@ TEST_F(ZipFailure, ExtractionKilledAtAnyStepIsUndoneOrCompletedByTheNextStart)
         });
         ASSERT_EQ(died, std::nullopt);
         ASSERT_TRUE(QFile::exists(journal));
-        ZipRecoverExtraction(journal);   // the next start
+        ZipRecoverExtraction(journal); // the next start
         EXPECT_FALSE(QFile::exists(journal));
         if (step == 0) {
             EXPECT_EQ(TakeSnapshot(dossier), before);
         } else {
-            EXPECT_EQ(ReadBytes(dossier + "/Local.txt"), "old Local.txt");   // not in the archive
+            EXPECT_EQ(ReadBytes(dossier + "/Local.txt"), "old Local.txt"); // not in the archive
             for (const QString& name : DossierLayout::topFiles())
                 EXPECT_EQ(ReadBytes(dossier + '/' + name), DossierLayout::contentOf(name)) << name.toStdString();
         }
@@ -247,7 +254,7 @@ TEST_F(ZipFailure, ExtractionKilledAtAnyStepIsUndoneOrCompletedByTheNextStart)
 
 TEST_F(ZipFailure, MissingDestinationIsNotLeftBehind)
 {
-    expectUntouched({"wrong password into a new folder", Traditional(), "nope", "*.*", ZipStatus::WrongPassword},
+    expectUntouched({"wrong password into a new folder", traditional(), "nope", "*.*", ZipStatus::WrongPassword},
                     dir.file("New/Dossier"));
     EXPECT_FALSE(QFileInfo::exists(dir.file("New")));
     QFile::remove(archive);
@@ -260,7 +267,7 @@ TEST_F(ZipFailure, RefusedMoveIntoPlacePutsBackWhatWasReplaced)
     // "Guide.dat" is a folder in the destination: the members before it in the archive
     // were already moved in when its move fails.
     QDir().mkpath(dossier + "/Guide.dat");
-    expectUntouched({"member name taken by a folder", Traditional(), kPassword, "*.*", ZipStatus::WriteFailed},
+    expectUntouched({"member name taken by a folder", traditional(), kPassword, "*.*", ZipStatus::WriteFailed},
                     dossier);
 }
 

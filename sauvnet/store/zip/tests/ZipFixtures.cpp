@@ -13,9 +13,9 @@ namespace sauvnet {
 
 QStringList DossierLayout::topFiles()
 {
-    return {"Dossier.dat", "Intitule.dat", "Comp2024.dat", "Ecri2024.dat", "Comp2025.dat",
-            "Ecri2025.dat", "Jour2025.idx", "Notes2025.txt", "Guide.dat", "Guide.idx",
-            "Immob.dat", "Immob.idx", "Banque.dat", "CptBloc1.dat"};
+    return {"Dossier.dat",  "Intitule.dat", "Comp2024.dat",  "Ecri2024.dat", "Comp2025.dat",
+            "Ecri2025.dat", "Jour2025.idx", "Notes2025.txt", "Guide.dat",    "Guide.idx",
+            "Immob.dat",    "Immob.idx",    "Banque.dat",    "CptBloc1.dat"};
 }
 
 // Semi-compressible bytes that differ per file, with one file large enough to give the
@@ -59,14 +59,13 @@ Snapshot TakeSnapshot(const QString& folder)
         std::string state = "folder";
         if (!it.fileInfo().isDir())
             state = QCryptographicHash::hash(ReadBytes(path), QCryptographicHash::Sha1).toHex().toStdString() + ' '
-                + std::to_string(it.fileInfo().lastModified().toMSecsSinceEpoch());
+                    + std::to_string(it.fileInfo().lastModified().toMSecsSinceEpoch());
         snapshot[root.relativeFilePath(path).toStdString()] = state;
     }
     return snapshot;
 }
 
-void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members,
-                  const char* password)
+void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members, const char* password)
 {
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);

@@ -38,7 +38,10 @@ bool ToolAvailable(const QString& program);
 // Percentages reported by one operation.
 struct ProgressLog {
     QList<int> values;
-    auto callback() { return [this](int percent) { values.append(percent); }; }
+    auto callback()
+    {
+        return [this](int percent) { values.append(percent); };
+    }
     bool isMonotonicToHundred() const;
 };
 

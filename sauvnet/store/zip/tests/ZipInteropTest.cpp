@@ -14,7 +14,7 @@ namespace {
 
 const QString kPassword = QStringLiteral("Interop7S00042");
 
-QStringList TopFilePaths(const QString& folder)
+QStringList topFilePaths(const QString& folder)
 {
     QStringList paths;
     for (const QString& name : DossierLayout::topFiles())
@@ -22,7 +22,7 @@ QStringList TopFilePaths(const QString& folder)
     return paths;
 }
 
-void ExpectDossierIn(const QString& folder)
+void expectDossierIn(const QString& folder)
 {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name),
               QDir(folder + "/../Dossier").entryList(QDir::Files, QDir::Name));
@@ -63,7 +63,7 @@ TEST(ZipInterop, ToolsOpenWhatTheServiceWrites)
         DossierLayout::writeInto(dir.file("Dossier"));
         ASSERT_EQ(ZipAdd(dir.file("Temp.zip"), dir.file("Dossier/*.*"), kPassword, c.encryption).status, ZipStatus::Ok);
         ASSERT_EQ(RunTool(c.tool, c.arguments(dir.file("Temp.zip"), dir.file("Out"))), 0);
-        ExpectDossierIn(dir.file("Out"));
+        expectDossierIn(dir.file("Out"));
     }
 }
 
@@ -71,7 +71,9 @@ TEST(ZipInterop, ServiceOpensWhatToolsWrite)
 {
     const ToolWrites cases[] = {
         {"zip -e", "zip",
-         [](const QString& a, const QStringList& files) { return QStringList{"-q", "-j", "-P", kPassword, a} + files; }},
+         [](const QString& a, const QStringList& files) {
+             return QStringList{"-q", "-j", "-P", kPassword, a} + files;
+         }},
         {"7z, traditional", "7z",
          [](const QString& a, const QStringList& files) {
              return QStringList{"a", "-tzip", "-mem=ZipCrypto", "-p" + kPassword, a} + files;
@@ -84,11 +86,11 @@ TEST(ZipInterop, ServiceOpensWhatToolsWrite)
         ASSERT_TRUE(ToolAvailable(c.tool)) << c.tool.toStdString();
         const TempDir dir;
         DossierLayout::writeInto(dir.file("Dossier"));
-        ASSERT_EQ(RunTool(c.tool, c.arguments(dir.file("Temp.zip"), TopFilePaths(dir.file("Dossier")))), 0);
+        ASSERT_EQ(RunTool(c.tool, c.arguments(dir.file("Temp.zip"), topFilePaths(dir.file("Dossier")))), 0);
         EXPECT_EQ(ZipCount(dir.file("Temp.zip"), "????2025.*").count, 3);
         EXPECT_EQ(ZipExtract(dir.file("Temp.zip"), "wrong", "*.*", dir.file("Out")), ZipStatus::WrongPassword);
         ASSERT_EQ(ZipExtract(dir.file("Temp.zip"), kPassword, "*.*", dir.file("Out")), ZipStatus::Ok);
-        ExpectDossierIn(dir.file("Out"));
+        expectDossierIn(dir.file("Out"));
     }
 }
 

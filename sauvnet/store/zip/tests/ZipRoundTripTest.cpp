@@ -33,7 +33,8 @@ TEST_P(ZipRoundTrip, WholeDossierComesBackIntoANewFolderWithProgress)
     Packed packed(GetParam());
     ProgressLog added, extracted;
     const QString restored = packed.dir.file("Restored/Dossier");
-    ASSERT_EQ(ZipAdd(packed.archive, packed.dossier + "/*.*", kPassword, GetParam(), added.callback()).status, ZipStatus::Ok);
+    ASSERT_EQ(ZipAdd(packed.archive, packed.dossier + "/*.*", kPassword, GetParam(), added.callback()).status,
+              ZipStatus::Ok);
     ASSERT_EQ(ZipExtract(packed.archive, kPassword, "*.*", restored, extracted.callback()), ZipStatus::Ok);
 
     EXPECT_TRUE(added.isMonotonicToHundred()) << added.values.size();
@@ -51,7 +52,10 @@ TEST_P(ZipRoundTrip, WholeDossierComesBackIntoANewFolderWithProgress)
 TEST_P(ZipRoundTrip, EachTransferTypeTakesItsMembersAndReplacesOnlyThem)
 {
     const QString annexes = QStringLiteral("Guide.* Immob.* Banque.dat CptBloc1.dat");
-    struct Case { QString items; QStringList expected; };
+    struct Case {
+        QString items;
+        QStringList expected;
+    };
     const QStringList year = {"Comp2025.dat", "Ecri2025.dat", "Jour2025.idx"};
     const QStringList annexFiles = {"Banque.dat", "CptBloc1.dat", "Guide.dat", "Guide.idx", "Immob.dat", "Immob.idx"};
     const Case cases[] = {
@@ -80,8 +84,7 @@ TEST_P(ZipRoundTrip, EachTransferTypeTakesItsMembersAndReplacesOnlyThem)
 }
 
 INSTANTIATE_TEST_SUITE_P(Encryptions, ZipRoundTrip,
-                         ::testing::Values(ZipEncryption::Traditional, ZipEncryption::Aes256),
-                         [](const auto& info) {
+                         ::testing::Values(ZipEncryption::Traditional, ZipEncryption::Aes256), [](const auto& info) {
                              return info.param == ZipEncryption::Aes256 ? "Aes256" : "Traditional";
                          });
 
@@ -100,7 +103,8 @@ TEST(ZipAdd, OneNamedFileOrNothing)
 
     // Nothing to pack: the archive already there stays as it was, and no new one appears.
     const QByteArray before = dir.read("Temp.zip");
-    EXPECT_EQ(ZipAdd(archive, dir.file("Absent.dat"), kPassword, ZipEncryption::Traditional).status, ZipStatus::NoMatch);
+    EXPECT_EQ(ZipAdd(archive, dir.file("Absent.dat"), kPassword, ZipEncryption::Traditional).status,
+              ZipStatus::NoMatch);
     EXPECT_EQ(dir.read("Temp.zip"), before);
     EXPECT_EQ(ZipAdd(dir.file("New.zip"), dir.file("Empty/*.*"), kPassword, ZipEncryption::Traditional).status,
               ZipStatus::NoMatch);

@@ -8,7 +8,10 @@ namespace sauvnet {
 
 TEST(ZipEncryptionSetting, OnlyAesInGeneralAsksForAes)
 {
-    struct Case { const char* ini; ZipEncryption expected; };
+    struct Case {
+        const char* ini;
+        ZipEncryption expected;
+    };
     const Case cases[] = {
         {"", ZipEncryption::Traditional},
         {"[General]\r\nCryptageZip=AES\r\n", ZipEncryption::Aes256},
