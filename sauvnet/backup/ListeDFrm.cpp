@@ -12,8 +12,7 @@ const QString kCaption = QStringLiteral("Liste des Dossiers sur Internet");
 
 ListeDFrm::ListeDFrm(RunState& state, Prompter& prompter, Connectivity& net, std::function<void()> initialiseCompta,
                      QWidget* parent)
-    : RemoteListDialog(state, prompter, net, new DossierListModel, parent),
-      m_initialiseCompta(std::move(initialiseCompta))
+    : RemoteListDialog(state, prompter, net, new DossierListModel, std::move(initialiseCompta), parent)
 {
     setObjectName(QStringLiteral("ListeDFrm"));
     setWindowTitle(kCaption);
@@ -29,13 +28,9 @@ void ListeDFrm::readList(const ShowRows& show)
     ConnectAndFill(state(), *this, prompter(), net(), show, timeouts());
 }
 
-void ListeDFrm::choose(const DossierRow* row)
+bool ListeDFrm::take(const DossierRow* row)
 {
-    if (!ValidateSelection(row, state(), prompter(), windowTitle()))
-        return;
-    if (m_initialiseCompta)
-        m_initialiseCompta();
-    accept();
+    return ValidateSelection(row, state(), prompter(), windowTitle());
 }
 
 } // namespace sauvnet

@@ -62,12 +62,7 @@ void SauvnetFrm::buildControls()
                    QStyle::SP_FileDialogContentsView, QStringLiteral("Recherche les dossiers sur Internet"));
     for (int i = 0; i < ButtonCount; ++i)
         connect(m_cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
-    // Buttons hidden while busy keep their place, so that nothing moves under the gauge.
-    for (int i : {int(Fermer), int(DateSauvegarde), int(SupprimerSauvegarde)}) {
-        QSizePolicy policy = m_cmd[i]->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        m_cmd[i]->setSizePolicy(policy);
-    }
+    KeepRoomWhenHidden({m_cmd[Fermer], m_cmd[DateSauvegarde], m_cmd[SupprimerSauvegarde]});
     m_progress->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     for (QPushButton* b : {m_cmd[Envoyer], m_cmd[Recevoir]}) {
         b->setMinimumHeight(36);

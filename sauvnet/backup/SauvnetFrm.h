@@ -5,14 +5,10 @@
 
 #include <QString>
 #include <functional>
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
 class QPushButton;
 
 namespace sauvnet {
 
-class ProgressFrame;
 struct RestoreChoice;
 
 // The backup mode's window: one dossier, its transfer types and years, and the actions

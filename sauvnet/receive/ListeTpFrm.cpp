@@ -48,8 +48,7 @@ private:
 
 ListeTpFrm::ListeTpFrm(RunState& state, Prompter& prompter, Connectivity& net, std::function<void()> showChoice,
                        QWidget* parent)
-    : RemoteListDialog(state, prompter, net, new TamponListModel(state.UtcOffsetHours), parent),
-      m_showChoice(std::move(showChoice))
+    : RemoteListDialog(state, prompter, net, new TamponListModel(state.UtcOffsetHours), std::move(showChoice), parent)
 {
     setObjectName(QStringLiteral("ListeTpFrm"));
     setWindowTitle(kCaption);
@@ -69,13 +68,9 @@ void ListeTpFrm::readList(const ShowRows& show)
     ConnectAndList(state(), *this, prompter(), net(), show, timeouts());
 }
 
-void ListeTpFrm::choose(const DossierRow* row)
+bool ListeTpFrm::take(const DossierRow* row)
 {
-    if (!ChooseTampon(row, state(), prompter(), windowTitle()))
-        return;
-    if (m_showChoice)
-        m_showChoice();
-    accept();
+    return ChooseTampon(row, state(), prompter(), windowTitle());
 }
 
 } // namespace sauvnet

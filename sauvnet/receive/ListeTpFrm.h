@@ -19,10 +19,7 @@ public:
 protected:
     QString activatedCaption() const override;
     void readList(const ShowRows& show) override;
-    void choose(const DossierRow* row) override;
-
-private:
-    std::function<void()> m_showChoice;
+    bool take(const DossierRow* row) override;
 };
 
 } // namespace sauvnet

@@ -51,8 +51,7 @@ void Sauvnet2Frm::buildControls()
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
-    m_cmd[About] = MakeButton(central, QStringLiteral("Cmd3"), QString(), QStyle::SP_MessageBoxInformation,
-                              QStringLiteral("A propos de BilvaronBAK"));
+    m_cmd[About] = MakeAboutIcon(central);
     QHBoxLayout* top = MakeDestinationRow(central, destCb(), m_cmd[About]);
 
     buildDossierFrame(central);
@@ -77,13 +76,7 @@ void Sauvnet2Frm::buildControls()
     buttons->addWidget(m_cmd[Visualiser]);
     buttons->addWidget(m_cmd[Fermer]);
 
-    auto* layout = new QVBoxLayout(central);
-    layout->addLayout(top);
-    layout->addWidget(m_dossier.cadre0);
-    layout->addWidget(m_progress);
-    layout->addSpacing(30); // room for the gauge
-    layout->addLayout(buttons);
-    resize(520, sizeHint().height());
+    layOutColumn(central, top, m_dossier.cadre0, buttons, 520);
 }
 
 void Sauvnet2Frm::initialiseForm()

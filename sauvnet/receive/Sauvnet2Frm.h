@@ -6,14 +6,9 @@
 
 #include <functional>
 class QCheckBox;
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
 class QPushButton;
 
 namespace sauvnet {
-
-class ProgressFrame;
 
 // The work behind the buttons, supplied by the reception pipeline and the remote list.
 // A missing action does nothing.

@@ -28,8 +28,7 @@ void Sauvnet1Frm::buildControls()
     auto* central = new QWidget(this);
     setCentralWidget(central);
 
-    m_cmd[About] = MakeButton(central, QStringLiteral("Cmd3"), QString(), QStyle::SP_MessageBoxInformation,
-                              QStringLiteral("A propos de BilvaronBAK"));
+    m_cmd[About] = MakeAboutIcon(central);
     QHBoxLayout* top = MakeDestinationRow(central, destCb(), m_cmd[About]);
     m_dossier = DossierPanel::build(central);
 
@@ -39,12 +38,7 @@ void Sauvnet1Frm::buildControls()
     m_cmd[Fermer] =
         MakeButton(central, QStringLiteral("Cmd1"), QStringLiteral("&Fermer"), QStyle::SP_DialogCloseButton);
     m_cmd[Dummy] = MakeFocusSink(central);
-    // Hidden while sending, the two buttons keep their room so that nothing moves.
-    for (int i : {int(Envoyer), int(Fermer)}) {
-        QSizePolicy policy = m_cmd[i]->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        m_cmd[i]->setSizePolicy(policy);
-    }
+    KeepRoomWhenHidden({m_cmd[Envoyer], m_cmd[Fermer]});
     for (int i : {int(Envoyer), int(Fermer), int(About)})
         connect(m_cmd[i], &QPushButton::clicked, this, [this, i] { Cmd_Click(i); });
 
@@ -53,13 +47,7 @@ void Sauvnet1Frm::buildControls()
     buttons->addWidget(m_cmd[Envoyer]);
     buttons->addWidget(m_cmd[Fermer]);
 
-    auto* layout = new QVBoxLayout(central);
-    layout->addLayout(top);
-    layout->addWidget(m_dossier.cadre0);
-    layout->addWidget(m_progress);
-    layout->addSpacing(30); // room for the gauge
-    layout->addLayout(buttons);
-    resize(480, sizeHint().height());
+    layOutColumn(central, top, m_dossier.cadre0, buttons, 480);
 }
 
 void Sauvnet1Frm::initialiseForm()

@@ -2,14 +2,9 @@
 
 #include "widgets/DossierPanel.h"
 #include "widgets/MainFormBase.h"
-class QComboBox;
-class QGroupBox;
-class QLineEdit;
 class QPushButton;
 
 namespace sauvnet {
-
-class ProgressFrame;
 
 // The send mode's window: compresses the program folder's Tampon.dat and uploads it to
 // the destination's folder, then closes.

@@ -21,17 +21,15 @@ const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 bool receiveOver(FtpSession& session, const WorkflowPorts& ports, const RestoreChoice& choice)
 {
     RunState& state = ports.state;
-    const QString remote = BackupArchivePath(GetFtpCurrentDir(session), state);
     const auto info =
-        ArchiveToReceive(session, ports, remote, QStringLiteral("Aucune sauvegarde présente sur Internet !"),
+        ArchiveToReceive(session, ports, BackupArchivePath, QStringLiteral("Aucune sauvegarde présente sur Internet !"),
                          QStringLiteral("Aucune sauvegarde sur Internet."));
     if (!info)
         return false;
-    const QString date = FileDateText(*info, state.UtcOffsetHours, ports.clock.now().date());
     if (!BeginReception(ports, true, QStringLiteral("du dossier Bilvaron"),
-                        RestoreDetails(state.DossierNum, state.DossierTitle, choice, date)))
+                        RestoreDetails(state.DossierNum, state.DossierTitle, choice, info->dateText)))
         return false;
-    if (!DownloadDossier(session, ports, choice, remote, info->size)) {
+    if (!DownloadDossier(session, ports, choice, info->path, info->size)) {
         ports.view.setStatus(QStringLiteral("Erreur pendant la réception du fichier."));
         return false;
     }

@@ -63,22 +63,21 @@ bool deliver(FtpSession& session, const WorkflowPorts& ports, const TamponReques
 bool receiveOver(FtpSession& session, const WorkflowPorts& ports, const TamponRequest& request, TamponOutcome& outcome)
 {
     RunState& state = ports.state;
-    const QString remote = TamponArchivePath(GetFtpCurrentDir(session), state);
-    const auto info =
-        ArchiveToReceive(session, ports, remote, QStringLiteral("Aucun fichier Tampon.dat présent sur Internet !"),
-                         QStringLiteral("Aucun fichier Tampon.dat sur Internet."));
+    const auto info = ArchiveToReceive(session, ports, TamponArchivePath,
+                                       QStringLiteral("Aucun fichier Tampon.dat présent sur Internet !"),
+                                       QStringLiteral("Aucun fichier Tampon.dat sur Internet."));
     if (!info)
         return false;
-    outcome.fileDate = FileDateText(*info, state.UtcOffsetHours, ports.clock.now().date());
+    outcome.fileDate = info->dateText;
     if (!BeginReception(ports, request.confirm, QStringLiteral("du fichier Tampon.dat"),
                         ReceptionDetails(state.DossierNum, state.DossierTitle, request.typeText, outcome.fileDate)))
         return false;
-    const FetchResult fetched = DownloadTampon(session, ports, remote, info->size);
+    const FetchResult fetched = DownloadTampon(session, ports, info->path, info->size);
     if (fetched != FetchResult::Ok) {
         tellFetchFailure(ports, request, fetched);
         return false;
     }
-    return !request.confirm || deliver(session, ports, request, remote);
+    return !request.confirm || deliver(session, ports, request, info->path);
 }
 
 } // namespace

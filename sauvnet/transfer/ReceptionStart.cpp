@@ -3,20 +3,24 @@
 #include "core/Paths.h"
 #include "core/Ports.h"
 #include "core/RunState.h"
+#include "store/RemoteLookup.h"
 #include "transfer/SetAsideRecovery.h"
 #include "transfer/WorkflowPorts.h"
 
 namespace sauvnet {
 
-std::optional<RemoteFileInfo> ArchiveToReceive(FtpSession& session, const WorkflowPorts& ports, const QString& remote,
-                                               const QString& missingBox, const QString& missingStatus)
+std::optional<ArchiveFound> ArchiveToReceive(FtpSession& session, const WorkflowPorts& ports, ArchivePathFn pathOf,
+                                             const QString& missingBox, const QString& missingStatus)
 {
-    const auto info = LookUpArchive(session, ports.prompter, ports.state.AppTitle, remote);
+    const RunState& state = ports.state;
+    const QString remote = pathOf(GetFtpCurrentDir(session), state);
+    const auto info = LookUpArchive(session, ports.prompter, state.AppTitle, remote);
     if (!info) {
-        ports.prompter.inform(missingBox, ports.state.AppTitle, Prompter::Icon::Exclamation);
+        ports.prompter.inform(missingBox, state.AppTitle, Prompter::Icon::Exclamation);
         ports.view.setStatus(missingStatus);
+        return std::nullopt;
     }
-    return info;
+    return ArchiveFound{remote, info->size, FileDateText(*info, state.UtcOffsetHours, ports.clock.now().date())};
 }
 
 bool BeginReception(const WorkflowPorts& ports, bool ask, const QString& what, const QString& details)

@@ -40,4 +40,19 @@ QPushButton* MakeFocusSink(QWidget* parent)
     return b;
 }
 
+QPushButton* MakeAboutIcon(QWidget* parent)
+{
+    return MakeButton(parent, QStringLiteral("Cmd3"), QString(), QStyle::SP_MessageBoxInformation,
+                      QStringLiteral("A propos de BilvaronBAK"));
+}
+
+void KeepRoomWhenHidden(std::initializer_list<QWidget*> widgets)
+{
+    for (QWidget* w : widgets) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
+}
+
 } // namespace sauvnet

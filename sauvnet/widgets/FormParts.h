@@ -2,6 +2,7 @@
 
 #include <QPushButton>
 #include <QStyle>
+#include <initializer_list>
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -16,5 +17,9 @@ QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& tex
 QLineEdit* MakeDisplayBox(QWidget* parent, const QString& objectName);
 // The button that takes the focus at each click; present but never seen.
 QPushButton* MakeFocusSink(QWidget* parent);
+// The about box's button of the send and receive forms: an icon beside the destination.
+QPushButton* MakeAboutIcon(QWidget* parent);
+// Hidden while busy, these keep their room, so that nothing moves under the gauge.
+void KeepRoomWhenHidden(std::initializer_list<QWidget*> widgets);
 
 } // namespace sauvnet

@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 namespace sauvnet {
 
@@ -209,6 +210,17 @@ void MainFormBase::setBusy(bool busy)
     applyBusy(busy);
     QCoreApplication::processEvents();
     m_sinceYield.restart();
+}
+
+void MainFormBase::layOutColumn(QWidget* central, QLayout* top, QWidget* dossier, QLayout* buttons, int width)
+{
+    auto* layout = new QVBoxLayout(central);
+    layout->addLayout(top);
+    layout->addWidget(dossier);
+    layout->addWidget(m_progress);
+    layout->addSpacing(30); // room for the gauge
+    layout->addLayout(buttons);
+    resize(width, sizeHint().height());
 }
 
 WorkflowPorts MainFormBase::ports()

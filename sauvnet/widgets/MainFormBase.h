@@ -81,6 +81,9 @@ protected:
     QLabel* m_progressLbl[3] = {nullptr, nullptr, nullptr};
     // The progress frame, its values being the labels above.
     ProgressFrame* buildProgressFrame(QWidget* parent);
+    // The send and receive forms' layout, top to bottom: the destination row, the dossier
+    // frame, the progress frame with room for the gauge, the buttons.
+    void layOutColumn(QWidget* central, QLayout* top, QWidget* dossier, QLayout* buttons, int width);
     // Progress lines and gauge shown while busy, gone when idle.
     void switchProgress(bool busy);
     ProgressFrame* m_progress = nullptr;

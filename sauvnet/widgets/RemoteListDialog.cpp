@@ -21,8 +21,8 @@ constexpr int kColumnWidths[DossierListModel::ColumnCount] = {100, 230, 230, 110
 } // namespace
 
 RemoteListDialog::RemoteListDialog(RunState& state, Prompter& prompter, Connectivity& net, DossierListModel* model,
-                                   QWidget* parent)
-    : QDialog(parent), m_state(state), m_prompter(prompter), m_net(net), m_model(model)
+                                   std::function<void()> chosen, QWidget* parent)
+    : QDialog(parent), m_state(state), m_prompter(prompter), m_net(net), m_chosen(std::move(chosen)), m_model(model)
 {
     m_model->setParent(this);
     m_model->setStateImage([](LocalState state) { return QVariant(LocalStateIcon(state)); });
@@ -118,10 +118,15 @@ void RemoteListDialog::Form_Activate()
 
 void RemoteListDialog::Bouton_Click(int index)
 {
-    if (index == Ok)
-        choose(selectedRow());
-    else
+    if (index != Ok) {
         reject();
+        return;
+    }
+    if (!take(selectedRow()))
+        return;
+    if (m_chosen)
+        m_chosen();
+    accept();
 }
 
 const DossierRow* RemoteListDialog::selectedRow() const

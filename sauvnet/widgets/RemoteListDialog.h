@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <functional>
 
 class QPushButton;
 class QSortFilterProxyModel;
@@ -27,9 +28,10 @@ class RemoteListDialog : public QDialog, public ViewPort {
 public:
     enum Button { Ok = 0, Annuler = 1 };
 
-    // The window takes the model.
+    // The window takes the model. chosen runs once a row was accepted ("&OK"), before the
+    // window closes: it shows the choice on the form that opened the list.
     RemoteListDialog(RunState& state, Prompter& prompter, Connectivity& net, DossierListModel* model,
-                     QWidget* parent = nullptr);
+                     std::function<void()> chosen, QWidget* parent = nullptr);
     ~RemoteListDialog() override;
 
     QTreeView* listFich() const { return m_listFich; }
@@ -56,8 +58,9 @@ protected:
     virtual QString activatedCaption() const = 0;
     // Connects and reads the list, handing the rows to show.
     virtual void readList(const ShowRows& show) = 0;
-    // "&OK" with the selected row, or none.
-    virtual void choose(const DossierRow* row) = 0;
+    // "&OK" with the selected row, or none: true when the row may be taken (the run
+    // state then holds it), false after saying why not.
+    virtual bool take(const DossierRow* row) = 0;
 
     void showEvent(QShowEvent* event) override;
     RunState& state() const { return m_state; }
@@ -75,6 +78,7 @@ private:
     Prompter& m_prompter;
     Connectivity& m_net;
     FtpTimeouts m_timeouts;
+    std::function<void()> m_chosen;
     DossierListModel* m_model = nullptr;
     QSortFilterProxyModel* m_sorted = nullptr;
     QTreeView* m_listFich = nullptr;
