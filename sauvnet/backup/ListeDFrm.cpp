@@ -23,9 +23,9 @@ QString ListeDFrm::activatedCaption() const
     return state().AgaDest + QStringLiteral(" - ") + kCaption;
 }
 
-void ListeDFrm::readList(const ShowRows& show)
+void ListeDFrm::readList(const WorkflowPorts& ports, const ShowRows& show)
 {
-    ConnectAndFill(state(), *this, prompter(), net(), show, timeouts());
+    ConnectAndFill(ports.state, ports.view, ports.prompter, ports.net, show, ports.timeouts);
 }
 
 bool ListeDFrm::take(const DossierRow* row)

@@ -17,7 +17,7 @@ public:
 
 protected:
     QString activatedCaption() const override;
-    void readList(const ShowRows& show) override;
+    void readList(const WorkflowPorts& ports, const ShowRows& show) override;
     bool take(const DossierRow* row) override;
 };
 

@@ -168,8 +168,6 @@ void SauvnetFrm::applyBusy(bool busy)
     for (int i : {int(Fermer), int(DateSauvegarde), int(SupprimerSauvegarde)})
         m_cmd[i]->setVisible(enabled);
     m_cmd[RechercheDossiers]->setEnabled(enabled);
-    // A modal box opened in the middle of a transfer would stall it, as in the other forms.
-    m_cmd[About]->setEnabled(enabled);
     switchProgress(busy);
 }
 

@@ -56,7 +56,7 @@ private:
     void Cmd_Click(int index);
     void runAction(int index); // the server actions: send, receive, date, delete, list
     // Send and receive, exclusive; the button of mode turns yellow while busy.
-    void runTransfer(BusyMode mode, const std::function<void()>& workflow);
+    void runTransfer(BusyMode mode, const Workflow& workflow);
     RestoreChoice restoreChoice() const;
 
     QPushButton* m_cmd[ButtonCount] = {};

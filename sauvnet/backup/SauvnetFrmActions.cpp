@@ -14,10 +14,13 @@ namespace sauvnet {
 void SauvnetFrm::runAction(int index)
 {
     switch (index) {
-    case Envoyer: runTransfer(BusyMode::Sending, [this] { SendDossier(ports()); }); break;
-    case Recevoir: runTransfer(BusyMode::Receiving, [this] { ReceiveDossier(ports(), restoreChoice()); }); break;
-    case DateSauvegarde: runExclusive([this] { ShowLastBackupDate(ports()); }); break;
-    case SupprimerSauvegarde: runExclusive([this] { DeleteBackup(ports()); }); break;
+    case Envoyer: runTransfer(BusyMode::Sending, [](const WorkflowPorts& p) { SendDossier(p); }); break;
+    case Recevoir:
+        runTransfer(BusyMode::Receiving,
+                    [choice = restoreChoice()](const WorkflowPorts& p) { ReceiveDossier(p, choice); });
+        break;
+    case DateSauvegarde: runWorkflow([](const WorkflowPorts& p) { ShowLastBackupDate(p); }); break;
+    case SupprimerSauvegarde: runWorkflow([](const WorkflowPorts& p) { DeleteBackup(p); }); break;
     case RechercheDossiers:
         RunOutOfTop(this, [this] {
             ListeDFrm list(
@@ -30,12 +33,12 @@ void SauvnetFrm::runAction(int index)
     }
 }
 
-void SauvnetFrm::runTransfer(BusyMode mode, const std::function<void()>& workflow)
+void SauvnetFrm::runTransfer(BusyMode mode, const Workflow& workflow)
 {
     runExclusive([&] {
         m_progress->setFirstTitle(mode == BusyMode::Sending ? QStringLiteral("Envoyé :") : QStringLiteral("Reçu :"));
         m_busyMode = mode; // the workflow's setBusy(true) highlights this button
-        workflow();
+        RunOnWorker(ports(), workflow);
         m_busyMode = BusyMode::Idle;
     });
 }

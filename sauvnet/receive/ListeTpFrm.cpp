@@ -63,9 +63,9 @@ QString ListeTpFrm::activatedCaption() const
     return kCaption + QStringLiteral(" - ") + state().AgaDest;
 }
 
-void ListeTpFrm::readList(const ShowRows& show)
+void ListeTpFrm::readList(const WorkflowPorts& ports, const ShowRows& show)
 {
-    ConnectAndList(state(), *this, prompter(), net(), show, timeouts());
+    ConnectAndList(ports.state, ports.view, ports.prompter, ports.net, show, ports.timeouts);
 }
 
 bool ListeTpFrm::take(const DossierRow* row)

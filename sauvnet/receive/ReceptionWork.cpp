@@ -28,7 +28,9 @@ TamponRequest ReceptionWork::request(bool confirm) const
 bool ReceptionWork::receive()
 {
     m_form.progressFrame()->setFirstTitle(QStringLiteral("Reçu :"));
-    const TamponOutcome outcome = ReceiveTampon(m_form.ports(), request(true));
+    TamponOutcome outcome;
+    RunOnWorker(m_form.ports(),
+                [&outcome, wanted = request(true)](const WorkflowPorts& p) { outcome = ReceiveTampon(p, wanted); });
     m_form.setFileDate(outcome.fileDate);
     return outcome.done;
 }
@@ -36,9 +38,13 @@ bool ReceptionWork::receive()
 void ReceptionWork::view()
 {
     m_form.progressFrame()->setFirstTitle(QStringLiteral("Reçu :"));
-    const WorkflowPorts p = m_form.ports();
-    m_form.setFileDate(
-        ViewTampon(p, [&](const QString& fileDate) { ShowTamponViewer(&m_form, p, fileDate); }).fileDate);
+    TamponOutcome outcome;
+    RunOnWorker(m_form.ports(), [this, &outcome](const WorkflowPorts& p) {
+        outcome = ViewTampon(p, [this](const QString& fileDate) {
+            OnWindowThread([&] { ShowTamponViewer(&m_form, m_form.ports(), fileDate); });
+        });
+    });
+    m_form.setFileDate(outcome.fileDate);
 }
 
 void ReceptionWork::search()

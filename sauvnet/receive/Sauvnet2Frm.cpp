@@ -114,8 +114,6 @@ void Sauvnet2Frm::applyBusy(bool busy)
     for (int i : {int(Recevoir), int(Fermer), int(Visualiser)})
         m_cmd[i]->setVisible(!busy);
     m_cmd[Recherche]->setEnabled(!busy);
-    // A modal box opened in the middle of a transfer would stall it.
-    m_cmd[About]->setEnabled(!busy);
     switchProgress(busy);
 }
 

@@ -68,8 +68,6 @@ void Sauvnet1Frm::applyBusy(bool busy)
     destCb()->setEnabled(!busy);
     m_cmd[Envoyer]->setVisible(!busy);
     m_cmd[Fermer]->setVisible(!busy);
-    // A modal box opened from inside the upload's event pump would hold the upload.
-    m_cmd[About]->setEnabled(!busy);
     switchProgress(busy);
 }
 
@@ -92,7 +90,7 @@ void Sauvnet1Frm::Cmd_Click(int index)
 
 void Sauvnet1Frm::SendTampon()
 {
-    m_sendFailed = KeepsFormOpen(sauvnet::SendTampon(ports()));
+    RunOnWorker(ports(), [this](const WorkflowPorts& p) { m_sendFailed = KeepsFormOpen(sauvnet::SendTampon(p)); });
 }
 
 } // namespace sauvnet

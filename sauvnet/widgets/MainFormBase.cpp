@@ -238,6 +238,11 @@ bool MainFormBase::runExclusive(const std::function<void()>& action)
     return true;
 }
 
+bool MainFormBase::runWorkflow(const Workflow& work)
+{
+    return runExclusive([&] { RunOnWorker(ports(), work); });
+}
+
 void MainFormBase::setTopmost(bool onTop)
 {
     sauvnet::SetTopmost(this, onTop);

@@ -7,6 +7,7 @@
 #include "store/Connectivity.h"
 #include "transfer/WorkflowPorts.h"
 #include "widgets/ProgressGauge.h"
+#include "widgets/WorkerRun.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -56,6 +57,8 @@ public:
     // Runs action unless another one started this way is still running (a click that
     // arrives while a transfer yields to the window); false when it was refused.
     bool runExclusive(const std::function<void()>& action);
+    // Runs work exclusively on a worker thread with this form's ports (WorkerRun.h).
+    bool runWorkflow(const Workflow& work);
     bool isRunning() const { return m_running; }
     ProgressFrame* progressFrame() const { return m_progress; }
 

@@ -4,6 +4,7 @@
 #include "widgets/FormParts.h"
 #include "widgets/LocalStateIcons.h"
 #include "widgets/Topmost.h"
+#include "widgets/WorkerRun.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -107,10 +108,14 @@ void RemoteListDialog::Form_Activate()
     setWindowTitle(activatedCaption());
     QCoreApplication::processEvents();
     m_reading = true;
-    readList([this](const QList<DossierRow>& rows) {
-        m_model->setRows(rows);
-        m_listFich->clearSelection();
-    });
+    const ShowRows show = [this](const QList<DossierRow>& rows) {
+        OnWindowThread([&] {
+            m_model->setRows(rows);
+            m_listFich->clearSelection();
+        });
+    };
+    RunOnWorker(WorkflowPorts{m_state, *this, m_prompter, m_net, m_clock, m_timeouts},
+                [&](const WorkflowPorts& ports) { readList(ports, show); });
     m_reading = false;
     m_bouton[Ok]->setEnabled(true);
     m_bouton[Annuler]->setEnabled(true);

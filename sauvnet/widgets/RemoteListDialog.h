@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/Ports.h"
+#include "core/SystemClock.h"
 #include "store/FtpSession.h"
 #include "transfer/DossierList.h"
+#include "transfer/WorkflowPorts.h"
 
 #include <QDialog>
 #include <QElapsedTimer>
@@ -56,8 +58,9 @@ public:
 protected:
     // The caption once the list is shown (it names the destination).
     virtual QString activatedCaption() const = 0;
-    // Connects and reads the list, handing the rows to show.
-    virtual void readList(const ShowRows& show) = 0;
+    // Connects and reads the list, handing the rows to show; on a worker thread, with
+    // ports that reach this window.
+    virtual void readList(const WorkflowPorts& ports, const ShowRows& show) = 0;
     // "&OK" with the selected row, or none: true when the row may be taken (the run
     // state then holds it), false after saying why not.
     virtual bool take(const DossierRow* row) = 0;
@@ -78,6 +81,7 @@ private:
     Prompter& m_prompter;
     Connectivity& m_net;
     FtpTimeouts m_timeouts;
+    SystemClock m_clock;
     std::function<void()> m_chosen;
     DossierListModel* m_model = nullptr;
     QSortFilterProxyModel* m_sorted = nullptr;

@@ -9,15 +9,18 @@
 #include "testsupport/TempDir.h"
 #include "widgets/ProgressFrame.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStatusBar>
 #include <QTimer>
 #include <functional>
@@ -69,6 +72,18 @@ struct BackupProgram {
             form.reset();
     }
     SauvnetFrm& frm() { return *form; }
+    // A dossier file that does not compress: its upload to the throttled user lasts seconds.
+    void writeNoise(qsizetype bytes)
+    {
+        QByteArray noise(bytes, Qt::Uninitialized);
+        for (char& c : noise)
+            c = char(QRandomGenerator::global()->bounded(256));
+        dir.write("P00123/Comp2025.dat", noise);
+    }
+    bool uploading(const QString& folder) const
+    {
+        return !QDir(folder).entryList({"~P00123-DUPONT.zip.*.envoi"}, QDir::Files | QDir::Hidden).isEmpty();
+    }
     template <class W>
     W* child(const QString& name)
     {
@@ -104,7 +119,7 @@ TEST(SauvnetFrm, BusySwitchingShowsTheTransferLayout)
         for (int i : {SauvnetFrm::Fermer, SauvnetFrm::DateSauvegarde, SauvnetFrm::SupprimerSauvegarde})
             EXPECT_EQ(f.cmd(i)->isHidden(), busy) << i;
         EXPECT_EQ(f.cmd(SauvnetFrm::RechercheDossiers)->isEnabled(), !busy);
-        EXPECT_EQ(f.cmd(SauvnetFrm::About)->isEnabled(), !busy);
+        EXPECT_TRUE(f.cmd(SauvnetFrm::About)->isEnabled());               // the transfer runs on its own thread
         EXPECT_EQ(p.child<QProgressBar>("ProgressBar") != nullptr, busy); // the gauge exists only while busy
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(p.child<QLabel>(QString("ProgressLbl%1").arg(i))->isHidden(), !busy);
@@ -266,10 +281,7 @@ TEST(SauvnetFrm, CancelDuringAnUploadStopsItAndKeepsThePreviousBackup)
     const FtpFixture fx = FtpFixture::forTest("slow", "frmcancel"); // 16 KB/s: the upload lasts seconds
     BackupProgram p(QString(), QString(), &fx);
     ASSERT_TRUE(p.form);
-    QByteArray noise(160 * 1024, Qt::Uninitialized);
-    for (char& c : noise)
-        c = char(QRandomGenerator::global()->bounded(256));
-    p.dir.write("P00123/Comp2025.dat", noise);
+    p.writeNoise(160 * 1024);
     const QString folder = fx.agaFolder("AGA00");
     QDir().mkpath(folder);
     p.dir.write("previous.zip", "previous backup");
@@ -281,8 +293,7 @@ TEST(SauvnetFrm, CancelDuringAnUploadStopsItAndKeepsThePreviousBackup)
     QTimer watch;
     watch.setInterval(20);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        const QStringList uploads = QDir(folder).entryList({"~P00123-DUPONT.zip.*.envoi"}, QDir::Files | QDir::Hidden);
-        if (!uploads.isEmpty() && p.frm().isBusy()) {
+        if (p.uploading(folder) && p.frm().isBusy()) {
             watch.stop();
             p.child<QPushButton>("AnnulerCmd")->click();
         }
@@ -298,6 +309,53 @@ TEST(SauvnetFrm, CancelDuringAnUploadStopsItAndKeepsThePreviousBackup)
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("previous backup"));
     EXPECT_FALSE(QFile::exists(p.dir.file("Temp.zip")));
+    EXPECT_TRUE(p.form->close());
+}
+
+TEST(SauvnetFrm, AboutBoxDuringAnUploadLeavesItRunning)
+{
+    const FtpFixture fx = FtpFixture::forTest("slow", "frmabout"); // 16 KB/s
+    BackupProgram p(QString(), QString(), &fx);
+    ASSERT_TRUE(p.form);
+    p.writeNoise(48 * 1024);
+    const QString folder = fx.agaFolder("AGA00");
+
+    // Once the upload runs, the user opens the about box and leaves it open: the backup
+    // ends behind it, the window showing the final status. Closed after 20 s at most.
+    bool endedBehindBox = false;
+    QElapsedTimer boxOpen;
+    QTimer sampler;
+    sampler.setInterval(50);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box || box->objectName() != "frmAbout")
+            return;
+        if (!boxOpen.isValid())
+            boxOpen.start();
+        endedBehindBox = p.form->statusBar()->currentMessage() == QStringLiteral("Envoi terminé.");
+        if (endedBehindBox || boxOpen.hasExpired(20000)) {
+            sampler.stop();
+            box->close();
+        }
+    });
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (p.uploading(folder) && p.frm().isBusy()) {
+            watch.stop();
+            sampler.start();
+            p.frm().cmd(SauvnetFrm::About)->click();
+        }
+    });
+    watch.start();
+    p.prompter.expectInfo();
+    p.frm().cmd(SauvnetFrm::Envoyer)->click();
+
+    EXPECT_TRUE(boxOpen.isValid()) << "the about box did not open during the upload";
+    EXPECT_TRUE(endedBehindBox) << "the upload stood still behind the about box";
+    EXPECT_TRUE(p.prompter.allAnswersUsed());
+    EXPECT_TRUE(QFile::exists(folder + "/P00123-DUPONT.zip"));
+    EXPECT_FALSE(p.frm().isBusy());
     EXPECT_TRUE(p.form->close());
 }
 
