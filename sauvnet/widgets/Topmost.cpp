@@ -1,6 +1,7 @@
 #include "widgets/Topmost.h"
 
 #include <QWidget>
+#include <QWindow>
 
 namespace sauvnet {
 
@@ -8,14 +9,13 @@ void SetTopmost(QWidget* window, bool onTop)
 {
     if (!window || IsTopmost(window) == onTop)
         return;
-    const bool visible = window->isVisible();
-    const QRect geometry = window->geometry();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    // Changing a window flag hides the window; put it back where it was.
-    if (visible) {
-        window->setGeometry(geometry);
-        window->show();
-    }
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    // QWidget::setWindowFlags would destroy the native window and make a new one (a
+    // flicker, and the window hidden meanwhile): the flag goes to the window in place.
+    window->overrideWindowFlags(flags);
+    if (QWindow* native = window->windowHandle())
+        native->setFlags(flags);
 }
 
 bool IsTopmost(const QWidget* window)

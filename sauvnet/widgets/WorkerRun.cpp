@@ -14,7 +14,10 @@ namespace sauvnet {
 
 namespace {
 
-bool onWindowThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
+bool onWindowThread()
+{
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
 
 // The window's view port seen from the worker. Progress comes at the rate of the
 // transfer's chunks: only the latest values wait, and one pending update carries them.
@@ -146,10 +149,9 @@ void RunOnWorker(const WorkflowPorts& windowPorts, const Workflow& work)
 {
     const auto view = std::make_shared<WorkerView>(windowPorts.view);
     WorkerPrompter prompter(windowPorts.prompter);
-    const WorkflowPorts ports{windowPorts.state,    *view,
-                              prompter,             windowPorts.net,
-                              windowPorts.clock,    windowPorts.timeouts,
-                              windowPorts.progress};
+    const WorkflowPorts ports{
+        windowPorts.state,   *view, prompter, windowPorts.net, windowPorts.clock, windowPorts.timeouts,
+        windowPorts.progress};
     QThread* worker = QThread::create([&] { work(ports); });
     QEventLoop loop;
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
