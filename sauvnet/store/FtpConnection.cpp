@@ -1,5 +1,6 @@
 #include "store/FtpConnection.h"
 
+#include "core/FailureBox.h"
 #include "core/Ports.h"
 #include "core/RunState.h"
 #include "store/Connectivity.h"
@@ -75,7 +76,7 @@ bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Conn
             op(*session);
             ran = true;
         } else {
-            view.setStatus(kConnectFailedText);
+            TellFailure(state, view, prompter, kConnectFailedText, kNothingChangedText);
         }
         CloseInternetSession(session);
     }

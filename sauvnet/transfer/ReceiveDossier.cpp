@@ -1,5 +1,6 @@
 #include "transfer/ReceiveDossier.h"
 
+#include "core/FailureBox.h"
 #include "core/Paths.h"
 #include "core/RunState.h"
 #include "store/FtpConnection.h"
@@ -17,6 +18,7 @@ namespace sauvnet {
 namespace {
 
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+const QString kReceiveFailed = QStringLiteral("Erreur pendant la réception du fichier.");
 
 bool receiveOver(FtpSession& session, const WorkflowPorts& ports, const RestoreChoice& choice)
 {
@@ -30,7 +32,7 @@ bool receiveOver(FtpSession& session, const WorkflowPorts& ports, const RestoreC
                         RestoreDetails(state.DossierNum, state.DossierTitle, choice, info->dateText)))
         return false;
     if (!DownloadDossier(session, ports, choice, info->path, info->size)) {
-        ports.view.setStatus(QStringLiteral("Erreur pendant la réception du fichier."));
+        ports.view.setStatus(kReceiveFailed);
         return false;
     }
     ports.view.setStatus(QStringLiteral("Réception terminé."));
@@ -74,6 +76,8 @@ bool DownloadDossier(FtpSession& session, const WorkflowPorts& ports, const Rest
         return DecompressDossier(ports, choice);
     if (const QString refusal = DownloadRefusalText(fetched); !refusal.isEmpty())
         ports.prompter.inform(refusal, ports.state.AppTitle, Prompter::Icon::Exclamation);
+    else
+        TellFailure(ports.state, ports.view, ports.prompter, kReceiveFailed, kDossierKeptText);
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "transfer/SendDossier.h"
 
+#include "core/FailureBox.h"
 #include "core/Paths.h"
 #include "core/RunState.h"
 #include "core/TextRules.h"
@@ -83,7 +84,7 @@ void sendOver(FtpSession& session, const WorkflowPorts& ports, ArchiveCheck& che
         return;
     }
     if (!sent) {
-        ports.view.setStatus(kSendFailed);
+        TellFailure(ports.state, ports.view, ports.prompter, kSendFailed, kPreviousBackupKeptText);
         return;
     }
     ports.view.setStatus(QStringLiteral("Envoi terminé."));

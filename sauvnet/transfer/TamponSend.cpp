@@ -1,5 +1,6 @@
 #include "transfer/TamponSend.h"
 
+#include "core/FailureBox.h"
 #include "core/Paths.h"
 #include "core/RunState.h"
 #include "store/FtpConnection.h"
@@ -33,7 +34,7 @@ void sendOver(FtpSession& session, const WorkflowPorts& ports, ArchiveCheck& che
         return;
     }
     if (!sent) {
-        ports.view.setStatus(kSendFailed);
+        TellFailure(ports.state, ports.view, ports.prompter, kSendFailed, kPreviousTamponKeptText);
         result = TamponSendResult::UploadFailed;
         return;
     }

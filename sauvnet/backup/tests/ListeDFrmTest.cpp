@@ -210,8 +210,8 @@ TEST(ListeDFrm, FailedConnectionLeavesAnEmptyListAndUsableButtons)
             setup.state.AgaDest = QStringLiteral("AGA99"); // the server has no such folder
         OpenList list(setup.state);
         list.net = ScriptedConnectivity(c.online, false);
-        if (!c.online)
-            list.prompter.expectInfo();
+        if (!c.online || c.badPassword)
+            list.prompter.expectInfo(); // no access, or the failed login
         ASSERT_TRUE(list.open());
         EXPECT_EQ(list.form.statBar()->currentMessage(), QString::fromUtf8(c.status));
         EXPECT_EQ(list.form.listFich()->model()->rowCount(), 0);

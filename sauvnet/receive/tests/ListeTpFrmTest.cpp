@@ -228,13 +228,17 @@ TEST(ListeTpFrm, NoListLeavesAnEmptyListTheReasonAndUsableButtons)
         TamponShelf shelf;
         c.spoil(shelf);
         OpenList list(shelf.station.state);
+        const bool loginFails = shelf.station.state.FtpPassword == QStringLiteral("wrong");
+        if (loginFails)
+            list.prompter.expectInfo();
         ASSERT_TRUE(list.open());
         EXPECT_EQ(list.form.listFich()->model()->rowCount(), 0);
         EXPECT_EQ(list.form.statBar()->currentMessage(), QString::fromUtf8(c.status));
         EXPECT_TRUE(list.form.bouton(ListeTpFrm::Ok)->isEnabled());
         list.prompter.expectInfo();
         list.ok();
-        EXPECT_EQ(list.prompter.texts(), QStringList{QStringLiteral("Sélectionnez d'abord un dossier !")});
+        EXPECT_EQ(list.prompter.texts().last(), QStringLiteral("Sélectionnez d'abord un dossier !"));
+        EXPECT_EQ(list.prompter.texts().size(), loginFails ? 2 : 1);
         QTest::mouseClick(list.form.bouton(ListeTpFrm::Annuler), Qt::LeftButton);
         EXPECT_EQ(list.form.result(), QDialog::Rejected);
         EXPECT_EQ(shelf.station.state.DossierNum, kNum);

@@ -7,6 +7,7 @@
 #include "testsupport/ScriptedPrompter.h"
 #include "testsupport/transfer/ReceptionTestSupport.h"
 
+#include "core/FailureBox.h"
 #include "core/IniFile.h"
 #include "transfer/ReceptionSettings.h"
 
@@ -344,10 +345,12 @@ TEST(ReceiveTampon, LoginRefusedChangesNothing)
     Reception r("rw", 0);
     r.place(Remote::Sent);
     r.station.state.FtpPassword = QStringLiteral("wrong");
+    r.prompter.expectInfo();
     const TamponOutcome outcome =
         ReceiveTampon(r.station.ports(r.view, r.prompter), {true, true, CopyMode::DossierCompta});
     EXPECT_FALSE(outcome.done);
-    EXPECT_TRUE(r.prompter.boxes().isEmpty());
+    EXPECT_EQ(r.prompter.texts(),
+              QStringList{FailureBoxText(QStringLiteral("Connection au site impossible."), kNothingChangedText)});
     EXPECT_EQ(r.view.lastStatus(), QStringLiteral("Connection au site impossible."));
     EXPECT_TRUE(RemoteExists(r.folder(), ArchiveName()));
     r.expectProgramFolderClean();

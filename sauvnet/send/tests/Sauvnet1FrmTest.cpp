@@ -216,8 +216,10 @@ TEST(Sauvnet1Frm, FailedSendKeepsTheFormOpenForAnotherTry)
         SendWindow w(FtpFixture::forTest(QStringLiteral("ro"), tag), QStringLiteral("AGA28"));
         ASSERT_TRUE(w.loaded);
         c.spoil(w.state);
+        w.prompter.expectInfo(); // the failure, said in a box too
         w.click(Sauvnet1Frm::Envoyer);
 
+        EXPECT_TRUE(w.prompter.texts().last().startsWith(c.status)) << w.prompter.texts().last().toStdString();
         EXPECT_TRUE(w.form->sendFailed());
         EXPECT_TRUE(w.form->isVisible());
         EXPECT_EQ(w.status(), c.status);

@@ -1,5 +1,6 @@
 // The connection sequence: online test and dial-up, status texts, login, hang-up.
 #include "store/FtpConnection.h"
+#include "core/FailureBox.h"
 #include "core/RunState.h"
 #include "store/Connectivity.h"
 #include "testsupport/FtpFixture.h"
@@ -101,7 +102,8 @@ TEST(FtpConnection, RunsTheConnectionSequence)
             state.FtpServer = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
         RecordingView view;
         ScriptedPrompter prompter;
-        if (c.noAccessBox)
+        const bool loginFailed = c.statuses.contains(kFailed);
+        if (c.noAccessBox || loginFailed)
             prompter.expectInfo();
         ScriptedConnectivity net(c.online, c.canDial, c.dialOk);
         bool ran = false;
@@ -126,6 +128,11 @@ TEST(FtpConnection, RunsTheConnectionSequence)
             EXPECT_EQ(prompter.boxes()[0].title, QStringLiteral("Connection Internet"));
             EXPECT_EQ(prompter.boxes()[0].icon, Prompter::Icon::Exclamation);
         }
+        if (loginFailed) {
+            ASSERT_EQ(prompter.boxes().size(), 1);
+            EXPECT_EQ(prompter.boxes()[0].text, FailureBoxText(kFailed, kNothingChangedText));
+            EXPECT_EQ(prompter.boxes()[0].icon, Prompter::Icon::Exclamation);
+        }
         if (c.ran) {
             EXPECT_EQ(cwd, QStringLiteral("/"));
         }
@@ -140,6 +147,7 @@ TEST(FtpConnection, WindowRepaintsWhileWaitingForTheServer)
     state.FtpServer = QStringLiteral("127.0.0.1:%1").arg(silent.serverPort());
     RecordingView view;
     ScriptedPrompter prompter;
+    prompter.expectInfo(); // the failure's box
     PermanentConnectivity net;
     EXPECT_FALSE(WithFtpConnection(
         state, view, prompter, net, [](FtpSession&) {}, FtpTimeouts{1, 1}));

@@ -1,5 +1,6 @@
 // Reading the destination's backups against the FTP fixture, and choosing one.
 #include "transfer/DossierList.h"
+#include "core/FailureBox.h"
 #include "core/RunState.h"
 #include "store/Connectivity.h"
 #include "testsupport/FtpFixture.h"
@@ -146,11 +147,16 @@ TEST(DossierList, EmptyMissingOrUnreachableFolders)
                         QStringLiteral("P%1-HORS AGA.zip").arg(i, 5, 10, QLatin1Char('0')));
         TempDir local;
         RunState state = stateFor(fx, local, QString::fromLatin1(c.aga));
-        if (c.badPassword)
-            state.FtpPassword = QStringLiteral("wrong");
         RecordingView view;
         ScriptedPrompter prompter;
+        if (c.badPassword) {
+            state.FtpPassword = QStringLiteral("wrong");
+            prompter.expectInfo();
+        }
         const ListRun run = readList(state, view, prompter);
+        EXPECT_EQ(prompter.texts(), c.badPassword ? QStringList{FailureBoxText(
+                                        QStringLiteral("Connection au site impossible."), kNothingChangedText)}
+                                                  : QStringList());
         EXPECT_EQ(run.ran, c.listed);
         EXPECT_EQ(run.rows.size(), c.rows);
         EXPECT_EQ(view.lastStatus(), QString::fromUtf8(c.lastStatus));

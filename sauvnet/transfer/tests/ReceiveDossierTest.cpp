@@ -1,6 +1,7 @@
 // The "RECEVOIR" workflow against the FTP fixture: what each transfer type brings back,
 // the two confirmations, and a dossier left as it was by every failure.
 #include "transfer/ReceiveDossier.h"
+#include "core/FailureBox.h"
 #include "core/IniFile.h"
 #include "store/RemoteTimes.h"
 #include "testsupport/transfer/BackupTestSteps.h"
@@ -174,7 +175,7 @@ TEST(ReceiveDossier, FailedRestoreLeavesTheDossierAsItWas)
          [&](BackupStation& st) { cut.apply(st.state); },
          complete,
          {true, true},
-         {},
+         {FailureBoxText(kReceiveFailed, kDossierKeptText)},
          kReceiveFailed},
         {"login refused",
          true,
@@ -182,7 +183,7 @@ TEST(ReceiveDossier, FailedRestoreLeavesTheDossierAsItWas)
          [](BackupStation& st) { st.state.FtpPassword = QStringLiteral("wrong"); },
          complete,
          {},
-         {},
+         {FailureBoxText("Connection au site impossible.", kNothingChangedText)},
          "Connection au site impossible."},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 // "Date de la Sauvegarde " and "Supprimer la Sauvegarde" against the FTP fixture.
 #include "transfer/RemoteBackupActions.h"
+#include "core/FailureBox.h"
 #include "core/RunState.h"
 #include "store/Connectivity.h"
 #include "store/RemoteTimes.h"
@@ -120,7 +121,7 @@ TEST(RemoteBackupActions, DateAndDeletionOfTheDestinationsBackup)
          Action::Delete,
          Server::LoginRefused,
          {},
-         {},
+         {FailureBoxText(QStringLiteral("Connection au site impossible."), kNothingChangedText)},
          true,
          {kOpening, kConnecting, QStringLiteral("Connection au site impossible.")}},
     };
@@ -151,8 +152,10 @@ TEST(RemoteBackupActions, DateAndDeletionOfTheDestinationsBackup)
             EXPECT_TRUE(prompter.boxes()[1].cancelIsDefault);
         }
         if (!c.boxes.isEmpty() && c.answers.isEmpty()) {
-            EXPECT_EQ(prompter.boxes().last().icon,
-                      c.boxes.last() == kNoBackup ? Prompter::Icon::Exclamation : Prompter::Icon::Information);
+            // Only the backup's date is good news.
+            EXPECT_EQ(prompter.boxes().last().icon, c.boxes.last().startsWith(QStringLiteral("Dernière"))
+                                                        ? Prompter::Icon::Information
+                                                        : Prompter::Icon::Exclamation);
         }
         EXPECT_EQ(view.statuses, c.statuses);
         EXPECT_EQ(RemoteExists(folder, kArchive), c.remains);

@@ -1,6 +1,7 @@
 // The "ENVOYER" workflow against the FTP fixture: texts, archive, and what survives a
 // failed send.
 #include "transfer/SendDossier.h"
+#include "core/FailureBox.h"
 #include "core/IniFile.h"
 #include "testsupport/transfer/BackupTestSteps.h"
 
@@ -93,14 +94,16 @@ TEST(SendDossier, FailedSendKeepsThePreviousBackup)
         QStringList boxes;
         bool connects;
     };
+    const QString kConnectFailed = QStringLiteral("Connection au site impossible.");
+    const QString sendFailedBox = FailureBoxText(kSendFailed, kPreviousBackupKeptText);
     const Case cases[] = {
-        {"connection cut during the upload", "drop3000", [](BackupStation&) {}, kSendFailed, {}, true},
-        {"read-only account", "ro", [](BackupStation&) {}, kSendFailed, {}, true},
+        {"connection cut during the upload", "drop3000", [](BackupStation&) {}, kSendFailed, {sendFailedBox}, true},
+        {"read-only account", "ro", [](BackupStation&) {}, kSendFailed, {sendFailedBox}, true},
         {"login refused",
          "rw",
          [](BackupStation& st) { st.state.FtpPassword = QStringLiteral("wrong"); },
-         QStringLiteral("Connection au site impossible."),
-         {},
+         kConnectFailed,
+         {FailureBoxText(kConnectFailed, kNothingChangedText)},
          true},
         {"work archive cannot be written",
          "rw",

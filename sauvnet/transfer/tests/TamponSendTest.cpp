@@ -99,14 +99,14 @@ TEST(TamponSend, FailuresKeepTheEarlierArchiveAndRemoveTheWorkArchive)
         int boxes;
     };
     const Case cases[] = {
-        {"read-only account", "ro", {}, TamponSendResult::UploadFailed, kSendError, 0},
-        {"connection dropped", "drop4000", {}, TamponSendResult::UploadFailed, kSendError, 0},
+        {"read-only account", "ro", {}, TamponSendResult::UploadFailed, kSendError, 1},
+        {"connection dropped", "drop4000", {}, TamponSendResult::UploadFailed, kSendError, 1},
         {"no folder for the AGA", "rw", [](SendStation& st) { st.state.AgaDest = QStringLiteral("AGA99"); },
-         TamponSendResult::UploadFailed, kSendError, 0},
+         TamponSendResult::UploadFailed, kSendError, 1},
         {"login refused", "rw", [](SendStation& st) { st.state.FtpPassword = QStringLiteral("wrong"); },
-         TamponSendResult::NotConnected, QStringLiteral("Connection au site impossible."), 0},
+         TamponSendResult::NotConnected, QStringLiteral("Connection au site impossible."), 1},
         {"connection refused", "rw", [](SendStation& st) { st.state.FtpServer = QStringLiteral("127.0.0.1:1"); },
-         TamponSendResult::NotConnected, QStringLiteral("Connection au site impossible."), 0},
+         TamponSendResult::NotConnected, QStringLiteral("Connection au site impossible."), 1},
         {"work archive not written", "rw", [](SendStation& st) { QDir().mkpath(st.state.files().workArchive()); },
          TamponSendResult::NotArchived, kSendError, 1},
     };
