@@ -50,6 +50,12 @@ public:
     FtpSession& operator=(const FtpSession&) = delete;
 
     bool isOpen() const { return m_curl != nullptr; }
+    // Replaces what runs while libcurl waits (FtpOptions::idle); returns the one it replaced.
+    std::function<void()> exchangeIdle(std::function<void()> idle)
+    {
+        std::swap(idle, m_options.idle);
+        return idle;
+    }
     // Connects, logs in and reads the login directory.
     bool login();
     // The login directory as the server gave it ("/", "/home/user/", ...).

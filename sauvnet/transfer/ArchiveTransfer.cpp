@@ -9,8 +9,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStorageInfo>
-#include <QTimer>
 
 namespace sauvnet {
 
@@ -30,17 +30,25 @@ private:
     const WorkflowPorts& m_ports;
 };
 
-bool transfer(const WorkflowPorts& ports, TransferProgress::Direction direction, qint64 total,
+bool transfer(FtpSession& session, const WorkflowPorts& ports, TransferProgress::Direction direction, qint64 total,
               const std::function<bool(const ChunkFn&)>& run)
 {
     TransferProgress progress(ports.view, ports.clock, direction, total, ports.progress);
     progress.start();
     // libcurl takes the data in large buffers: between two of them no chunk arrives, so
-    // the latest values and the rate are also painted while the window waits.
-    QTimer refresh;
-    refresh.setInterval(kRefreshMs);
-    QObject::connect(&refresh, &QTimer::timeout, [&progress] { progress.finish(); });
-    refresh.start();
+    // the latest values and the rate are also painted while libcurl waits on the line.
+    qint64 lastRefreshMs = ports.clock.monotonicMs();
+    const std::function<void()> idle = session.exchangeIdle({});
+    session.exchangeIdle([&] {
+        if (idle)
+            idle();
+        const qint64 nowMs = ports.clock.monotonicMs();
+        if (nowMs - lastRefreshMs >= kRefreshMs) {
+            lastRefreshMs = nowMs;
+            progress.finish();
+        }
+    });
+    const auto restoreIdle = qScopeGuard([&] { session.exchangeIdle(idle); });
     const CancelFlag& cancel = ports.state.Cancel;
     const bool ok = run([&progress, &cancel](qint64 n) {
         progress.chunk(n);
@@ -67,7 +75,7 @@ bool UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QStrin
     RemoveStaleUploads(remote, remotePath, ports.clock.now());
     const QString tag = NewRunTag();
     const QString uploading = UploadingName(remotePath, tag);
-    const bool sent = transfer(ports, TransferProgress::Direction::Upload, total,
+    const bool sent = transfer(session, ports, TransferProgress::Direction::Upload, total,
                                [&](const ChunkFn& onChunk) { return session.upload(uploading, file, onChunk); });
     const bool complete = sent && GetRemoteFileSize(session, uploading) == total;
     if (!complete || (replaceAllowed && !replaceAllowed())) {
@@ -91,9 +99,9 @@ DownloadResult DownloadArchive(FtpSession& session, const WorkflowPorts& ports, 
     // Unbuffered: a write the disk takes only in part is seen at once.
     if (total < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered, QFile::ReadOwner | QFile::WriteOwner))
         return DownloadResult::Interrupted;
-    const bool received = transfer(ports, TransferProgress::Direction::Download, total, [&](const ChunkFn& onChunk) {
-        return session.download(remotePath, file, total, onChunk);
-    });
+    const bool received =
+        transfer(session, ports, TransferProgress::Direction::Download, total,
+                 [&](const ChunkFn& onChunk) { return session.download(remotePath, file, total, onChunk); });
     file.close();
     if (received && file.error() == QFileDevice::NoError)
         return DownloadResult::Ok;
