@@ -9,6 +9,7 @@
 #include "transfer/RunStart.h"
 #include "widgets/ProgressFrame.h"
 #include "widgets/SingleInstance.h"
+#include "widgets/TabOrder.h"
 #include "widgets/Topmost.h"
 
 #include <QAbstractButton>
@@ -67,6 +68,7 @@ bool MainFormBase::load()
     WriteTitleFile(m_state.DossierPath, m_state.DossierTitle);
     m_state.AutoDialed = false;
     m_loaded = true;
+    OrderTabsByPosition(this);
     sauvnet::SetTopmost(this, true);
     return true;
 }

@@ -183,4 +183,46 @@ TEST(Startup, TitleFileIsWrittenIntoTheDossier)
     form->close();
 }
 
+// The Tab stops of a shown form, from its first one round to it again.
+QStringList TabSequence(QWidget& form)
+{
+    QStringList names;
+    QWidget* first = form.nextInFocusChain();
+    for (QWidget* w = first; names.size() < 40; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled() && !w->focusProxy())
+            names << w->objectName();
+        if (w->nextInFocusChain() == first)
+            break;
+    }
+    return names;
+}
+
+TEST(Startup, TabFollowsTheReadingOrderOfEachForm)
+{
+    struct Case {
+        const char* mode;
+        QStringList stops;
+    };
+    const Case cases[] = {
+        {"0",
+         {"DestCb", "Txt0", "Txt1", "TypeTrfCb", "AnneeCb", "Cmd1", "Cmd2", "Cmd5", "Cmd6", "Cmd7", "Cmd3", "Cmd0"}},
+        {"1", {"DestCb", "Cmd3", "Txt0", "Txt1", "TypeTrfCb", "Cmd0", "Cmd1"}},
+        {"2",
+         {"DestCb", "Cmd3", "Txt0", "Txt1", "TypeTrfCb", "ModeCopyCb", "EffaceAutoChk", "Cmd4", "Cmd0", "Cmd2",
+          "Cmd1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ProgramFolder folder;
+        folder.job({c.mode, folder.dossier(), "P00123", "DUPONT"});
+        WriteIni(folder.dir.file("Sauvnet.ini"), "General", "AGAMode", "-1"); // the search button shows
+        ScriptedPrompter prompter;
+        auto form = folder.start(prompter);
+        ASSERT_TRUE(form);
+        form->show();
+        EXPECT_EQ(TabSequence(*form), c.stops);
+        form->close();
+    }
+}
+
 } // namespace sauvnet
