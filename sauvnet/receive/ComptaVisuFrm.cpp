@@ -62,8 +62,13 @@ QAbstractButton* ComptaVisuFrm::buildCalculatorButton()
     b->setIcon(CalculatorIcon());
     b->setIconSize(QSize(16, 16));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    connect(b, &QToolButton::clicked, this,
-            [] { ShowCalculator(QStringLiteral("Calculatrice"), QStringLiteral("Calc.exe")); });
+    connect(b, &QToolButton::clicked, this, [this] {
+        // The calculator is another program's window: the viewer leaves the topmost band
+        // and goes under, so that the calculator, started now or earlier, is in front.
+        SetTopmost(this, false);
+        lower();
+        ShowCalculator(QStringLiteral("Calculatrice"), QStringLiteral("Calc.exe"));
+    });
     return b;
 }
 

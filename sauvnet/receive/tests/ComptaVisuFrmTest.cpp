@@ -10,13 +10,16 @@
 #include "transfer/ReceptionSettings.h"
 #include "transfer/TamponFile.h"
 #include "transfer/TamponModel.h"
+#include "widgets/Topmost.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -134,6 +137,25 @@ TEST(ComptaVisuFrm, PlacementSavedAndRestored)
         EXPECT_EQ(twips(again), expected) << c.name;
         again.close();
     }
+}
+
+TEST(ComptaVisuFrm, CalculatorButtonPutsTheViewerBehindIt)
+{
+    TempDir dir;
+    ComptaVisuFrm viewer(dir.file("Sauvnet.ini"));
+    viewer.show();
+    QWindow* const native = viewer.windowHandle();
+    ASSERT_TRUE(IsTopmost(&viewer));
+    // No calculator on the path: only the viewer's own move is seen.
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toLocal8Bit());
+    for (int press = 0; press < 2; ++press) {
+        viewer.findChild<QAbstractButton*>("Bouton1")->click();
+        EXPECT_FALSE(IsTopmost(&viewer));
+        EXPECT_EQ(viewer.windowHandle(), native);
+        EXPECT_TRUE(viewer.isVisible());
+    }
+    qputenv("PATH", path);
 }
 
 TEST(ComptaVisuFrm, NoStoredPlacementKeepsTheDesign)
