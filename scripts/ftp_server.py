@@ -9,6 +9,7 @@ first login with BilvaronBAK/AGA00 and the ten AGA folders. <kind> picks a behav
   nomlsd    LIST only (Unix)     dos       LIST only, DOS/IIS style
   sub       login directory /home/user (BilvaronBAK below it)
   idle      control connection closed by the server after 1 s without a command
+  nomdtm    MDTM refused (unknown command)   nosize    SIZE refused (unknown command)
 Names travel as raw bytes (Windows-1252 kept byte for byte).
 
 usage: ftp_server.py ROOT PORTFILE   (listens on an ephemeral port, written to PORTFILE)
@@ -28,7 +29,7 @@ from pyftpdlib.servers import FTPServer
 PASSWORD = "secret"
 AGA_FOLDERS = ["AGA00", "AGA10", "AGA28", "AGA29", "AGA34", "AGA37",
                "AGA44", "AGA45", "AGA49", "AGA56", "AGA64"]
-USER_RE = re.compile(r"^(rw|ro|slow|norename|nomlsd|dos|sub|idle|drop(\d+))-([A-Za-z0-9_.]+)$")
+USER_RE = re.compile(r"^(rw|ro|slow|norename|nomlsd|dos|sub|idle|nomdtm|nosize|drop(\d+))-([A-Za-z0-9_.]+)$")
 SLOW_BYTES_PER_SECOND = 16 * 1024
 SUB_LOGIN_DIR = "/home/user"
 IDLE_SECONDS = 1
@@ -156,9 +157,10 @@ class FixtureHandler(FTPHandler):
     def ftp_USER(self, line):
         parsed = parse_user(line)
         kind = parsed[0] if parsed else "rw"
-        if kind in ("nomlsd", "dos"):
-            self.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items()
-                               if k not in ("MLSD", "MLST")}
+        refused = {"nomlsd": ("MLSD", "MLST"), "dos": ("MLSD", "MLST"),
+                   "nomdtm": ("MDTM",), "nosize": ("SIZE",)}.get(kind, ())
+        if refused:
+            self.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in refused}
         if kind == "dos":
             self.abstracted_fs = DosFS
         if kind == "drop":

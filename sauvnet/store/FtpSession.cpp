@@ -173,19 +173,37 @@ std::optional<RemoteFileInfo> FtpSession::fileInfo(const QString& path)
     request.url = FileUrl(m_base, path);
     request.noBody = true;
     request.fileTime = true;
-    if (!perform(request))
-        return std::nullopt;
-    curl_off_t size = -1;
-    curl_off_t time = -1;
-    curl_easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-    curl_easy_getinfo(handle(m_curl), CURLINFO_FILETIME_T, &time);
-    if (size < 0)
-        return std::nullopt;
     RemoteFileInfo info;
-    info.size = size;
-    if (time >= 0)
-        info.lastWrite = QDateTime::fromSecsSinceEpoch(time, Qt::UTC);
-    return info;
+    if (perform(request)) {
+        curl_off_t size = -1;
+        curl_off_t time = -1;
+        curl_easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+        curl_easy_getinfo(handle(m_curl), CURLINFO_FILETIME_T, &time);
+        info.size = size;
+        if (time >= 0)
+            info.lastWrite = QDateTime::fromSecsSinceEpoch(time, Qt::UTC);
+    }
+    if (info.size >= 0 && info.lastWrite.isValid())
+        return info;
+    // A server that refuses SIZE or MDTM still lists its folders.
+    const std::optional<RemoteEntry> listed = listedFile(path);
+    if (!listed)
+        return info.size >= 0 ? std::optional(info) : std::nullopt;
+    return RemoteFileInfo{listed->size, listed->lastWrite};
+}
+
+std::optional<RemoteEntry> FtpSession::listedFile(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString folder = slash < 0 ? QString() : slash == 0 ? QStringLiteral("/") : path.left(slash);
+    const QString name = path.mid(slash + 1);
+    const auto entries = list(folder);
+    if (!entries || name.isEmpty())
+        return std::nullopt;
+    for (const RemoteEntry& entry : *entries)
+        if (!entry.isDir && entry.name == name)
+            return entry;
+    return std::nullopt;
 }
 
 bool FtpSession::quote(const QList<QByteArray>& commands)

@@ -92,6 +92,8 @@ private:
     void prepare(const Request& request, bool fresh);
     bool quote(const QList<QByteArray>& commands);
     bool serverHasMlsd();
+    // The entry of a file in its folder's listing; nullopt when it is not a file there.
+    std::optional<RemoteEntry> listedFile(const QString& path);
     QByteArray url(const QString& path, bool folder) const;
 
     CurlEasy m_curl;   // closed, with QUIT, when the session goes

@@ -50,29 +50,35 @@ TEST(FtpSession, RefusedLoginFails)
 
 TEST(FtpSession, LooksUpSizeAndTimeOfOneFile)
 {
-    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
-    WriteLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00123-DUPONT.zip"), RandomBytes(1500));
-    auto session = SessionFor(fx);
-    ASSERT_TRUE(session->login());
+    // Servers without MDTM or SIZE: the folder's listing tells.
+    for (const char* kind : {"rw", "nomdtm", "nosize"}) {
+        SCOPED_TRACE(kind);
+        const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(kind));
+        WriteLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00123-DUPONT.zip"), RandomBytes(1500));
+        WriteLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00123-DUPONT-tp.zip"), RandomBytes(10));
+        auto session = SessionFor(fx);
+        ASSERT_TRUE(session->login());
 
-    const auto info = session->fileInfo(remote(QStringLiteral("P00123-DUPONT.zip")));
-    ASSERT_TRUE(info);
-    EXPECT_EQ(info->size, 1500);
-    EXPECT_LE(qAbs(info->lastWrite.secsTo(QDateTime::currentDateTimeUtc())), 60);
-    const auto texts =
-        GetRemoteFileTimes(*session, remote(QStringLiteral("P00123-DUPONT.zip")), 1, QDate::currentDate());
-    ASSERT_TRUE(texts);
-    EXPECT_TRUE(
-        texts->sortText.startsWith(info->lastWrite.addSecs(3600).date().toString(QStringLiteral("yyyy/MM/dd "))))
-        << texts->sortText.toStdString();
-    EXPECT_FALSE(texts->longText.isEmpty());
+        const auto info = session->fileInfo(remote(QStringLiteral("P00123-DUPONT.zip")));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->size, 1500);
+        ASSERT_TRUE(info->lastWrite.isValid());
+        EXPECT_LE(qAbs(info->lastWrite.secsTo(QDateTime::currentDateTimeUtc())), 60);
+        const auto texts =
+            GetRemoteFileTimes(*session, remote(QStringLiteral("P00123-DUPONT.zip")), 1, QDate::currentDate());
+        ASSERT_TRUE(texts);
+        EXPECT_TRUE(
+            texts->sortText.startsWith(info->lastWrite.addSecs(3600).date().toString(QStringLiteral("yyyy/MM/dd "))))
+            << texts->sortText.toStdString();
+        EXPECT_FALSE(texts->longText.isEmpty());
 
-    const QString missing[] = {remote(QStringLiteral("P00999-ABSENT.zip")),
-                               QStringLiteral("/BilvaronBAK/AGA99/P00123-DUPONT.zip"), kAga};
-    for (const QString& path : missing) {
-        SCOPED_TRACE(path.toStdString());
-        EXPECT_EQ(GetRemoteFileSize(*session, path), -1);
-        EXPECT_FALSE(GetRemoteFileTimes(*session, path, 1, QDate::currentDate()));
+        const QString missing[] = {remote(QStringLiteral("P00999-ABSENT.zip")),
+                                   QStringLiteral("/BilvaronBAK/AGA99/P00123-DUPONT.zip"), kAga};
+        for (const QString& path : missing) {
+            SCOPED_TRACE(path.toStdString());
+            EXPECT_EQ(GetRemoteFileSize(*session, path), -1);
+            EXPECT_FALSE(GetRemoteFileTimes(*session, path, 1, QDate::currentDate()));
+        }
     }
 }
 

@@ -28,7 +28,7 @@ const QString kConnecting = QStringLiteral("Connection au site ...");
 const QDateTime kToday(QDate(2024, 9, 2), QTime(10, 0));
 
 enum class Action { Date, Delete };
-enum class Server { Backup, NoBackup, BackupElsewhere, ReadOnly, LoginRefused };
+enum class Server { Backup, NoBackup, BackupElsewhere, ReadOnly, LoginRefused, WithoutMdtm, WithoutSize };
 
 struct Case {
     const char* what;
@@ -47,7 +47,12 @@ QString dateText()
 
 QString kindOf(Server server)
 {
-    return server == Server::ReadOnly ? QStringLiteral("ro") : QStringLiteral("rw");
+    switch (server) {
+    case Server::ReadOnly: return QStringLiteral("ro");
+    case Server::WithoutMdtm: return QStringLiteral("nomdtm");
+    case Server::WithoutSize: return QStringLiteral("nosize");
+    default: return QStringLiteral("rw");
+    }
 }
 
 RunState stateFor(const FtpFixture& fx, Server server)
@@ -91,6 +96,20 @@ TEST(RemoteBackupActions, DateAndDeletionOfTheDestinationsBackup)
          {},
          {QStringLiteral("Dernière sauvegarde Internet:\n\nLe ") + dateText()},
          true,
+         cleared},
+        {"date from a server without MDTM",
+         Action::Date,
+         Server::WithoutMdtm,
+         {},
+         {QStringLiteral("Dernière sauvegarde Internet:\n\nLe ") + dateText()},
+         true,
+         cleared},
+        {"deletion on a server without SIZE",
+         Action::Delete,
+         Server::WithoutSize,
+         {true, true},
+         {confirm1, confirm2, QStringLiteral("Sauvegarde internet supprimé.")},
+         false,
          cleared},
         {"date of a missing backup", Action::Date, Server::NoBackup, {}, {kNoBackup}, false, connected},
         {"date in another destination", Action::Date, Server::BackupElsewhere, {}, {kNoBackup}, true, connected},
