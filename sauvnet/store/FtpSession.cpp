@@ -173,16 +173,16 @@ std::optional<RemoteFileInfo> FtpSession::fileInfo(const QString& path)
     request.url = FileUrl(m_base, path);
     request.noBody = true;
     request.fileTime = true;
+    if (!perform(request))
+        return std::nullopt; // missing, or the line failed: no listing would tell more
+    curl_off_t size = -1;
+    curl_off_t time = -1;
+    curl_easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
+    curl_easy_getinfo(handle(m_curl), CURLINFO_FILETIME_T, &time);
     RemoteFileInfo info;
-    if (perform(request)) {
-        curl_off_t size = -1;
-        curl_off_t time = -1;
-        curl_easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
-        curl_easy_getinfo(handle(m_curl), CURLINFO_FILETIME_T, &time);
-        info.size = size;
-        if (time >= 0)
-            info.lastWrite = QDateTime::fromSecsSinceEpoch(time, Qt::UTC);
-    }
+    info.size = size;
+    if (time >= 0)
+        info.lastWrite = QDateTime::fromSecsSinceEpoch(time, Qt::UTC);
     if (info.size >= 0 && info.lastWrite.isValid())
         return info;
     // A server that refuses SIZE or MDTM still lists its folders.

@@ -38,8 +38,8 @@ bool transfer(FtpSession& session, const WorkflowPorts& ports, TransferProgress:
     // libcurl takes the data in large buffers: between two of them no chunk arrives, so
     // the latest values and the rate are also painted while libcurl waits on the line.
     qint64 lastRefreshMs = ports.clock.monotonicMs();
-    const std::function<void()> idle = session.exchangeIdle({});
-    session.exchangeIdle([&] {
+    std::function<void()> idle; // the session's own, run first
+    idle = session.exchangeIdle([&] {
         if (idle)
             idle();
         const qint64 nowMs = ports.clock.monotonicMs();
