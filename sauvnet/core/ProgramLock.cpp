@@ -60,18 +60,45 @@ mode_t lockFileMode(const QString& folder)
            | ((info.st_mode & S_IWOTH) ? S_IROTH | S_IWOTH : 0);
 }
 
+constexpr int kOpenFlags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
+
+// The file shows under its name only once it has its final mode: made with the umask's
+// narrower one, another account starting at that moment could not open it and would
+// report a folder it may not write to. Returns -1 with errno EEXIST when the name is
+// taken.
+int createNamedWithMode(const QByteArray& name, mode_t mode)
+{
+#ifdef O_TMPFILE
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(name)).path());
+    const int fd = ::open(folder.constData(), O_TMPFILE | kOpenFlags, mode);
+    if (fd >= 0) {
+        ::fchmod(fd, mode);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+            return fd;
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        if (error == EEXIST)
+            return -1;
+    }
+#endif
+    // Where the file system has no anonymous files: a short window remains.
+    const int created = ::open(name.constData(), kOpenFlags | O_CREAT | O_EXCL, mode);
+    if (created >= 0)
+        ::fchmod(created, mode);
+    return created;
+}
+
 // Not inherited by the programs that this run starts; never through a symbolic link
 // planted under the lock's name.
 int openLockFile(const QString& path, mode_t mode)
 {
     const QByteArray name = QFile::encodeName(path);
-    const int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
-    const int created = ::open(name.constData(), flags | O_CREAT | O_EXCL, mode);
-    if (created >= 0) {
-        ::fchmod(created, mode); // the umask may have narrowed it
+    const int created = createNamedWithMode(name, mode);
+    if (created >= 0)
         return created;
-    }
-    return errno == EEXIST ? ::open(name.constData(), flags) : -1;
+    return errno == EEXIST ? ::open(name.constData(), kOpenFlags) : -1;
 }
 
 ProgramLock::Outcome lockFile(const QString& path, qintptr& handle)
