@@ -12,7 +12,13 @@ first login with BilvaronBAK/AGA00 and the ten AGA folders. <kind> picks a behav
   nomdtm    MDTM refused (unknown command)   nosize    SIZE refused (unknown command)
 Names travel as raw bytes (Windows-1252 kept byte for byte).
 
-usage: ftp_server.py ROOT PORTFILE   (listens on an ephemeral port, written to PORTFILE)
+Three listeners share the users: PORTFILE in clear; PORTFILE-tls with explicit TLS
+(AUTH TLS offered, not required) and a self-signed certificate; PORTFILE-tls2 the same
+with another certificate, as a server whose certificate changed. Certificates are made on
+first start beside PORTFILE and kept, so that a demo's trusted key stays valid. Each login
+appends "tls" or "clear" (how the password travelled) to ROOT/../logins/<tag>.
+
+usage: ftp_server.py ROOT PORTFILE   (ephemeral ports, written to the port files)
 """
 import os
 import re
@@ -21,7 +27,9 @@ import time
 
 from pyftpdlib.authorizers import AuthenticationFailed, DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import DTPHandler, FTPHandler, ThrottledDTPHandler
+from OpenSSL import crypto
+from pyftpdlib.handlers import (DTPHandler, FTPHandler, SSLConnection, ThrottledDTPHandler, TLS_DTPHandler,
+                                TLS_FTPHandler)
 from pyftpdlib.ioloop import IOLoop
 from pyftpdlib.log import logger
 from pyftpdlib.servers import FTPServer
@@ -129,6 +137,22 @@ class SlowDTPHandler(ThrottledDTPHandler):
     write_limit = SLOW_BYTES_PER_SECOND
 
 
+class FixtureTlsDTPHandler(TLS_DTPHandler):
+    """Readable during its handshake: clients that secure the data connection before
+    sending the transfer command would otherwise find it closed (fixed after 1.5.7)."""
+
+    def readable(self):
+        return self._ssl_accepting or super().readable()
+
+
+class TlsDroppingDTPHandler(DroppingDTPHandler, FixtureTlsDTPHandler):
+    pass
+
+
+class TlsSlowDTPHandler(SlowDTPHandler, FixtureTlsDTPHandler):
+    pass
+
+
 class DosFS(AbstractedFS):
     """LIST in the DOS/IIS style: "03-14-05  11:30PM       <DIR>          AGA10"."""
 
@@ -153,6 +177,7 @@ class FixtureHandler(FTPHandler):
     unicode_errors = "surrogateescape"
     auth_failed_timeout = 0
     drop_after = 0
+    kind_dtp_handlers = {"drop": DroppingDTPHandler, "slow": SlowDTPHandler}
 
     def ftp_USER(self, line):
         parsed = parse_user(line)
@@ -160,14 +185,13 @@ class FixtureHandler(FTPHandler):
         refused = {"nomlsd": ("MLSD", "MLST"), "dos": ("MLSD", "MLST"),
                    "nomdtm": ("MDTM",), "nosize": ("SIZE",)}.get(kind, ())
         if refused:
-            self.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k not in refused}
+            self.proto_cmds = {k: v for k, v in type(self).proto_cmds.items() if k not in refused}
         if kind == "dos":
             self.abstracted_fs = DosFS
         if kind == "drop":
             self.drop_after = parsed[1]
-            self.dtp_handler = DroppingDTPHandler
-        if kind == "slow":
-            self.dtp_handler = SlowDTPHandler
+        if kind in self.kind_dtp_handlers:
+            self.dtp_handler = self.kind_dtp_handlers[kind]
         if kind == "idle":
             self._idler.cancel()
             self._idler = self.ioloop.call_later(IDLE_SECONDS, self.handle_timeout,
@@ -178,6 +202,10 @@ class FixtureHandler(FTPHandler):
     def on_login(self, username):
         if self.kind == "sub":
             self.fs.cwd = SUB_LOGIN_DIR
+        logins = os.path.join(os.path.dirname(self.authorizer.root), "logins")
+        os.makedirs(logins, exist_ok=True)
+        with open(os.path.join(logins, parse_user(username)[2]), "a") as f:
+            f.write("tls\n" if getattr(self, "_ssl_established", False) else "clear\n")
 
     def ftp_RNTO(self, path):
         if self.kind == "norename" and self.fs.lexists(path):
@@ -185,6 +213,50 @@ class FixtureHandler(FTPHandler):
             self.respond("550 File exists.")
             return None
         return super().ftp_RNTO(path)
+
+
+class FixtureTlsHandler(FixtureHandler, TLS_FTPHandler):
+    dtp_handler = FixtureTlsDTPHandler
+    kind_dtp_handlers = {"drop": TlsDroppingDTPHandler, "slow": TlsSlowDTPHandler}
+
+
+def certificate_file(path):
+    """A self-signed certificate for 127.0.0.1 with its key, made once and kept."""
+    if not os.path.exists(path):
+        key = crypto.PKey()
+        key.generate_key(crypto.TYPE_RSA, 2048)
+        cert = crypto.X509()
+        cert.get_subject().CN = "127.0.0.1"
+        cert.set_serial_number(int.from_bytes(os.urandom(8), "big"))
+        cert.gmtime_adj_notBefore(-86400)
+        cert.gmtime_adj_notAfter(10 * 365 * 86400)
+        cert.set_issuer(cert.get_subject())
+        cert.set_pubkey(key)
+        cert.sign(key, "sha256")
+        tmp = path + ".tmp"
+        with open(tmp, "wb") as f:
+            f.write(crypto.dump_certificate(crypto.FILETYPE_PEM, cert))
+            f.write(crypto.dump_privatekey(crypto.FILETYPE_PEM, key))
+        os.replace(tmp, path)
+    return path
+
+
+def tls_handler(certfile):
+    handler = type("TlsHandler", (FixtureTlsHandler,), {"certfile": certfile, "ssl_context": None})
+    # Clients resume the control connection's TLS session on the data connections;
+    # OpenSSL refuses that unless the server names its session context.
+    handler.get_ssl_context().set_session_id(b"sauvnet-fixture")
+    return handler
+
+
+def listen(handler, port_file):
+    server = FTPServer(("127.0.0.1", 0), handler)
+    server.max_cons = 256
+    tmp = port_file + ".tmp"
+    with open(tmp, "w") as f:
+        f.write("%d\n" % server.address[1])
+    os.replace(tmp, port_file)
+    return server
 
 
 def patch_idle_poll():
@@ -203,13 +275,10 @@ def main():
     patch_idle_poll()
     FixtureHandler.authorizer = FixtureAuthorizer(root)
     FixtureHandler.passive_ports = None
-    server = FTPServer(("127.0.0.1", 0), FixtureHandler)
-    server.max_cons = 256
-    tmp = port_file + ".tmp"
-    with open(tmp, "w") as f:
-        f.write("%d\n" % server.address[1])
-    os.replace(tmp, port_file)
-    server.serve_forever()
+    # The TLS listeners first: whoever waits for PORTFILE finds them all.
+    listen(tls_handler(certificate_file(port_file + "-tls.pem")), port_file + "-tls")
+    listen(tls_handler(certificate_file(port_file + "-tls2.pem")), port_file + "-tls2")
+    listen(FixtureHandler, port_file).serve_forever()
 
 
 if __name__ == "__main__":

@@ -25,9 +25,9 @@ QString currentTestTag()
     return tag.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.]")), QStringLiteral("_"));
 }
 
-QString readPort(const QString& fixtureDir)
+QString readPort(const QString& fixtureDir, const QString& listener = QString())
 {
-    QFile f(fixtureDir + QStringLiteral("/port"));
+    QFile f(fixtureDir + QStringLiteral("/port") + listener);
     return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : QString();
 }
 
@@ -44,12 +44,16 @@ FtpFixture FtpFixture::forTest(const QString& kind, const QString& tag)
     }
     const QString t = tag.isEmpty() ? currentTestTag() : tag;
     fx.server = QStringLiteral("127.0.0.1:") + port;
+    fx.tlsServer = QStringLiteral("127.0.0.1:") + readPort(dir, QStringLiteral("-tls"));
+    fx.otherCertificateServer = QStringLiteral("127.0.0.1:") + readPort(dir, QStringLiteral("-tls2"));
     fx.user = kind + QLatin1Char('-') + t;
     fx.password = QStringLiteral("secret");
     fx.root = dir + QStringLiteral("/home/") + t;
     fx.loginDir = kind == QLatin1String("sub") ? QStringLiteral("/home/user") : QString();
     fx.home = fx.root + fx.loginDir;
+    fx.loginLog = dir + QStringLiteral("/logins/") + t;
     QDir(fx.root).removeRecursively();
+    QFile::remove(fx.loginLog);
     for (const char* aga : kAgaFolders)
         QDir().mkpath(fx.agaFolder(QString::fromLatin1(aga)));
     return fx;
@@ -58,6 +62,14 @@ FtpFixture FtpFixture::forTest(const QString& kind, const QString& tag)
 QString FtpFixture::agaFolder(const QString& aga) const
 {
     return home + QStringLiteral("/BilvaronBAK/") + aga;
+}
+
+QStringList FtpFixture::logins() const
+{
+    QFile f(loginLog);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 void FtpFixture::apply(RunState& state) const

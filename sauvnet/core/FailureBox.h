@@ -18,12 +18,13 @@ inline const QString kPreviousTamponKeptText =
     QStringLiteral("Le fichier Tampon.dat précédent sur Internet n'a pas été modifié ; celui de cet ordinateur est "
                    "conservé pour un nouvel essai.");
 
-// The box's text: the status, then what is safe.
-QString FailureBoxText(const QString& status, const QString& safe);
+// The box's text: the status, why when it is known, then what is safe.
+QString FailureBoxText(const QString& status, const QString& safe, const QString& cause = {});
 
 // A failure is said twice: the designed status text in the status bar, and a box (warning
 // icon, the run's title) that repeats it and says what is safe. After a cancel only the
 // status is set: the cancel is said in its place.
-void TellFailure(const RunState& state, ViewPort& view, Prompter& prompter, const QString& status, const QString& safe);
+void TellFailure(const RunState& state, ViewPort& view, Prompter& prompter, const QString& status, const QString& safe,
+                 const QString& cause = {});
 
 } // namespace sauvnet

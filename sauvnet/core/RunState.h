@@ -2,6 +2,7 @@
 
 #include "core/CancelFlag.h"
 #include "core/ProgramFiles.h"
+#include "core/TlsSettings.h"
 
 #include <QString>
 
@@ -21,6 +22,7 @@ struct RunState {
     QString FtpUser;
     QString FtpPassword;
     QString ZipKey;
+    TlsSettings Tls;
     bool AutoDialed = false;
     int RemoteDossierIndex = 0;
     int UtcOffsetHours = 0;

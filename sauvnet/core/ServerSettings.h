@@ -25,7 +25,8 @@ ServerSettings DecodeServerSettings(const QByteArray& enciphered);
 std::optional<QByteArray> EncodeServerSettings(const ServerSettings& settings);
 // nullopt when the file is missing, unreadable or not a regular file.
 std::optional<ServerSettings> LoadServerSettings(const QString& path);
-// Reads the program folder's settings file into the run (server, account, archive key);
+// Reads the program folder's settings file into the run (server, account, archive key)
+// with the connection's security settings from Sauvnet.ini;
 // false when there is none, which every program reports as kNoServerSettingsText.
 bool ReadServerSettings(RunState& state);
 inline const QString kNoServerSettingsText = QStringLiteral("Fichier de configuration absent !");

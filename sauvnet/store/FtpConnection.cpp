@@ -35,10 +35,18 @@ bool EnsureOnline(RunState& state, ViewPort& view, Prompter& prompter, Connectiv
     return online;
 }
 
-std::unique_ptr<FtpSession> OpenInternetSession(const RunState& state, ViewPort& view, const FtpTimeouts& timeouts)
+std::unique_ptr<FtpSession> OpenInternetSession(RunState& state, ViewPort& view, const FtpTimeouts& timeouts)
 {
     view.setStatus(kOpeningText);
     FtpOptions options{timeouts, [&view] { view.yield(); }, [&state] { return state.Cancel.raised(); }};
+    options.tls.mode = state.Tls.mode;
+    options.tls.trustedKey = state.Tls.keyFor(state.FtpServer);
+    options.tls.trust = [&state](const QByteArray& key) {
+        state.Tls.keyServer = state.FtpServer;
+        state.Tls.trustedKey = key;
+        if (!state.ProgramDir.isEmpty())
+            SaveTrustedKey(state.files().settings(), state.FtpServer, key);
+    };
     auto session = std::make_unique<FtpSession>(state.FtpServer, state.FtpUser, state.FtpPassword, options);
     if (!session->isOpen()) {
         view.setStatus(kOpenFailedText);
@@ -76,7 +84,7 @@ bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Conn
             op(*session);
             ran = true;
         } else {
-            TellFailure(state, view, prompter, kConnectFailedText, kNothingChangedText);
+            TellFailure(state, view, prompter, kConnectFailedText, kNothingChangedText, session->failureCause());
         }
         CloseInternetSession(session);
     }

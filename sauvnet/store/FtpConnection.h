@@ -18,9 +18,9 @@ struct RunState;
 // program dialled). Without access and without dial-up it says so in a box.
 bool EnsureOnline(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net);
 // A session object (libcurl handle) for the run's server and account; the view's
-// yield runs while the network is awaited. Null, with the status shown, on failure.
-std::unique_ptr<FtpSession> OpenInternetSession(const RunState& state, ViewPort& view,
-                                                const FtpTimeouts& timeouts = {});
+// yield runs while the network is awaited. Null, with the status shown, on failure. A
+// certificate trusted on its first use is recorded in the run and in Sauvnet.ini.
+std::unique_ptr<FtpSession> OpenInternetSession(RunState& state, ViewPort& view, const FtpTimeouts& timeouts = {});
 void CloseInternetSession(std::unique_ptr<FtpSession>& session);
 void HangUpIfDialed(const RunState& state, Connectivity& net);
 

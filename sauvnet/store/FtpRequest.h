@@ -22,6 +22,10 @@ struct FtpSession::Request {
     qint64 uploadSize = -1;
     // Server replies, line by line.
     std::function<void(const char* data, size_t size)> header;
+    // The server's last reply line, for the failure's cause.
+    mutable QByteArray lastReply;
+    // Whether the server accepted AUTH TLS on a connection this request opened.
+    mutable bool authAccepted = false;
     // Set once the request's data callbacks ran: the request is then no longer retried.
     mutable bool moved = false;
     // False for the clean-up commands (deletion, renaming) that must still run once the

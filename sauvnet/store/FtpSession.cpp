@@ -4,8 +4,10 @@
 #include "store/FtpRequest.h"
 #include "store/ListingParser.h"
 #include "store/RemoteUrl.h"
+#include "store/TlsKeyCapture.h"
 
 #include <QDate>
+#include <cctype>
 
 namespace sauvnet {
 
@@ -34,7 +36,14 @@ size_t onRead(char* buffer, size_t size, size_t count, void* userdata)
 
 size_t onHeader(char* data, size_t size, size_t count, void* userdata)
 {
-    static_cast<const FtpSession::Request*>(userdata)->header(data, size * count);
+    const auto* request = static_cast<const FtpSession::Request*>(userdata);
+    const QByteArrayView line(data, static_cast<qsizetype>(size * count));
+    if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0]))) {
+        request->lastReply = line.trimmed().toByteArray();
+        request->authAccepted = request->authAccepted || line.startsWith("234");
+    }
+    if (request->header)
+        request->header(data, size * count);
     return size * count;
 }
 
@@ -91,10 +100,9 @@ void FtpSession::prepare(const Request& request, bool fresh)
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &request);
     curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 256L * 1024);
     curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
-    if (request.header) {
-        curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
-        curl_easy_setopt(c, CURLOPT_HEADERDATA, &request);
-    }
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &request);
+    prepareTls();
     if (request.noBody)
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     if (request.fileTime)
@@ -112,6 +120,53 @@ void FtpSession::prepare(const Request& request, bool fresh)
     }
 }
 
+// Explicit TLS (AUTH TLS) on the control and data connections. A key trusted on first
+// use replaces the authorities' verdict, which could only refuse it, and makes TLS
+// required: a server that once had it and now offers none is being impersonated.
+void FtpSession::prepareTls()
+{
+    CURL* c = handle(m_curl);
+    const FtpTls& tls = m_options.tls;
+    const bool pinned = !tls.trustedKey.isEmpty();
+    long use = tls.mode == TlsMode::Off ? CURLUSESSL_NONE : CURLUSESSL_TRY;
+    if (tls.mode == TlsMode::Required || (pinned && tls.mode != TlsMode::Off))
+        use = CURLUSESSL_ALL;
+    curl_easy_setopt(c, CURLOPT_USE_SSL, use);
+    curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, pinned ? 0L : 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, pinned ? 0L : 2L);
+    curl_easy_setopt(c, CURLOPT_PINNEDPUBLICKEY, pinned ? tls.trustedKey.constData() : nullptr);
+    CaptureServerKeys(c, &m_presentedKey); // without it, no first-use trust: authorities only
+}
+
+void FtpSession::noteFailure(const Request& request, int code)
+{
+    long reply = 0;
+    curl_easy_getinfo(handle(m_curl), CURLINFO_RESPONSE_CODE, &reply);
+    m_error = QStringLiteral("%1 (%2, reply %3)")
+                  .arg(QString::fromLocal8Bit(m_errorBuffer[0] ? m_errorBuffer
+                                                               : curl_easy_strerror(static_cast<CURLcode>(code))))
+                  .arg(code)
+                  .arg(reply);
+    m_lastCode = code;
+    m_lastReply = reply;
+    m_failure.kind = ClassifyFtpFailure(code, reply);
+    // Only a refusal explains; a "transfer starting" before a cut would mislead.
+    const bool refusal = request.lastReply.startsWith('4') || request.lastReply.startsWith('5');
+    m_failure.serverReply = refusal ? FromAnsi(request.lastReply) : QString();
+    m_failure.trustedKey = m_options.tls.trustedKey;
+    m_failure.presentedKey = m_presentedKey;
+}
+
+bool FtpSession::concluded(bool ok)
+{
+    if (ok)
+        m_cause.clear();
+    else
+        m_cause = FtpFailureText(m_failure);
+    return ok;
+}
+
 bool FtpSession::performOnce(const Request& request, bool fresh)
 {
     const CurlSlist quote = NewCurlSlist(request.quote);
@@ -121,23 +176,38 @@ bool FtpSession::performOnce(const Request& request, bool fresh)
     if (quote)
         curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, quote.get());
     m_errorBuffer[0] = '\0';
+    m_presentedKey.clear();
     request.moved = false;
+    request.lastReply.clear();
+    request.authAccepted = false;
     const bool listed = quote || request.quote.isEmpty();
     const CURLcode code = listed ? curl_easy_perform(handle(m_curl)) : CURLE_OUT_OF_MEMORY;
     curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, nullptr);
+    long connects = 0;
+    curl_easy_getinfo(handle(m_curl), CURLINFO_NUM_CONNECTS, &connects);
+    if (connects > 0) // a new control connection: secured only if the server took AUTH TLS
+        m_secured = request.authAccepted && code != CURLE_USE_SSL_FAILED;
     if (code == CURLE_OK) {
         m_error.clear();
+        m_failure = {};
         return true;
     }
-    long reply = 0;
-    curl_easy_getinfo(handle(m_curl), CURLINFO_RESPONSE_CODE, &reply);
-    m_error = QStringLiteral("%1 (%2, reply %3)")
-                  .arg(QString::fromLocal8Bit(m_errorBuffer[0] ? m_errorBuffer : curl_easy_strerror(code)))
-                  .arg(static_cast<int>(code))
-                  .arg(reply);
-    m_lastCode = code;
-    m_lastReply = reply;
+    noteFailure(request, code);
     return false;
+}
+
+// A certificate that no authority vouches for is trusted on its first use with this
+// server: its key is recorded and required from then on.
+bool FtpSession::trustOnFirstUse(const Request& request)
+{
+    FtpTls& tls = m_options.tls;
+    if (m_lastCode != CURLE_PEER_FAILED_VERIFICATION || !tls.trustedKey.isEmpty() || m_presentedKey.isEmpty()
+        || request.moved)
+        return false;
+    tls.trustedKey = m_presentedKey;
+    if (tls.trust)
+        tls.trust(tls.trustedKey);
+    return true;
 }
 
 bool FtpSession::perform(const Request& request)
@@ -146,6 +216,8 @@ bool FtpSession::perform(const Request& request)
         return false;
     if (performOnce(request, false))
         return true;
+    if (trustOnFirstUse(request))
+        return performOnce(request, true);
     long connects = 0;
     curl_easy_getinfo(handle(m_curl), CURLINFO_NUM_CONNECTS, &connects);
     const bool reused = connects == 0;
@@ -159,7 +231,7 @@ bool FtpSession::login()
     Request request;
     request.url = m_base + '/';
     request.noBody = true;
-    if (!perform(request))
+    if (!concluded(perform(request)))
         return false;
     const char* entry = nullptr;
     curl_easy_getinfo(handle(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry);

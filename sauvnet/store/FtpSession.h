@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/TlsSettings.h"
 #include "store/CurlHandles.h"
+#include "store/FtpFailure.h"
 #include "store/RemoteEntry.h"
 
 #include <QByteArray>
@@ -19,6 +21,15 @@ struct FtpTimeouts {
     int stallSeconds = 30;   // longest wait for a reply or for the next data byte
 };
 
+struct FtpTls {
+    TlsMode mode = TlsMode::Auto;
+    // The public key trusted on first use for this server ("sha256//..."); when set, the
+    // server must show it, and TLS is required even in Auto mode.
+    QByteArray trustedKey;
+    // Records a key trusted on its first use: a certificate that no authority vouches for.
+    std::function<void(const QByteArray& key)> trust;
+};
+
 struct FtpOptions {
     FtpTimeouts timeouts;
     // Called while libcurl waits (connect, login, replies) so the window keeps repainting.
@@ -27,6 +38,7 @@ struct FtpOptions {
     std::function<bool()> cancelled = {};
     // A folder's listing longer than this is refused rather than read into memory.
     qint64 maxListingBytes = 64 * 1024 * 1024;
+    FtpTls tls = {};
 };
 
 struct RemoteFileInfo {
@@ -83,6 +95,12 @@ public:
 
     // libcurl's reason for the last failure, for diagnostics (never shown to users).
     QString lastError() const { return m_error; }
+    // Why the last login, upload or download failed, in plain French; empty after success.
+    // Lookups and clean-up commands that fail on the way leave it as it is.
+    QString failureCause() const { return m_cause; }
+    FtpFailure lastFailure() const { return m_failure.kind; }
+    // Whether the last request's control connection was secured with TLS.
+    bool secured() const { return m_secured; }
 
     struct Request;
 
@@ -90,6 +108,11 @@ private:
     bool perform(const Request& request);
     bool performOnce(const Request& request, bool fresh);
     void prepare(const Request& request, bool fresh);
+    void prepareTls();
+    bool trustOnFirstUse(const Request& request);
+    void noteFailure(const Request& request, int code);
+    // Ends a login, upload or download: keeps the cause of its failure for the user.
+    bool concluded(bool ok);
     bool quote(const QList<QByteArray>& commands);
     bool serverHasMlsd();
     // The entry of a file in its folder's listing; nullopt when it is not a file there.
@@ -106,6 +129,10 @@ private:
     qint64 m_transferred = 0;
     ListFailure m_listFailure = ListFailure::None;
     QString m_error;
+    QString m_cause;
+    FtpFailureReport m_failure;
+    QByteArray m_presentedKey; // the key the server showed in the last TLS handshake
+    bool m_secured = false;
     int m_lastCode = 0;   // CURLcode
     long m_lastReply = 0; // the server's last reply code
     char m_errorBuffer[256] = {};

@@ -22,7 +22,7 @@ bool FtpSession::upload(const QString& path, QIODevice& source, const ChunkFn& o
         m_transferred += n;
         return static_cast<size_t>(n);
     };
-    return perform(request) && meter.finish();
+    return concluded(perform(request) && meter.finish());
 }
 
 bool FtpSession::download(const QString& path, QIODevice& target, qint64 expectedSize, const ChunkFn& onChunk)
@@ -41,7 +41,10 @@ bool FtpSession::download(const QString& path, QIODevice& target, qint64 expecte
         m_transferred += n;
         return true;
     };
-    return perform(request) && meter.finish() && (expectedSize < 0 || m_transferred == expectedSize);
+    const bool whole = perform(request) && meter.finish();
+    if (whole && expectedSize >= 0 && m_transferred != expectedSize)
+        m_failure = {FtpFailure::ConnectionCut, {}, {}, {}};
+    return concluded(whole && (expectedSize < 0 || m_transferred == expectedSize));
 }
 
 } // namespace sauvnet

@@ -77,7 +77,7 @@ bool DownloadDossier(FtpSession& session, const WorkflowPorts& ports, const Rest
     if (const QString refusal = DownloadRefusalText(fetched); !refusal.isEmpty())
         ports.prompter.inform(refusal, ports.state.AppTitle, Prompter::Icon::Exclamation);
     else
-        TellFailure(ports.state, ports.view, ports.prompter, kReceiveFailed, kDossierKeptText);
+        TellFailure(ports.state, ports.view, ports.prompter, kReceiveFailed, kDossierKeptText, session.failureCause());
     return false;
 }
 

@@ -84,7 +84,8 @@ void sendOver(FtpSession& session, const WorkflowPorts& ports, ArchiveCheck& che
         return;
     }
     if (!sent) {
-        TellFailure(ports.state, ports.view, ports.prompter, kSendFailed, kPreviousBackupKeptText);
+        TellFailure(ports.state, ports.view, ports.prompter, kSendFailed, kPreviousBackupKeptText,
+                    session.failureCause());
         return;
     }
     ports.view.setStatus(QStringLiteral("Envoi terminé."));

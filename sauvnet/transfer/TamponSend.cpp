@@ -34,7 +34,8 @@ void sendOver(FtpSession& session, const WorkflowPorts& ports, ArchiveCheck& che
         return;
     }
     if (!sent) {
-        TellFailure(ports.state, ports.view, ports.prompter, kSendFailed, kPreviousTamponKeptText);
+        TellFailure(ports.state, ports.view, ports.prompter, kSendFailed, kPreviousTamponKeptText,
+                    session.failureCause());
         result = TamponSendResult::UploadFailed;
         return;
     }

@@ -43,12 +43,13 @@ inline QByteArray SampleTampon(int entries = 40)
 
 // The archive as Expedix sends it: Tampon.dat, password ZipKey + number (none when empty).
 inline QByteArray TamponArchive(const QByteArray& tampon, const QString& password,
-                                const QString& member = QStringLiteral("Tampon.dat"))
+                                const QString& member = QStringLiteral("Tampon.dat"),
+                                ZipEncryption encryption = ZipEncryption::Traditional)
 {
     TempDir dir;
     dir.write(member, tampon);
     const QString zip = dir.file(QStringLiteral("a.zip"));
-    if (ZipAdd(zip, dir.file(member), password, ZipEncryption::Traditional).status != ZipStatus::Ok)
+    if (ZipAdd(zip, dir.file(member), password, encryption).status != ZipStatus::Ok)
         return {};
     return dir.read(QStringLiteral("a.zip"));
 }

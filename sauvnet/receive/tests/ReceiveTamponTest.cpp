@@ -66,7 +66,11 @@ QByteArray remoteBytes(Remote remote, const QByteArray& tampon)
 {
     const QByteArray good = TamponArchive(tampon, kZipKey + kNum);
     switch (remote) {
-    case Remote::WrongKey: return TamponArchive(tampon, QStringLiteral("OTHER") + kNum);
+    // AES: the traditional encryption's one check byte lets one wrong password in 256
+    // through, and the archive then reads as damaged.
+    case Remote::WrongKey:
+        return TamponArchive(tampon, QStringLiteral("OTHER") + kNum, QStringLiteral("Tampon.dat"),
+                             ZipEncryption::Aes256);
     case Remote::Damaged: return good.left(good.size() / 2);
     case Remote::Unprotected: return TamponArchive(tampon, QString());
     case Remote::UpperCase: return TamponArchive(tampon, kZipKey + kNum, QStringLiteral("TAMPON.DAT"));
@@ -349,8 +353,8 @@ TEST(ReceiveTampon, LoginRefusedChangesNothing)
     const TamponOutcome outcome =
         ReceiveTampon(r.station.ports(r.view, r.prompter), {true, true, CopyMode::DossierCompta});
     EXPECT_FALSE(outcome.done);
-    EXPECT_EQ(r.prompter.texts(),
-              QStringList{FailureBoxText(QStringLiteral("Connection au site impossible."), kNothingChangedText)});
+    EXPECT_EQ(r.prompter.texts(), QStringList{FailureBoxText(QStringLiteral("Connection au site impossible."),
+                                                             kNothingChangedText, kLoginRefusedCause)});
     EXPECT_EQ(r.view.lastStatus(), QStringLiteral("Connection au site impossible."));
     EXPECT_TRUE(RemoteExists(r.folder(), ArchiveName()));
     r.expectProgramFolderClean();

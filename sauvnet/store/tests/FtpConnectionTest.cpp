@@ -130,7 +130,10 @@ TEST(FtpConnection, RunsTheConnectionSequence)
         }
         if (loginFailed) {
             ASSERT_EQ(prompter.boxes().size(), 1);
-            EXPECT_EQ(prompter.boxes()[0].text, FailureBoxText(kFailed, kNothingChangedText));
+            const QString cause = c.account == Account::Silent
+                                      ? QStringLiteral("Le serveur ne répond plus (délai dépassé).")
+                                      : kLoginRefusedCause;
+            EXPECT_EQ(prompter.boxes()[0].text, FailureBoxText(kFailed, kNothingChangedText, cause));
             EXPECT_EQ(prompter.boxes()[0].icon, Prompter::Icon::Exclamation);
         }
         if (c.ran) {

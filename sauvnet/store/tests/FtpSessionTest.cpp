@@ -38,13 +38,31 @@ TEST(FtpSession, LogsInAndReportsTheLoginDirectory)
     }
 }
 
-TEST(FtpSession, RefusedLoginFails)
+TEST(FtpSession, AFailedLoginSaysWhy)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
-    const QString accounts[][2] = {{fx.user, QStringLiteral("wrong")}, {QStringLiteral("nobody"), fx.password}};
-    for (const auto& account : accounts) {
-        FtpSession session(fx.server, account[0], account[1], TestOptions());
-        EXPECT_FALSE(session.login()) << account[0].toStdString();
+    QTcpServer closed; // a port that was free a moment ago: refused
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString closedPort = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    const struct {
+        QString server;
+        QString user;
+        QString password;
+        FtpFailure kind;
+        const char* says;
+    } cases[] = {
+        {fx.server, fx.user, QStringLiteral("wrong"), FtpFailure::LoginRefused, "mot de passe"},
+        {fx.server, QStringLiteral("nobody"), fx.password, FtpFailure::LoginRefused, "Réponse du serveur : 530"},
+        {QStringLiteral("serveur-inconnu.invalid"), fx.user, fx.password, FtpFailure::UnknownHost, "inconnu"},
+        {closedPort, fx.user, fx.password, FtpFailure::ConnectionRefused, "refuse la connexion"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        FtpSession session(c.server, c.user, c.password, TestOptions());
+        EXPECT_FALSE(session.login());
+        EXPECT_EQ(session.lastFailure(), c.kind);
+        EXPECT_TRUE(session.failureCause().contains(QString::fromUtf8(c.says))) << session.failureCause().toStdString();
     }
 }
 
@@ -325,6 +343,9 @@ TEST(FtpSession, SilentServerTimesOut)
     EXPECT_FALSE(session.login());
     // Given up by the session's own time-out (CURLE_OPERATION_TIMEDOUT), not by a refusal.
     EXPECT_TRUE(session.lastError().contains(QStringLiteral("(28, reply 0)"))) << session.lastError().toStdString();
+    EXPECT_EQ(session.lastFailure(), FtpFailure::TimedOut);
+    EXPECT_TRUE(session.failureCause().contains(QStringLiteral("ne répond plus")))
+        << session.failureCause().toStdString();
     EXPECT_GT(idleCalls, 0); // the window could repaint while waiting
 }
 

@@ -154,9 +154,10 @@ TEST(DossierList, EmptyMissingOrUnreachableFolders)
             prompter.expectInfo();
         }
         const ListRun run = readList(state, view, prompter);
-        EXPECT_EQ(prompter.texts(), c.badPassword ? QStringList{FailureBoxText(
-                                        QStringLiteral("Connection au site impossible."), kNothingChangedText)}
-                                                  : QStringList());
+        EXPECT_EQ(prompter.texts(), c.badPassword
+                                        ? QStringList{FailureBoxText(QStringLiteral("Connection au site impossible."),
+                                                                     kNothingChangedText, kLoginRefusedCause)}
+                                        : QStringList());
         EXPECT_EQ(run.ran, c.listed);
         EXPECT_EQ(run.rows.size(), c.rows);
         EXPECT_EQ(view.lastStatus(), QString::fromUtf8(c.lastStatus));

@@ -175,7 +175,8 @@ TEST(ReceiveDossier, FailedRestoreLeavesTheDossierAsItWas)
          [&](BackupStation& st) { cut.apply(st.state); },
          complete,
          {true, true},
-         {FailureBoxText(kReceiveFailed, kDossierKeptText)},
+         {FailureBoxText(kReceiveFailed, kDossierKeptText,
+                         QStringLiteral("La connexion avec le serveur a été coupée."))},
          kReceiveFailed},
         {"login refused",
          true,
@@ -183,7 +184,7 @@ TEST(ReceiveDossier, FailedRestoreLeavesTheDossierAsItWas)
          [](BackupStation& st) { st.state.FtpPassword = QStringLiteral("wrong"); },
          complete,
          {},
-         {FailureBoxText("Connection au site impossible.", kNothingChangedText)},
+         {FailureBoxText("Connection au site impossible.", kNothingChangedText, kLoginRefusedCause)},
          "Connection au site impossible."},
     };
     for (const Case& c : cases) {

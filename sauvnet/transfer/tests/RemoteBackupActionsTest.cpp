@@ -140,7 +140,7 @@ TEST(RemoteBackupActions, DateAndDeletionOfTheDestinationsBackup)
          Action::Delete,
          Server::LoginRefused,
          {},
-         {FailureBoxText(QStringLiteral("Connection au site impossible."), kNothingChangedText)},
+         {FailureBoxText(QStringLiteral("Connection au site impossible."), kNothingChangedText, kLoginRefusedCause)},
          true,
          {kOpening, kConnecting, QStringLiteral("Connection au site impossible.")}},
     };

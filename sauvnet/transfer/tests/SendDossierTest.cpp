@@ -95,15 +95,28 @@ TEST(SendDossier, FailedSendKeepsThePreviousBackup)
         bool connects;
     };
     const QString kConnectFailed = QStringLiteral("Connection au site impossible.");
-    const QString sendFailedBox = FailureBoxText(kSendFailed, kPreviousBackupKeptText);
+    const auto sendFailedBox = [](const char* cause) {
+        return FailureBoxText(kSendFailed, kPreviousBackupKeptText, QString::fromUtf8(cause));
+    };
     const Case cases[] = {
-        {"connection cut during the upload", "drop3000", [](BackupStation&) {}, kSendFailed, {sendFailedBox}, true},
-        {"read-only account", "ro", [](BackupStation&) {}, kSendFailed, {sendFailedBox}, true},
+        {"connection cut during the upload",
+         "drop3000",
+         [](BackupStation&) {},
+         kSendFailed,
+         {sendFailedBox("La connexion avec le serveur a été coupée.\r\n"
+                        "Réponse du serveur : 426 Connection closed; transfer aborted.")},
+         true},
+        {"read-only account",
+         "ro",
+         [](BackupStation&) {},
+         kSendFailed,
+         {sendFailedBox("Le serveur a refusé l'opération.\r\nRéponse du serveur : 550 Not enough privileges.")},
+         true},
         {"login refused",
          "rw",
          [](BackupStation& st) { st.state.FtpPassword = QStringLiteral("wrong"); },
          kConnectFailed,
-         {FailureBoxText(kConnectFailed, kNothingChangedText)},
+         {FailureBoxText(kConnectFailed, kNothingChangedText, kLoginRefusedCause)},
          true},
         {"work archive cannot be written",
          "rw",

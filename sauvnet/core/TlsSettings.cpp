@@ -1,0 +1,40 @@
+#include "core/TlsSettings.h"
+
+#include "core/IniFile.h"
+
+namespace sauvnet {
+
+namespace {
+
+const QString kModeKey = QStringLiteral("TLS");
+const QString kKeyKey = QStringLiteral("Empreinte");
+const QString kKeyServerKey = QStringLiteral("EmpreinteServeur");
+
+TlsMode parseMode(const QString& value)
+{
+    const QString v = value.trimmed().toLower();
+    if (v.isEmpty() || v == QLatin1String("auto"))
+        return TlsMode::Auto;
+    if (v == QLatin1String("non"))
+        return TlsMode::Off;
+    return TlsMode::Required;
+}
+
+} // namespace
+
+TlsSettings LoadTlsSettings(const QString& iniPath)
+{
+    TlsSettings settings;
+    settings.mode = parseMode(ReadIni(iniPath, kServerSection, kModeKey));
+    settings.keyServer = ReadIni(iniPath, kServerSection, kKeyServerKey).trimmed();
+    settings.trustedKey = ReadIni(iniPath, kServerSection, kKeyKey).trimmed().toLatin1();
+    return settings;
+}
+
+void SaveTrustedKey(const QString& iniPath, const QString& server, const QByteArray& key)
+{
+    WriteIni(iniPath, kServerSection, kKeyKey, QString::fromLatin1(key));
+    WriteIni(iniPath, kServerSection, kKeyServerKey, key.isEmpty() ? QString() : server);
+}
+
+} // namespace sauvnet

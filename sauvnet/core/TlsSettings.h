@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace sauvnet {
+
+// How the FTP connection is secured, from the [Serveur] section of Sauvnet.ini:
+//   TLS=auto   (the default) explicit TLS whenever the server offers it, clear otherwise
+//   TLS=exige  a server without TLS is refused
+//   TLS=non    never tried
+//   Empreinte=sha256//...     public key of a certificate that no authority vouches for,
+//   EmpreinteServeur=host:port  trusted on its first use with that server
+enum class TlsMode { Auto, Required, Off };
+
+struct TlsSettings {
+    TlsMode mode = TlsMode::Auto;
+    QString keyServer;     // the server the recorded key belongs to
+    QByteArray trustedKey; // "sha256//<base64>"; empty when none is recorded
+
+    // The key recorded for this server; empty when none is, or it belongs to another.
+    QByteArray keyFor(const QString& server) const { return server == keyServer ? trustedKey : QByteArray(); }
+};
+
+inline const QString kServerSection = QStringLiteral("Serveur");
+
+// An unknown TLS value reads as "exige": a misspelt setting never weakens the connection.
+TlsSettings LoadTlsSettings(const QString& iniPath);
+// Records the key trusted for server; an empty key forgets the recorded one.
+void SaveTrustedKey(const QString& iniPath, const QString& server, const QByteArray& key);
+
+} // namespace sauvnet
