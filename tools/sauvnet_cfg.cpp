@@ -3,6 +3,7 @@
 #include "core/DurableFile.h"
 #include "core/RegularFile.h"
 #include "core/ServerSettings.h"
+#include "core/TlsSettings.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -21,7 +22,8 @@ constexpr int kFailure = 1;
 
 const char kUsage[] = "Usage:\n"
                       "  sauvnet-cfg write FILE --server HOST --user USER --password PASS --zipkey KEY\n"
-                      "  sauvnet-cfg show FILE\n";
+                      "  sauvnet-cfg show FILE\n"
+                      "  sauvnet-cfg empreinte FICHIER.ini [--oublier]\n";
 
 void print(std::FILE* stream, const QString& text)
 {
@@ -119,6 +121,24 @@ int showFile(const QString& path)
     return 0;
 }
 
+// The connection's security settings of a Sauvnet.ini; --oublier forgets the key trusted
+// on first use, so that the next connection records the server's new one.
+int trustedKey(const QStringList& args)
+{
+    const QString& path = args[0];
+    if (args.size() > 2 || (args.size() == 2 && args[1] != u"--oublier"))
+        return usage(QStringLiteral("seule l'option --oublier est admise après le fichier"));
+    if (args.size() == 2) {
+        SaveTrustedKey(path, QString(), {});
+        if (!LoadTlsSettings(path).trustedKey.isEmpty())
+            return fail(QStringLiteral("impossible d'écrire %1.").arg(path));
+        print(stdout, kKeyForgottenText + u'\n');
+        return 0;
+    }
+    print(stdout, TlsSettingsText(LoadTlsSettings(path)));
+    return 0;
+}
+
 } // namespace
 
 } // namespace sauvnet
@@ -134,6 +154,8 @@ int main(int argc, char** argv)
         return writeFile(args[1], args.mid(2));
     if (command == u"show" && args.size() == 2)
         return showFile(args[1]);
+    if (command == u"empreinte" && args.size() >= 2)
+        return trustedKey(args.mid(1));
     return usage(args.isEmpty() ? QStringLiteral("commande manquante")
                                 : QStringLiteral("commande ou arguments incorrects"));
 }

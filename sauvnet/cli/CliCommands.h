@@ -16,5 +16,6 @@ int TamponEnvoyer(const ParsedCommand& command, const Console& console);
 int TamponListe(const ParsedCommand& command, const Console& console);
 int TamponRecevoir(const ParsedCommand& command, const Console& console);
 int TamponVoir(const ParsedCommand& command, const Console& console);
+int Empreinte(const ParsedCommand& command, const Console& console);
 
 } // namespace sauvnet

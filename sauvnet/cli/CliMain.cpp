@@ -25,6 +25,7 @@ constexpr CommandEntry kCommands[] = {
     {"tampon-liste", TamponListe},
     {"tampon-recevoir", TamponRecevoir},
     {"tampon-voir", TamponVoir},
+    {"empreinte", Empreinte},
 };
 
 CommandFunction commandFunction(const CommandDef& def)

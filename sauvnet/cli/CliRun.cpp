@@ -25,13 +25,6 @@ QString settingsSection(AppMode mode)
     return mode == AppMode::Backup ? QStringLiteral("General") : QStringLiteral("TamponDat");
 }
 
-QString programFolder(const ParsedCommand& command)
-{
-    if (!command.has(QStringLiteral("programme")))
-        return QCoreApplication::applicationDirPath();
-    return QDir::cleanPath(QFileInfo(command.value(QStringLiteral("programme"))).absoluteFilePath());
-}
-
 int fail(const Console& console, const QString& text)
 {
     Write(console.err, ConsoleLines(text));
@@ -75,6 +68,13 @@ int report(bool ok, const Console& console, const ConsoleView& view, const Conso
 
 } // namespace
 
+QString ProgramFolder(const ParsedCommand& command)
+{
+    if (!command.has(QStringLiteral("programme")))
+        return QCoreApplication::applicationDirPath();
+    return QDir::cleanPath(QFileInfo(command.value(QStringLiteral("programme"))).absoluteFilePath());
+}
+
 bool Refuse(const CliContext& context, const QString& text)
 {
     context.prompter.inform(text, context.state.AppTitle, Prompter::Icon::Exclamation);
@@ -91,7 +91,7 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
 {
     RunState state;
     state.AppTitle = MakeAppTitle(mode);
-    state.ProgramDir = programFolder(command);
+    state.ProgramDir = ProgramFolder(command);
     state.UtcOffsetHours = CTimeZone().OffsetT();
 
     // The windows and this program share Temp.zip and the program folder's files.

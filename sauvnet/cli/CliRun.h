@@ -41,6 +41,9 @@ using CliWorkflow = std::function<bool(CliContext& context)>;
 // the last status on standard error after a failure.
 int RunServerCommand(const ParsedCommand& command, const Console& console, AppMode mode, const CliWorkflow& workflow);
 
+// --programme, or the executable's folder.
+QString ProgramFolder(const ParsedCommand& command);
+
 // A folder given on the command line: absolute from the working directory, ending with
 // a separator, as a dossier folder is held.
 QString CommandLineFolder(const QString& folder, const QString& programDir);

@@ -118,6 +118,12 @@ QList<CommandDef> buildCommands()
            QStringLiteral("efface ensuite le fichier sur Internet, seulement si la copie a réussi")},
           oui(),
           programme()}},
+        {QStringLiteral("empreinte"),
+         QStringLiteral("affiche le réglage TLS de Sauvnet.ini et l'empreinte du certificat enregistrée à la "
+                        "première connexion"),
+         {{QStringLiteral("oublier"), QString(), false,
+           QStringLiteral("oublie l'empreinte : la prochaine connexion enregistrera celle du serveur")},
+          programme()}},
         {QStringLiteral("tampon-voir"),
          QStringLiteral("affiche les écritures et les totaux d'un fichier Tampon.dat"),
          {},

@@ -37,4 +37,17 @@ void SaveTrustedKey(const QString& iniPath, const QString& server, const QByteAr
     WriteIni(iniPath, kServerSection, kKeyServerKey, key.isEmpty() ? QString() : server);
 }
 
+QString TlsSettingsText(const TlsSettings& settings)
+{
+    const QString mode = settings.mode == TlsMode::Auto       ? QStringLiteral("auto")
+                         : settings.mode == TlsMode::Required ? QStringLiteral("exige")
+                                                              : QStringLiteral("non");
+    QString text = QStringLiteral("TLS=%1\n").arg(mode);
+    if (settings.trustedKey.isEmpty())
+        return text + QStringLiteral("Aucune empreinte enregistrée.\n");
+    return text
+           + QStringLiteral("Empreinte=%1\nEmpreinteServeur=%2\n")
+                 .arg(QString::fromLatin1(settings.trustedKey), settings.keyServer);
+}
+
 } // namespace sauvnet

@@ -29,4 +29,10 @@ TlsSettings LoadTlsSettings(const QString& iniPath);
 // Records the key trusted for server; an empty key forgets the recorded one.
 void SaveTrustedKey(const QString& iniPath, const QString& server, const QByteArray& key);
 
+// The settings as the command-line tools show them: "TLS=...", then the recorded key and
+// its server, or a line saying that none is recorded. LF line ends.
+QString TlsSettingsText(const TlsSettings& settings);
+inline const QString kKeyForgottenText =
+    QStringLiteral("Empreinte oubliée : la prochaine connexion chiffrée enregistrera celle du serveur.");
+
 } // namespace sauvnet

@@ -12,6 +12,10 @@ def cases(work):
     short = os.path.join(work, "short.cfg")
     with open(short, "wb") as f:
         f.write(b"\x00" * 10)
+    ini = os.path.join(work, "Sauvnet.ini")
+    with open(ini, "wb") as f:
+        f.write(b"[General]\r\nAGA=AGA28\r\n[Serveur]\r\nTLS=oui\r\nEmpreinte=sha256//AAAA\r\n"
+                b"EmpreinteServeur=h:21\r\n")
     # (name, arguments, exit code, file written, text expected in the output)
     return target, [
         ("no command", [], 2, False, "Usage"),
@@ -31,6 +35,12 @@ def cases(work):
         ("30 characters", ["write", target] + OK[:5] + ["x" * 30] + OK[6:], 0, True, ""),
         ("into a missing folder", ["write", os.path.join(work, "no", "x.cfg")] + OK, 1, False,
          "impossible"),
+        ("key of a missing settings file", ["empreinte", os.path.join(work, "absent.ini")], 0, False,
+         "Aucune empreinte"),
+        ("key with an unknown option", ["empreinte", ini, "--effacer"], 2, False, "--oublier"),
+        ("key shown", ["empreinte", ini], 0, False, "Empreinte=sha256//AAAA\nEmpreinteServeur=h:21"),
+        ("key forgotten", ["empreinte", ini, "--oublier"], 0, False, "oubliée"),
+        ("key forgotten, then none", ["empreinte", ini], 0, False, "TLS=exige\nAucune empreinte"),
     ]
 
 

@@ -38,12 +38,17 @@ QMap<QString, QByteArray> filesOf(const QString& folder)
 
 CliStation::CliStation(const QString& kind, const QString& password) : fx(FtpFixture::forTest(kind, shortTag()))
 {
+    writeServerSettings(fx.server, password.isEmpty() ? fx.password : password);
+    writeDossier(sampleDossier());
+}
+
+void CliStation::writeServerSettings(const QString& server, const QString& password) const
+{
     const auto cfg =
-        EncodeServerSettings({fx.server, fx.user, password.isEmpty() ? fx.password : password, QStringLiteral("KEY")});
+        EncodeServerSettings({server, fx.user, password.isEmpty() ? fx.password : password, QStringLiteral("KEY")});
     EXPECT_TRUE(cfg.has_value());
     if (cfg)
         program.write(QStringLiteral("Sauvnet.cfg"), *cfg);
-    writeDossier(sampleDossier());
 }
 
 CliResult CliStation::run(const QStringList& args) const

@@ -27,6 +27,8 @@ struct CliStation {
     static CliResult runBare(const QStringList& args);
 
     void writeIni(const QByteArray& text) const;
+    // Sauvnet.cfg for the fixture's account on that server (a password "" is the right one).
+    void writeServerSettings(const QString& server, const QString& password = QString()) const;
     // Dossier.dat, title, two years, annexes, one other file.
     static QMap<QString, QByteArray> sampleDossier();
     void writeDossier(const QMap<QString, QByteArray>& files) const;
