@@ -10,6 +10,7 @@ first login with BilvaronBAK/AGA00 and the ten AGA folders. <kind> picks a behav
   sub       login directory /home/user (BilvaronBAK below it)
   idle      control connection closed by the server after 1 s without a command
   nomdtm    MDTM refused (unknown command)   nosize    SIZE refused (unknown command)
+  storeonly may store and delete files, never rename them (RNFR refused)
 Names travel as raw bytes (Windows-1252 kept byte for byte).
 
 Three listeners share the users: PORTFILE in clear; PORTFILE-tls with explicit TLS
@@ -37,7 +38,7 @@ from pyftpdlib.servers import FTPServer
 PASSWORD = "secret"
 AGA_FOLDERS = ["AGA00", "AGA10", "AGA28", "AGA29", "AGA34", "AGA37",
                "AGA44", "AGA45", "AGA49", "AGA56", "AGA64"]
-USER_RE = re.compile(r"^(rw|ro|slow|norename|nomlsd|dos|sub|idle|nomdtm|nosize|drop(\d+))-([A-Za-z0-9_.]+)$")
+USER_RE = re.compile(r"^(rw|ro|slow|norename|storeonly|nomlsd|dos|sub|idle|nomdtm|nosize|drop(\d+))-([A-Za-z0-9_.]+)$")
 SLOW_BYTES_PER_SECOND = 16 * 1024
 SUB_LOGIN_DIR = "/home/user"
 IDLE_SECONDS = 1
@@ -81,7 +82,8 @@ class FixtureAuthorizer(DummyAuthorizer):
 
     def get_perms(self, username):
         parsed = parse_user(username)
-        return "elr" if parsed and parsed[0] == "ro" else "elradfmwMT"
+        kind = parsed[0] if parsed else None
+        return {"ro": "elr", "storeonly": "elradmwMT"}.get(kind, "elradfmwMT")
 
     def get_msg_login(self, username):
         return "Login successful."

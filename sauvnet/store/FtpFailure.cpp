@@ -46,7 +46,7 @@ QString plainText(FtpFailure kind)
 QString certificateChangedText(const FtpFailureReport& report)
 {
     return QStringLiteral("le certificat du serveur n'est plus celui enregistré lors de la première connexion.\r\n"
-                          "Empreinte enregistrée : %1\r\nEmpreinte présentée : %2\r\n"
+                          "Empreinte enregistrée : %1\r\nEmpreinte présentée : %2\r\n\r\n"
                           "Si votre hébergeur a annoncé ce changement, oubliez l'ancienne empreinte "
                           "(« sauvnet-cli empreinte --oublier » ou « sauvnet-cfg empreinte Sauvnet.ini --oublier ») "
                           "puis recommencez : la nouvelle sera enregistrée.")

@@ -58,16 +58,24 @@ bool transfer(FtpSession& session, const WorkflowPorts& ports, TransferProgress:
     return ok;
 }
 
+// Sends the rest of the file to remotePath; true once the server holds all of it.
+bool sendChecked(FtpSession& session, const WorkflowPorts& ports, QFile& file, const QString& remotePath)
+{
+    const qint64 total = file.size();
+    const bool sent = transfer(session, ports, TransferProgress::Direction::Upload, total,
+                               [&](const ChunkFn& onChunk) { return session.upload(remotePath, file, onChunk); });
+    return sent && GetRemoteFileSize(session, remotePath) == total;
+}
+
 } // namespace
 
-bool UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& localPath, const QString& remotePath,
-                   const std::function<bool()>& replaceAllowed)
+ArchiveUpload UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& localPath,
+                            const QString& remotePath, const std::function<bool()>& replaceAllowed)
 {
     const CaptionGuard caption(ports);
     QFile file(localPath);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 total = file.size();
+        return {};
     // What an interrupted earlier run left: its previous archive back in place first, so
     // that a failure now keeps it; uploads of dead runs gone.
     LookUpArchive(session, ports.prompter, ports.state.AppTitle, remotePath);
@@ -75,14 +83,29 @@ bool UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QStrin
     RemoveStaleUploads(remote, remotePath, ports.clock.now());
     const QString tag = NewRunTag();
     const QString uploading = UploadingName(remotePath, tag);
-    const bool sent = transfer(session, ports, TransferProgress::Direction::Upload, total,
-                               [&](const ChunkFn& onChunk) { return session.upload(uploading, file, onChunk); });
-    const bool complete = sent && GetRemoteFileSize(session, uploading) == total;
-    if (!complete || (replaceAllowed && !replaceAllowed())) {
+    if (!sendChecked(session, ports, file, uploading) || (replaceAllowed && !replaceAllowed())) {
         remote.remove(uploading);
-        return false;
+        return {};
     }
-    return ReplaceKeepingPrevious(remote, uploading, remotePath, tag);
+    switch (ReplaceKeepingPrevious(remote, uploading, remotePath, tag)) {
+    case Replacement::Done: return {true, {}};
+    case Replacement::Failed: return {};
+    case Replacement::RenamingRefused: break;
+    }
+    // The checked copy stays until the final name holds the same, checked again.
+    if (!file.seek(0) || !sendChecked(session, ports, file, remotePath))
+        return {false, uploading};
+    remote.remove(uploading);
+    return {true, {}};
+}
+
+QString UploadSafeText(const ArchiveUpload& upload, const QString& previousKept)
+{
+    if (upload.safetyCopy.isEmpty())
+        return previousKept;
+    return QStringLiteral("Le fichier sur Internet est peut-être incomplet : une copie complète et vérifiée reste sur "
+                          "le serveur sous le nom %1. Recommencez l'envoi.")
+        .arg(upload.safetyCopy.mid(upload.safetyCopy.lastIndexOf(u'/') + 1));
 }
 
 DownloadResult DownloadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& remotePath, qint64 total,

@@ -11,12 +11,24 @@ struct WorkflowPorts;
 // The two transfers of a work archive, with the progress display; both give the caption
 // back on every path.
 
+struct ArchiveUpload {
+    bool sent = false;
+    // Set on a failure after which remotePath may hold an incomplete archive: the checked
+    // upload is kept on the server under this name.
+    QString safetyCopy;
+    explicit operator bool() const { return sent; }
+};
+
 // Sends localPath under a hidden name beside remotePath, checks the size the server
 // stored, then gives it the final name (RemoteReplace.h) once replaceAllowed, when given,
 // agrees (the archive's read-back test, which may run during the upload). Whatever fails,
 // remotePath keeps the previous archive, complete, and the hidden upload is removed.
-bool UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& localPath, const QString& remotePath,
-                   const std::function<bool()>& replaceAllowed = {});
+// An account that may not rename gets the archive sent a second time, under its final
+// name, and checked; the hidden upload stays until then, and after a failure.
+ArchiveUpload UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& localPath,
+                            const QString& remotePath, const std::function<bool()>& replaceAllowed = {});
+// What is safe after an upload that failed: the previous archive, or the safety copy.
+QString UploadSafeText(const ArchiveUpload& upload, const QString& previousKept);
 
 // The largest archive the zip format of the installations in service can hold.
 constexpr qint64 kMaxArchiveBytes = 0xFFFFFFFFLL;

@@ -21,10 +21,16 @@ QString withPrefix(const QString& remotePath, const QString& tag, const QString&
            + QLatin1Char('.') + kind;
 }
 
-bool giveUp(RemoteFiles& remote, const QString& uploaded)
+Replacement giveUp(RemoteFiles& remote, const QString& uploaded)
 {
     remote.remove(uploaded);
-    return false;
+    return Replacement::Failed;
+}
+
+// Neither the upload nor the previous archive could be renamed, and the upload is there.
+Replacement renamingRefused(RemoteFiles& remote, const QString& uploaded)
+{
+    return remote.exists(uploaded) ? Replacement::RenamingRefused : giveUp(remote, uploaded);
 }
 
 } // namespace
@@ -77,18 +83,19 @@ HiddenName HiddenNameOf(const QString& entryName, const QString& archiveName)
     return match.captured(1) == kUploading ? HiddenName::Uploading : HiddenName::SetAside;
 }
 
-bool ReplaceKeepingPrevious(RemoteFiles& remote, const QString& uploaded, const QString& target, const QString& tag)
+Replacement ReplaceKeepingPrevious(RemoteFiles& remote, const QString& uploaded, const QString& target,
+                                   const QString& tag)
 {
     if (remote.rename(uploaded, target))
-        return true;
+        return Replacement::Done;
     if (!remote.exists(target))
-        return giveUp(remote, uploaded);
+        return renamingRefused(remote, uploaded);
     const QString aside = SetAsideName(target, tag);
     if (!remote.rename(target, aside))
-        return giveUp(remote, uploaded);
+        return renamingRefused(remote, uploaded);
     if (remote.rename(uploaded, target)) {
         remote.remove(aside);
-        return true;
+        return Replacement::Done;
     }
     remote.rename(aside, target);
     return giveUp(remote, uploaded);

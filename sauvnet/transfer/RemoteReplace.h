@@ -49,11 +49,20 @@ enum class HiddenName { None, Uploading, SetAside };
 // any run, earlier versions' untagged names included.
 HiddenName HiddenNameOf(const QString& entryName, const QString& archiveName);
 
+enum class Replacement {
+    Done,
+    Failed,          // the uploaded file is removed; the final name holds what it held
+    RenamingRefused, // nothing renamed at all: the uploaded file is still there, untouched
+};
+
 // Gives the uploaded file its final name. On a server that refuses to rename over an
 // existing file, the previous archive is set aside first and put back when the final
 // rename still fails, so that the final name always holds a complete archive. The
-// uploaded file is removed whenever it does not become the archive.
+// uploaded file is removed whenever it does not become the archive, except when the
+// server renames nothing (an account that may store but not rename): the caller may then
+// store the archive under its final name and keep the upload as the safety copy.
 // tag: the run's, for the name of the set-aside copy.
-bool ReplaceKeepingPrevious(RemoteFiles& remote, const QString& uploaded, const QString& target, const QString& tag);
+Replacement ReplaceKeepingPrevious(RemoteFiles& remote, const QString& uploaded, const QString& target,
+                                   const QString& tag);
 
 } // namespace sauvnet

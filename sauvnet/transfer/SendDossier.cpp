@@ -77,15 +77,16 @@ void tellNotPacked(const WorkflowPorts& ports, const ZipAddResult& packed)
 void sendOver(FtpSession& session, const WorkflowPorts& ports, ArchiveCheck& check, bool& sent)
 {
     ports.view.setStatus(QStringLiteral("Envoi du fichier en cours ..."));
-    sent = UploadDossier(session, ports, [&check] { return check.passed(); });
+    const ArchiveUpload upload = UploadDossier(session, ports, [&check] { return check.passed(); });
+    sent = upload.sent;
     if (check.refused()) {
         TellArchiveRefused(ports,
                            QStringLiteral("L'archive du dossier Bilvaron '") + DossierLabel(ports.state) + u'\'');
         return;
     }
     if (!sent) {
-        TellFailure(ports.state, ports.view, ports.prompter, kSendFailed, kPreviousBackupKeptText,
-                    session.failureCause());
+        TellFailure(ports.state, ports.view, ports.prompter, kSendFailed,
+                    UploadSafeText(upload, kPreviousBackupKeptText), session.failureCause());
         return;
     }
     ports.view.setStatus(QStringLiteral("Envoi terminé."));
@@ -145,7 +146,8 @@ ZipAddResult CompressDossier(const WorkflowPorts& ports)
     return packed;
 }
 
-bool UploadDossier(FtpSession& session, const WorkflowPorts& ports, const std::function<bool()>& replaceAllowed)
+ArchiveUpload UploadDossier(FtpSession& session, const WorkflowPorts& ports,
+                            const std::function<bool()>& replaceAllowed)
 {
     return UploadArchive(session, ports, ports.state.files().workArchive(),
                          BackupArchivePath(GetFtpCurrentDir(session), ports.state), replaceAllowed);

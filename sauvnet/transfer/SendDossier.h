@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/zip/ZipArchive.h"
+#include "transfer/ArchiveTransfer.h"
 
 #include <functional>
 
@@ -22,6 +23,7 @@ ZipAddResult CompressDossier(const WorkflowPorts& ports);
 
 // Sends Temp.zip as the dossier's backup on the logged-in session; the backup is replaced
 // only once replaceAllowed agrees.
-bool UploadDossier(FtpSession& session, const WorkflowPorts& ports, const std::function<bool()>& replaceAllowed);
+ArchiveUpload UploadDossier(FtpSession& session, const WorkflowPorts& ports,
+                            const std::function<bool()>& replaceAllowed);
 
 } // namespace sauvnet

@@ -27,14 +27,14 @@ void tell(const WorkflowPorts& ports, const QString& text, Prompter::Icon icon)
 void sendOver(FtpSession& session, const WorkflowPorts& ports, ArchiveCheck& check, TamponSendResult& result)
 {
     ports.view.setStatus(QStringLiteral("Envoi du fichier Tampon.dat en cours ..."));
-    const bool sent = UploadTampon(session, ports, [&check] { return check.passed(); });
+    const ArchiveUpload sent = UploadTampon(session, ports, [&check] { return check.passed(); });
     if (check.refused()) {
         TellArchiveRefused(ports, QStringLiteral("L'archive du fichier Tampon.dat"));
         result = TamponSendResult::NotArchived;
         return;
     }
     if (!sent) {
-        TellFailure(ports.state, ports.view, ports.prompter, kSendFailed, kPreviousTamponKeptText,
+        TellFailure(ports.state, ports.view, ports.prompter, kSendFailed, UploadSafeText(sent, kPreviousTamponKeptText),
                     session.failureCause());
         result = TamponSendResult::UploadFailed;
         return;
@@ -100,7 +100,7 @@ bool ZipTampon(const WorkflowPorts& ports)
     return packed.status == ZipStatus::Ok && packed.members == QStringList{kTamponName};
 }
 
-bool UploadTampon(FtpSession& session, const WorkflowPorts& ports, const std::function<bool()>& replaceAllowed)
+ArchiveUpload UploadTampon(FtpSession& session, const WorkflowPorts& ports, const std::function<bool()>& replaceAllowed)
 {
     return UploadArchive(session, ports, ports.state.files().workArchive(),
                          TamponArchivePath(GetFtpCurrentDir(session), ports.state), replaceAllowed);

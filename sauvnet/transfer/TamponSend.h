@@ -1,5 +1,7 @@
 #pragma once
 
+#include "transfer/ArchiveTransfer.h"
+
 #include <QString>
 #include <functional>
 
@@ -32,6 +34,7 @@ bool ZipTampon(const WorkflowPorts& ports);
 
 // Sends Temp.zip as the Tampon archive on the logged-in session; an earlier archive of
 // the same name is replaced only by a complete one.
-bool UploadTampon(FtpSession& session, const WorkflowPorts& ports, const std::function<bool()>& replaceAllowed);
+ArchiveUpload UploadTampon(FtpSession& session, const WorkflowPorts& ports,
+                           const std::function<bool()>& replaceAllowed);
 
 } // namespace sauvnet

@@ -36,7 +36,7 @@ TEST(ArchiveTransfer, CountsChunksOf128BytesBothWays)
         st.resetDoubles();
         auto session = loggedIn(fx);
         const WorkflowPorts ports = st.ports();
-        ASSERT_TRUE(c.upload ? UploadArchive(*session, ports, st.state.files().workArchive(), kRemote)
+        ASSERT_TRUE(c.upload ? UploadArchive(*session, ports, st.state.files().workArchive(), kRemote).sent
                              : DownloadArchive(*session, ports, kRemote, 300, st.state.files().workArchive())
                                    == DownloadResult::Ok);
         const QString w = QString::fromUtf8(c.word);
@@ -109,7 +109,8 @@ TEST(ArchiveTransfer, UploadReplacesOnlyOnceTheArchiveTestPassed)
                                 [&] {
                                     asked = true;
                                     return passes;
-                                }),
+                                })
+                      .sent,
                   passes);
         EXPECT_TRUE(asked);
         EXPECT_EQ(st.remoteNames(), QStringList{"P00123-DUPONT.zip"}); // no hidden upload left

@@ -83,17 +83,17 @@ TEST(RemoteReplace, TargetAlwaysHoldsACompleteArchive)
         bool refusesOverwrite;
         bool hadPrevious;
         QSet<int> failingRenames;
-        bool replaced;
+        Replacement result;
         bool asideLeft;
     };
     const Case cases[] = {
-        {"rename over accepted", false, true, {}, true, false},
-        {"first backup", true, false, {}, true, false},
-        {"rename over refused: previous set aside", true, true, {}, true, false},
-        {"first backup, rename fails", true, false, {1}, false, false},
-        {"setting aside fails", true, true, {2}, false, false},
-        {"final rename fails: previous put back", true, true, {3}, false, false},
-        {"final rename and putting back fail", true, true, {3, 4}, false, true},
+        {"rename over accepted", false, true, {}, Replacement::Done, false},
+        {"first backup", true, false, {}, Replacement::Done, false},
+        {"rename over refused: previous set aside", true, true, {}, Replacement::Done, false},
+        {"first backup, renaming refused", true, false, {1}, Replacement::RenamingRefused, false},
+        {"setting aside refused", true, true, {2}, Replacement::RenamingRefused, false},
+        {"final rename fails: previous put back", true, true, {3}, Replacement::Failed, false},
+        {"final rename and putting back fail", true, true, {3, 4}, Replacement::Failed, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -104,14 +104,16 @@ TEST(RemoteReplace, TargetAlwaysHoldsACompleteArchive)
         if (c.hadPrevious)
             remote.files[kTarget] = QStringLiteral("old");
 
-        EXPECT_EQ(ReplaceKeepingPrevious(remote, up, kTarget, tag), c.replaced);
+        EXPECT_EQ(ReplaceKeepingPrevious(remote, up, kTarget, tag), c.result);
         QMap<QString, QString> expected;
-        if (c.replaced)
+        if (c.result == Replacement::Done)
             expected[kTarget] = QStringLiteral("new");
         else if (c.asideLeft)
             expected[aside] = QStringLiteral("old");
         else if (c.hadPrevious)
             expected[kTarget] = QStringLiteral("old");
+        if (c.result == Replacement::RenamingRefused) // left for the caller to send again
+            expected[up] = QStringLiteral("new");
         EXPECT_EQ(remote.files, expected);
         // The next operation on the backup finds it again.
         if (c.asideLeft) {

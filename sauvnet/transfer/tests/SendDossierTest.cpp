@@ -157,6 +157,41 @@ TEST(SendDossier, FailedSendKeepsThePreviousBackup)
     }
 }
 
+TEST(SendDossier, AnAccountThatCannotRenameStoresUnderTheFinalNameOnceTheCopyIsChecked)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("storeonly"));
+    BackupStation st(fx);
+    st.writeDossier(BackupStation::sampleDossier());
+    ASSERT_TRUE(SendAsBackup(st)); // the first backup
+    EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
+
+    auto files = BackupStation::sampleDossier();
+    files.insert(QStringLiteral("Comp2025.dat"), noise(5000));
+    st.writeDossier(files);
+    st.resetDoubles();
+    ASSERT_TRUE(SendAsBackup(st)); // over the previous one
+    EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
+    EXPECT_EQ(UnpackArchive(st.remoteArchive(), QStringLiteral("KEYP00123")), files);
+
+    // The final name cannot be written: the checked copy stays, and the box says where.
+    QFile::remove(st.remoteArchive());
+    ASSERT_TRUE(QDir().mkpath(st.remoteArchive()));
+    st.resetDoubles();
+    st.prompter.expectInfo();
+    EXPECT_FALSE(SendDossier(st.ports()));
+    const QStringList names = st.remoteNames(); // files only: the final name is a folder
+    ASSERT_EQ(names.size(), 1);
+    const QString copy = names[0];
+    EXPECT_TRUE(copy.startsWith(QStringLiteral("~P00123-DUPONT.zip.")) && copy.endsWith(QStringLiteral(".envoi")));
+    EXPECT_EQ(UnpackArchive(st.fx.agaFolder(st.state.AgaDest) + u'/' + copy, QStringLiteral("KEYP00123")), files);
+    ASSERT_EQ(st.prompter.texts().size(), 1);
+    const QString text = st.prompter.texts()[0];
+    EXPECT_TRUE(text.startsWith(kSendFailed)) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("une copie complète et vérifiée reste sur le serveur sous le nom ") + copy
+                              + QStringLiteral(". Recommencez l'envoi.")))
+        << text.toStdString();
+}
+
 TEST(SendDossier, MissingDossierIsNotSent)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
