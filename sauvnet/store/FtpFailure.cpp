@@ -35,6 +35,9 @@ QString plainText(FtpFailure kind)
     case FtpFailure::LocalFile:
         return QStringLiteral("le fichier n'a pas pu être lu ou écrit sur cet ordinateur (disque plein ?), ou le "
                               "serveur a envoyé plus que la taille annoncée.");
+    case FtpFailure::SizeChanged:
+        return QStringLiteral("le fichier sur le serveur n'a plus la taille annoncée (il a peut-être été remplacé "
+                              "entre-temps).");
     case FtpFailure::Cancelled: return QStringLiteral("transfert annulé.");
     case FtpFailure::Other: return QStringLiteral("le serveur a refusé l'opération.");
     case FtpFailure::CertificateChanged:

@@ -17,7 +17,8 @@ enum class FtpFailure {
     CertificateChanged, // not the one recorded for this server
     ServerFull,
     ConnectionCut,
-    LocalFile, // this computer could not read or write its side of the transfer
+    LocalFile,   // this computer could not read or write its side of the transfer
+    SizeChanged, // the server's file ended cleanly, at another size than it had listed
     Cancelled,
     Other, // the server's own reply says the rest
 };

@@ -20,6 +20,8 @@ struct FtpSession::Request {
     // Fills an upload buffer; returns the byte count, 0 at the end, or kReadAbort.
     std::function<size_t(char* buffer, size_t size)> read;
     qint64 uploadSize = -1;
+    bool append = false;   // APPE: the upload adds to what the server holds
+    qint64 resumeFrom = 0; // REST: the download starts at this offset
     // Server replies, line by line.
     std::function<void(const char* data, size_t size)> header;
     // The server's last reply line, for the failure's cause.

@@ -117,7 +117,10 @@ void FtpSession::prepare(const Request& request, bool fresh)
         // the display close to what has really left, at the command line's speed.
         curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, 128L * 1024);
         curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.uploadSize));
+        curl_easy_setopt(c, CURLOPT_APPEND, request.append ? 1L : 0L);
     }
+    if (request.resumeFrom > 0)
+        curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(request.resumeFrom));
 }
 
 // Explicit TLS (AUTH TLS) on the control and data connections. A key trusted on first

@@ -85,12 +85,14 @@ public:
     // Renames over an existing file, deleting it first on servers that refuse to.
     bool replace(const QString& from, const QString& to);
 
-    // Sends the device's remaining bytes; true when the server stored them all.
-    bool upload(const QString& path, QIODevice& source, const ChunkFn& onChunk);
-    // Appends the remote file to the device; true only when the transfer ended normally
-    // with exactly expectedSize bytes when that is known (>= 0). A server that sends more
-    // is stopped before the excess reaches the device.
-    bool download(const QString& path, QIODevice& target, qint64 expectedSize, const ChunkFn& onChunk);
+    // Sends the device's remaining bytes; true when the server stored them all. append adds
+    // them to the remote file (to resume a cut upload) instead of replacing it.
+    bool upload(const QString& path, QIODevice& source, const ChunkFn& onChunk, bool append = false);
+    // Appends the remote file, from byte `from` on, to the device; true only when the
+    // transfer ended normally with exactly expectedSize bytes in all (from included) when
+    // that is known (>= 0). A server that sends more is stopped before the excess reaches
+    // the device.
+    bool download(const QString& path, QIODevice& target, qint64 expectedSize, const ChunkFn& onChunk, qint64 from = 0);
     qint64 lastTransferred() const { return m_transferred; }
 
     // libcurl's reason for the last failure, for diagnostics (never shown to users).

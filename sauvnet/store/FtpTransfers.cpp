@@ -8,13 +8,14 @@
 
 namespace sauvnet {
 
-bool FtpSession::upload(const QString& path, QIODevice& source, const ChunkFn& onChunk)
+bool FtpSession::upload(const QString& path, QIODevice& source, const ChunkFn& onChunk, bool append)
 {
     m_transferred = 0;
     ChunkMeter meter(onChunk);
     Request request;
     request.url = FileUrl(m_base, path);
     request.uploadSize = source.isSequential() ? -1 : source.size() - source.pos();
+    request.append = append;
     request.read = [&](char* buffer, size_t size) -> size_t {
         const qint64 n = source.read(buffer, static_cast<qint64>(size));
         if (n < 0 || !meter.add(n))
@@ -25,12 +26,14 @@ bool FtpSession::upload(const QString& path, QIODevice& source, const ChunkFn& o
     return concluded(perform(request) && meter.finish());
 }
 
-bool FtpSession::download(const QString& path, QIODevice& target, qint64 expectedSize, const ChunkFn& onChunk)
+bool FtpSession::download(const QString& path, QIODevice& target, qint64 totalSize, const ChunkFn& onChunk, qint64 from)
 {
     m_transferred = 0;
+    const qint64 expectedSize = totalSize < 0 ? -1 : totalSize - from;
     ChunkMeter meter(onChunk);
     Request request;
     request.url = FileUrl(m_base, path);
+    request.resumeFrom = from;
     request.write = [&](const char* data, size_t size) {
         const qint64 n = static_cast<qint64>(size);
         // A server sending more than it announced is stopped before the excess is written.
@@ -43,7 +46,7 @@ bool FtpSession::download(const QString& path, QIODevice& target, qint64 expecte
     };
     const bool whole = perform(request) && meter.finish();
     if (whole && expectedSize >= 0 && m_transferred != expectedSize)
-        m_failure = {FtpFailure::ConnectionCut, {}, {}, {}};
+        m_failure = {FtpFailure::SizeChanged, {}, {}, {}};
     return concluded(whole && (expectedSize < 0 || m_transferred == expectedSize));
 }
 

@@ -30,8 +30,22 @@ private:
     const WorkflowPorts& m_ports;
 };
 
+constexpr int kResumes = 3;
+
+// One attempt of a transfer, from byte `from` on; true once it went through.
+using Attempt = std::function<bool(const ChunkFn& onChunk, qint64 from)>;
+// Where a cut transfer can go on from; -1 when it cannot.
+using ResumePoint = std::function<qint64()>;
+
+// Cut by the line, neither stopped by the user nor refused by either side.
+bool worthResuming(const FtpSession& session, const CancelFlag& cancel)
+{
+    const FtpFailure failure = session.lastFailure();
+    return !cancel.raised() && (failure == FtpFailure::ConnectionCut || failure == FtpFailure::TimedOut);
+}
+
 bool transfer(FtpSession& session, const WorkflowPorts& ports, TransferProgress::Direction direction, qint64 total,
-              const std::function<bool(const ChunkFn&)>& run)
+              const Attempt& attempt, const ResumePoint& resumePoint)
 {
     TransferProgress progress(ports.view, ports.clock, direction, total, ports.progress);
     progress.start();
@@ -50,10 +64,18 @@ bool transfer(FtpSession& session, const WorkflowPorts& ports, TransferProgress:
     });
     const auto restoreIdle = qScopeGuard([&] { session.exchangeIdle(idle); });
     const CancelFlag& cancel = ports.state.Cancel;
-    const bool ok = run([&progress, &cancel](qint64 n) {
+    const ChunkFn onChunk = [&progress, &cancel](qint64 n) {
         progress.chunk(n);
         return !cancel.raised(); // a cancel stops the transfer at its next chunk
-    });
+    };
+    bool ok = attempt(onChunk, 0);
+    for (int resumes = 0; !ok && resumes < kResumes && worthResuming(session, cancel); ++resumes) {
+        const qint64 from = resumePoint();
+        if (from < 0)
+            break;
+        progress.resumeAt(from);
+        ok = attempt(onChunk, from);
+    }
     progress.finish();
     return ok;
 }
@@ -62,8 +84,15 @@ bool transfer(FtpSession& session, const WorkflowPorts& ports, TransferProgress:
 bool sendChecked(FtpSession& session, const WorkflowPorts& ports, QFile& file, const QString& remotePath)
 {
     const qint64 total = file.size();
-    const bool sent = transfer(session, ports, TransferProgress::Direction::Upload, total,
-                               [&](const ChunkFn& onChunk) { return session.upload(remotePath, file, onChunk); });
+    const bool sent = transfer(
+        session, ports, TransferProgress::Direction::Upload, total,
+        [&](const ChunkFn& onChunk, qint64 from) {
+            return file.seek(from) && session.upload(remotePath, file, onChunk, from > 0);
+        },
+        [&] { // what the server kept; all over again when it kept nothing
+            const qint64 stored = GetRemoteFileSize(session, remotePath);
+            return stored > total ? -1 : qMax<qint64>(stored, 0);
+        });
     return sent && GetRemoteFileSize(session, remotePath) == total;
 }
 
@@ -122,9 +151,10 @@ DownloadResult DownloadArchive(FtpSession& session, const WorkflowPorts& ports, 
     // Unbuffered: a write the disk takes only in part is seen at once.
     if (total < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered, QFile::ReadOwner | QFile::WriteOwner))
         return DownloadResult::Interrupted;
-    const bool received =
-        transfer(session, ports, TransferProgress::Direction::Download, total,
-                 [&](const ChunkFn& onChunk) { return session.download(remotePath, file, total, onChunk); });
+    const bool received = transfer(
+        session, ports, TransferProgress::Direction::Download, total,
+        [&](const ChunkFn& onChunk, qint64 from) { return session.download(remotePath, file, total, onChunk, from); },
+        [&] { return file.size() <= total ? file.size() : -1; });
     file.close();
     if (received && file.error() == QFileDevice::NoError)
         return DownloadResult::Ok;

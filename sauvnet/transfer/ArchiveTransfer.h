@@ -42,6 +42,7 @@ enum class DownloadResult {
 
 // Fetches remotePath, whose listed size is total, into localPath (replaced). Fewer or
 // more bytes than listed is a failure; on failure localPath is removed.
+// Both transfers go on from where they were cut, up to three times, when the line drops.
 DownloadResult DownloadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& remotePath, qint64 total,
                                const QString& localPath);
 // What to tell the user about a download that was not even started; empty otherwise.

@@ -37,6 +37,13 @@ void TransferProgress::chunk(qint64 n)
     m_view.yield();
 }
 
+void TransferProgress::resumeAt(qint64 done)
+{
+    m_done = done;
+    m_base = qMin(m_base, done);
+    chunk(0);
+}
+
 void TransferProgress::finish()
 {
     measure();

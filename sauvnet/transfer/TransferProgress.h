@@ -33,6 +33,8 @@ public:
     void start();
     // One chunk of n bytes went through.
     void chunk(qint64 n);
+    // The transfer goes on from this byte, after a cut that lost what followed it.
+    void resumeAt(qint64 done);
     // Paints the latest values.
     void finish();
 

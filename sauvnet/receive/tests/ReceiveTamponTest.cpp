@@ -264,7 +264,7 @@ TEST(ReceiveTampon, ReceptionToEachMediumAndEveryWayItStops)
          Medium::None,
          true},
         {"download dropped by the server",
-         "drop300",
+         "drop100",
          Remote::Sent,
          CopyMode::DossierCompta,
          true,
@@ -318,7 +318,8 @@ TEST(ReceiveTampon, ReceptionToEachMediumAndEveryWayItStops)
          Medium::Dossier,
          true},
     };
-    ASSERT_GT(remoteBytes(Remote::Sent, SampleTampon(80)).size(), 300 * 2) << "the dropped download must stop early";
+    // Cut at each of its four attempts (the first and three resumes).
+    ASSERT_GT(remoteBytes(Remote::Sent, SampleTampon(80)).size(), 100 * 4) << "the dropped download must stop early";
     int index = 0;
     for (const ReceiveCase& c : cases) {
         SCOPED_TRACE(c.what);

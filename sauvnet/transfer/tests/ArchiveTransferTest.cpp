@@ -58,6 +58,39 @@ TEST(ArchiveTransfer, CountsChunksOf128BytesBothWays)
     EXPECT_EQ(st.remoteNames(), QStringList{"P00123-DUPONT.zip"});
 }
 
+TEST(ArchiveTransfer, ACutTransferGoesOnFromWhereItStoppedToTheSameBytes)
+{
+    // Every data connection of this account is cut after 20,000 bytes: three attempts.
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("drop20000"));
+    BackupStation st(fx);
+    QByteArray bytes(50000, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919) >> 3);
+    for (bool upload : {true, false}) {
+        SCOPED_TRACE(upload ? "upload" : "download");
+        st.resetDoubles();
+        auto session = loggedIn(fx);
+        if (upload) {
+            st.program.write(QStringLiteral("Temp.zip"), bytes);
+            ASSERT_TRUE(UploadArchive(*session, st.ports(), st.state.files().workArchive(), kRemote).sent)
+                << session->lastError().toStdString();
+            QFile stored(st.remoteArchive());
+            ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+            EXPECT_EQ(stored.readAll(), bytes);
+            EXPECT_EQ(st.remoteNames(), QStringList{"P00123-DUPONT.zip"});
+        } else {
+            QFile::remove(st.state.files().workArchive());
+            ASSERT_EQ(DownloadArchive(*session, st.ports(), kRemote, bytes.size(), st.state.files().workArchive()),
+                      DownloadResult::Ok);
+            EXPECT_EQ(st.program.read(QStringLiteral("Temp.zip")), bytes);
+        }
+        // The display went back to where the server stood, never past the end.
+        EXPECT_EQ(*std::max_element(st.view.gauge.begin(), st.view.gauge.end()), 100);
+        EXPECT_EQ(st.view.gauge.last(), 100);
+        EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
+    }
+}
+
 TEST(ArchiveTransfer, DownloadOfAnyOtherSizeThanListedIsAFailure)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
