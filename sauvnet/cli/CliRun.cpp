@@ -3,6 +3,8 @@
 #include "cli/CliSyntax.h"
 #include "cli/Interruption.h"
 #include "core/AgaCodes.h"
+#include "core/LoggedPorts.h"
+#include "core/OperationLog.h"
 #include "core/Paths.h"
 #include "core/ProgramLock.h"
 #include "core/RunState.h"
@@ -77,7 +79,7 @@ QString ProgramFolder(const ParsedCommand& command)
 
 bool Refuse(const CliContext& context, const QString& text)
 {
-    context.prompter.inform(text, context.state.AppTitle, Prompter::Icon::Exclamation);
+    context.ports.prompter.inform(text, context.state.AppTitle, Prompter::Icon::Exclamation);
     return false;
 }
 
@@ -113,10 +115,18 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
     PermanentConnectivity net;
     ConsoleView view(console, clock);
     ConsolePrompter prompter(console, command.has(QStringLiteral("oui")));
-    const WorkflowPorts ports{state, view, prompter, net, clock};
+    OperationLog log(state.ProgramDir, QStringLiteral("sauvnet-cli"));
+    if (command.has(QStringLiteral("verbose")))
+        log.setEcho([&console](const QString& line) { Write(console.err, line + u'\n'); });
+    log.write(QStringLiteral("commande : ") + command.def->name + QStringLiteral(" ; ") + OperationStartText(state));
+    LoggingView loggedView(view, log);
+    LoggingPrompter loggedPrompter(prompter, log);
+    state.Log = &log;
+    const WorkflowPorts ports{state, loggedView, loggedPrompter, net, clock};
     CliContext context{command, console, state, view, prompter, ports};
     const Interruption interruption(state.Cancel);
     const bool ok = workflow(context);
+    log.write(ok ? QStringLiteral("fin : réussite") : QStringLiteral("fin : échec"));
     const int code = report(ok, console, view, prompter);
     return !ok && state.Cancel.raised() ? kExitInterrupted : code;
 }

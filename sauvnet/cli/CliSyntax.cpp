@@ -60,6 +60,13 @@ OptionDef intitule()
     return {QStringLiteral("intitule"), QStringLiteral("T"), true, QStringLiteral("intitulé du dossier")};
 }
 
+OptionDef verbose()
+{
+    return {QStringLiteral("verbose"), QString(), false,
+            QStringLiteral("affiche aussi sur la sortie d'erreur les étapes et le dialogue avec le serveur (mot de "
+                           "passe masqué), écrits de toute façon dans Sauvnet.log")};
+}
+
 OptionDef oui()
 {
     return {QStringLiteral("oui"), QString(), false, QStringLiteral("confirme d'avance (obligatoire sans terminal)")};
@@ -74,7 +81,7 @@ QList<CommandDef> buildCommands()
     return {
         {QStringLiteral("sauvegarder"),
          QStringLiteral("écrit Intitule.dat dans le dossier puis envoie sa sauvegarde sur Internet"),
-         {dossier(true, kDossierFolder), numero(), intitule(), aga(), programme()}},
+         {dossier(true, kDossierFolder), numero(), intitule(), aga(), programme(), verbose()}},
         {QStringLiteral("restaurer"),
          QStringLiteral("reçoit la sauvegarde Internet du dossier et l'extrait dans le dossier"),
          {dossier(true, kDossierFolder),
@@ -86,17 +93,18 @@ QList<CommandDef> buildCommands()
           {QStringLiteral("annee"), QStringLiteral("AAAA"), false,
            QStringLiteral("année comptable ; par défaut l'année en cours"), checkYear},
           oui(),
-          programme()}},
+          programme(),
+          verbose()}},
         {QStringLiteral("date"),
          QStringLiteral("affiche la date de la sauvegarde Internet du dossier"),
-         {numero(), intitule(), aga(), programme()}},
+         {numero(), intitule(), aga(), programme(), verbose()}},
         {QStringLiteral("supprimer"),
          QStringLiteral("supprime la sauvegarde Internet du dossier"),
-         {numero(), intitule(), aga(), oui(), programme()}},
+         {numero(), intitule(), aga(), oui(), programme(), verbose()}},
         {QStringLiteral("liste"),
          QStringLiteral("liste les sauvegardes du destinataire, une par ligne, colonnes séparées par des "
                         "tabulations"),
-         {aga(), dossier(false, kListFolder), programme()}},
+         {aga(), dossier(false, kListFolder), programme(), verbose()}},
         {QStringLiteral("tampon-envoyer"),
          QStringLiteral("envoie un fichier Tampon.dat au destinataire"),
          {{QStringLiteral("fichier"), QStringLiteral("CHEMIN"), true,
@@ -104,10 +112,11 @@ QList<CommandDef> buildCommands()
           numero(),
           intitule(),
           aga(),
-          programme()}},
+          programme(),
+          verbose()}},
         {QStringLiteral("tampon-liste"),
          QStringLiteral("liste les fichiers Tampon en attente chez le destinataire, une ligne par fichier"),
-         {aga(), dossier(false, kListFolder), programme()}},
+         {aga(), dossier(false, kListFolder), programme(), verbose()}},
         {QStringLiteral("tampon-recevoir"),
          QStringLiteral("reçoit le fichier Tampon.dat du dossier et le copie dans DIR"),
          {numero(),
@@ -117,7 +126,8 @@ QList<CommandDef> buildCommands()
           {QStringLiteral("effacer"), QString(), false,
            QStringLiteral("efface ensuite le fichier sur Internet, seulement si la copie a réussi")},
           oui(),
-          programme()}},
+          programme(),
+          verbose()}},
         {QStringLiteral("empreinte"),
          QStringLiteral("affiche le réglage TLS de Sauvnet.ini et l'empreinte du certificat enregistrée à la "
                         "première connexion"),

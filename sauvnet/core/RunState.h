@@ -11,6 +11,8 @@ namespace sauvnet {
 // The run's shared variables: one object, created at start-up and passed by reference
 // to every form and workflow. Paths are held in the host's native style; DossierPath
 // always ends with a separator once normalised.
+class OperationLog;
+
 struct RunState {
     QString AppTitle;    // "<mode caption> - Version 2.08"
     QString ProgramDir;  // folder of the running executable, no trailing separator
@@ -26,7 +28,8 @@ struct RunState {
     bool AutoDialed = false;
     int RemoteDossierIndex = 0;
     int UtcOffsetHours = 0;
-    CancelFlag Cancel; // the user (or a signal) asked the running operation to stop
+    CancelFlag Cancel;                 // the user (or a signal) asked the running operation to stop
+    const OperationLog* Log = nullptr; // set while an operation runs
 
     QString zipPassword() const { return ZipKey + DossierNum; }
     ProgramFiles files() const { return ProgramFiles{ProgramDir}; }

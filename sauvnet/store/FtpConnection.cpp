@@ -1,6 +1,7 @@
 #include "store/FtpConnection.h"
 
 #include "core/FailureBox.h"
+#include "core/OperationLog.h"
 #include "core/Ports.h"
 #include "core/RunState.h"
 #include "store/Connectivity.h"
@@ -39,11 +40,19 @@ std::unique_ptr<FtpSession> OpenInternetSession(RunState& state, ViewPort& view,
 {
     view.setStatus(kOpeningText);
     FtpOptions options{timeouts, [&view] { view.yield(); }, [&state] { return state.Cancel.raised(); }};
+    if (const OperationLog* log = state.Log) {
+        options.trace = [log](const QString& line) { log->write(QStringLiteral("ftp : ") + line); };
+        options.dialogue = log->verbose();
+    }
     options.tls.mode = state.Tls.mode;
     options.tls.trustedKey = state.Tls.keyFor(state.FtpServer);
     options.tls.trust = [&state](const QByteArray& key) {
         state.Tls.keyServer = state.FtpServer;
         state.Tls.trustedKey = key;
+        if (state.Log)
+            state.Log->write(QStringLiteral("certificat sans autorité connue, approuvé à sa première connexion : "
+                                            "empreinte %1 enregistrée")
+                                 .arg(QString::fromLatin1(key)));
         if (!state.ProgramDir.isEmpty())
             SaveTrustedKey(state.files().settings(), state.FtpServer, key);
     };
@@ -81,6 +90,11 @@ bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Conn
         view.setProgressLabel(2, QStringLiteral("N/A"));
         view.setGauge(ViewPort::kGaugeWaiting);
         if (session->login()) {
+            if (state.Log)
+                state.Log->write(QStringLiteral("connecté à %1 (%2), %3")
+                                     .arg(state.FtpServer, state.FtpUser,
+                                          session->secured() ? QStringLiteral("connexion chiffrée (TLS)")
+                                                             : QStringLiteral("connexion en clair")));
             op(*session);
             ran = true;
         } else {

@@ -63,6 +63,19 @@ int onProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return context->cancellable && options.cancelled && options.cancelled() ? 1 : 0;
 }
 
+// Commands and replies of the control connection, for --verbose; never the password.
+int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* userdata)
+{
+    if (type != CURLINFO_HEADER_OUT && type != CURLINFO_HEADER_IN)
+        return 0;
+    QByteArray line = QByteArray(data, static_cast<qsizetype>(size)).trimmed();
+    if (line.startsWith("PASS "))
+        line = "PASS ****";
+    (*static_cast<const std::function<void(const QString&)>*>(userdata))(
+        (type == CURLINFO_HEADER_OUT ? QStringLiteral("> ") : QStringLiteral("< ")) + FromAnsi(line));
+    return 0;
+}
+
 // The server closed an idle control connection: the first command on it fails at once.
 bool closedWhileIdle(CURLcode code, long reply)
 {
@@ -102,6 +115,11 @@ void FtpSession::prepare(const Request& request, bool fresh)
     curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &request);
+    if (m_options.dialogue && m_options.trace) {
+        curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);
+        curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, onDebug);
+        curl_easy_setopt(c, CURLOPT_DEBUGDATA, &m_options.trace);
+    }
     prepareTls();
     if (request.noBody)
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
@@ -153,6 +171,8 @@ void FtpSession::noteFailure(const Request& request, int code)
                   .arg(reply);
     m_lastCode = code;
     m_lastReply = reply;
+    if (m_options.trace)
+        m_options.trace(m_error);
     m_failure.kind = ClassifyFtpFailure(code, reply);
     // Only a refusal explains; a "transfer starting" before a cut would mislead.
     const bool refusal = request.lastReply.startsWith('4') || request.lastReply.startsWith('5');

@@ -39,6 +39,10 @@ struct FtpOptions {
     // A folder's listing longer than this is refused rather than read into memory.
     qint64 maxListingBytes = 64 * 1024 * 1024;
     FtpTls tls = {};
+    // Hears libcurl's reason for every failed request and, with dialogue, every command
+    // and reply (the password masked).
+    std::function<void(const QString& line)> trace = {};
+    bool dialogue = false;
 };
 
 struct RemoteFileInfo {

@@ -3,6 +3,8 @@
 #include "core/AgaCodes.h"
 #include "core/IniFile.h"
 #include "core/JobFile.h"
+#include "core/LoggedPorts.h"
+#include "core/OperationLog.h"
 #include "core/Paths.h"
 #include "core/ServerSettings.h"
 #include "core/TitleFile.h"
@@ -242,7 +244,15 @@ bool MainFormBase::runExclusive(const std::function<void()>& action)
 
 bool MainFormBase::runWorkflow(const Workflow& work)
 {
-    return runExclusive([&] { RunOnWorker(ports(), work); });
+    return runExclusive([&] {
+        const OperationLog log(m_state.ProgramDir, QStringLiteral("Sauvnet"));
+        log.write(OperationStartText(m_state));
+        LoggingView view(*this, log);
+        LoggingPrompter prompter(m_prompter, log);
+        m_state.Log = &log;
+        const auto forget = qScopeGuard([this] { m_state.Log = nullptr; });
+        RunOnWorker(WorkflowPorts{m_state, view, prompter, m_net, m_clock, m_timeouts}, work);
+    });
 }
 
 void MainFormBase::setTopmost(bool onTop)

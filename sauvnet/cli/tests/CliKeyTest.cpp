@@ -42,4 +42,24 @@ TEST(CliKey, RecordedShownRefusedWhenChangedThenForgotten)
     EXPECT_EQ(s.fx.logins(), (QStringList{"tls", "tls"}));
 }
 
+TEST(CliLog, EachOperationIsLoggedAndVerboseShowsTheDialogueWithoutThePassword)
+{
+    const CliStation s;
+    const QStringList date{"date", "--numero", "P00123", "--intitule", "DUPONT", "--aga", "AGA28"};
+    CliResult r = s.run(date);
+    EXPECT_FALSE(r.err.contains(QStringLiteral("> USER"))); // quiet without --verbose
+    r = s.run(date + QStringList{QStringLiteral("--verbose")});
+    for (const char* said : {"> USER ", "> PASS ****", "< 230 ", "étape : Connection au site ...", "fin : échec"})
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(said))) << said << "\n" << r.err.toStdString();
+    EXPECT_TRUE(r.err.endsWith(QStringLiteral("Aucune sauvegarde présente sur Internet !\n"))) << r.err.toStdString();
+
+    const QString log = QString::fromUtf8(s.program.read(QStringLiteral("Sauvnet.log")));
+    EXPECT_EQ(log.count(QStringLiteral("] commande : date ; début : ")), 2);
+    EXPECT_EQ(log.count(QStringLiteral("] fin : échec")), 2);
+    EXPECT_TRUE(log.contains(QStringLiteral("connecté à ") + s.fx.server)) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("avertissement : Aucune sauvegarde présente sur Internet !")));
+    EXPECT_FALSE(log.contains(s.fx.password)) << log.toStdString();
+    EXPECT_FALSE(r.err.contains(s.fx.password));
+}
+
 } // namespace sauvnet
