@@ -9,6 +9,7 @@ namespace {
 const QString kModeKey = QStringLiteral("TLS");
 const QString kKeyKey = QStringLiteral("Empreinte");
 const QString kKeyServerKey = QStringLiteral("EmpreinteServeur");
+const QString kVerifiedServerKey = QStringLiteral("AutoriteServeur");
 
 TlsMode parseMode(const QString& value)
 {
@@ -28,6 +29,7 @@ TlsSettings LoadTlsSettings(const QString& iniPath)
     settings.mode = parseMode(ReadIni(iniPath, kServerSection, kModeKey));
     settings.keyServer = ReadIni(iniPath, kServerSection, kKeyServerKey).trimmed();
     settings.trustedKey = ReadIni(iniPath, kServerSection, kKeyKey).trimmed().toLatin1();
+    settings.verifiedServer = ReadIni(iniPath, kServerSection, kVerifiedServerKey).trimmed();
     return settings;
 }
 
@@ -35,6 +37,13 @@ void SaveTrustedKey(const QString& iniPath, const QString& server, const QByteAr
 {
     WriteIni(iniPath, kServerSection, kKeyKey, QString::fromLatin1(key));
     WriteIni(iniPath, kServerSection, kKeyServerKey, key.isEmpty() ? QString() : server);
+    if (key.isEmpty())
+        WriteIni(iniPath, kServerSection, kVerifiedServerKey, QString());
+}
+
+void SaveVerifiedServer(const QString& iniPath, const QString& server)
+{
+    WriteIni(iniPath, kServerSection, kVerifiedServerKey, server);
 }
 
 QString TlsSettingsText(const TlsSettings& settings)
@@ -43,6 +52,8 @@ QString TlsSettingsText(const TlsSettings& settings)
                          : settings.mode == TlsMode::Required ? QStringLiteral("exige")
                                                               : QStringLiteral("non");
     QString text = QStringLiteral("TLS=%1\n").arg(mode);
+    if (!settings.verifiedServer.isEmpty())
+        text += QStringLiteral("AutoriteServeur=%1\n").arg(settings.verifiedServer);
     if (settings.trustedKey.isEmpty())
         return text + QStringLiteral("Aucune empreinte enregistrée.\n");
     return text

@@ -46,6 +46,14 @@ std::unique_ptr<FtpSession> OpenInternetSession(RunState& state, ViewPort& view,
     }
     options.tls.mode = state.Tls.mode;
     options.tls.trustedKey = state.Tls.keyFor(state.FtpServer);
+    options.tls.authorityOnly = state.Tls.verifiedServer == state.FtpServer;
+    options.tls.verified = [&state] {
+        if (state.Tls.verifiedServer == state.FtpServer)
+            return;
+        state.Tls.verifiedServer = state.FtpServer;
+        if (!state.ProgramDir.isEmpty())
+            SaveVerifiedServer(state.files().settings(), state.FtpServer);
+    };
     options.tls.trust = [&state](const QByteArray& key) {
         state.Tls.keyServer = state.FtpServer;
         state.Tls.trustedKey = key;

@@ -29,7 +29,10 @@ QString plainText(FtpFailure kind)
     case FtpFailure::TlsUnavailable:
         return QStringLiteral("le serveur ne propose pas de connexion chiffrée (TLS), que Sauvnet.ini exige "
                               "(TLS=exige).");
-    case FtpFailure::CertificateRefused: return QStringLiteral("le certificat du serveur a été refusé.");
+    case FtpFailure::CertificateRefused:
+        return QStringLiteral("le certificat du serveur a été refusé : aucune autorité reconnue ne le garantit, alors "
+                              "que ce serveur en présentait un garanti jusqu'ici, ou la connexion chiffrée n'a pas pu "
+                              "s'établir.");
     case FtpFailure::ServerFull: return QStringLiteral("le disque du serveur est plein.");
     case FtpFailure::ConnectionCut: return QStringLiteral("la connexion avec le serveur a été coupée.");
     case FtpFailure::LocalFile:

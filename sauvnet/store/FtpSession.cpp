@@ -150,7 +150,7 @@ void FtpSession::prepareTls()
     const FtpTls& tls = m_options.tls;
     const bool pinned = !tls.trustedKey.isEmpty();
     long use = tls.mode == TlsMode::Off ? CURLUSESSL_NONE : CURLUSESSL_TRY;
-    if (tls.mode == TlsMode::Required || (pinned && tls.mode != TlsMode::Off))
+    if (tls.mode == TlsMode::Required || ((pinned || tls.authorityOnly) && tls.mode != TlsMode::Off))
         use = CURLUSESSL_ALL;
     curl_easy_setopt(c, CURLOPT_USE_SSL, use);
     curl_easy_setopt(c, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
@@ -225,7 +225,7 @@ bool FtpSession::trustOnFirstUse(const Request& request)
 {
     FtpTls& tls = m_options.tls;
     if (m_lastCode != CURLE_PEER_FAILED_VERIFICATION || !tls.trustedKey.isEmpty() || m_presentedKey.isEmpty()
-        || request.moved)
+        || request.moved || tls.authorityOnly)
         return false;
     tls.trustedKey = m_presentedKey;
     if (tls.trust)
@@ -256,6 +256,9 @@ bool FtpSession::login()
     request.noBody = true;
     if (!concluded(perform(request)))
         return false;
+    const FtpTls& tls = m_options.tls;
+    if (m_secured && tls.trustedKey.isEmpty() && tls.verified)
+        tls.verified();
     const char* entry = nullptr;
     curl_easy_getinfo(handle(m_curl), CURLINFO_FTP_ENTRY_PATH, &entry);
     m_entryPath = entry ? FromAnsi(entry) : QString();

@@ -28,6 +28,11 @@ struct FtpTls {
     QByteArray trustedKey;
     // Records a key trusted on its first use: a certificate that no authority vouches for.
     std::function<void(const QByteArray& key)> trust;
+    // The server showed an authority's certificate before: TLS is required, and a
+    // certificate that no authority vouches for is refused, never trusted on first use.
+    bool authorityOnly = false;
+    // Told when a login went through TLS with a certificate an authority vouched for.
+    std::function<void()> verified = {};
 };
 
 struct FtpOptions {

@@ -13,10 +13,10 @@ struct TlsClient {
     QList<QByteArray> recorded; // keys the session asked to record
 
     std::unique_ptr<FtpSession> session(const FtpFixture& fx, const QString& server, TlsMode mode,
-                                        const QByteArray& trusted = {})
+                                        const QByteArray& trusted = {}, bool authorityOnly = false)
     {
         FtpOptions options = TestOptions();
-        options.tls = {mode, trusted, [this](const QByteArray& key) { recorded.append(key); }};
+        options.tls = {mode, trusted, [this](const QByteArray& key) { recorded.append(key); }, authorityOnly};
         return std::make_unique<FtpSession>(server, fx.user, fx.password, options);
     }
 };
@@ -96,6 +96,21 @@ TEST(FtpTls, TheSettingDecidesWithServersWithAndWithoutTls)
                 << session->failureCause().toStdString();
         }
     }
+}
+
+TEST(FtpTls, AServerOnceVouchedForByAnAuthorityIsNeverTrustedOnFirstUse)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    TlsClient client;
+    // Whoever answers now with a self-signed certificate, or without TLS, is refused.
+    auto selfSigned = client.session(fx, fx.tlsServer, TlsMode::Auto, {}, true);
+    EXPECT_FALSE(selfSigned->login());
+    EXPECT_EQ(selfSigned->lastFailure(), FtpFailure::CertificateRefused);
+    auto clear = client.session(fx, fx.server, TlsMode::Auto, {}, true);
+    EXPECT_FALSE(clear->login());
+    EXPECT_EQ(clear->lastFailure(), FtpFailure::TlsUnavailable);
+    EXPECT_TRUE(client.recorded.isEmpty());
+    EXPECT_TRUE(fx.logins().isEmpty());
 }
 
 } // namespace sauvnet
