@@ -1,3 +1,4 @@
+#include "core/AppMode.h"
 #include "expedix/ExpedixMain.h"
 
 #include <QApplication>
@@ -6,6 +7,8 @@ using namespace sauvnet;
 
 int main(int argc, char** argv)
 {
+    if (PrintVersionIfAsked(argc, argv, "Expedix"))
+        return 0;
     QApplication app(argc, argv);
     return ExpedixMain(app);
 }

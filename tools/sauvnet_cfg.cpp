@@ -1,4 +1,5 @@
 // sauvnet-cfg: writes and shows the enciphered server settings file Sauvnet.cfg.
+#include "core/AppMode.h"
 #include "core/Codec.h"
 #include "core/DurableFile.h"
 #include "core/RegularFile.h"
@@ -147,6 +148,8 @@ using namespace sauvnet;
 
 int main(int argc, char** argv)
 {
+    if (PrintVersionIfAsked(argc, argv, "sauvnet-cfg"))
+        return 0;
     const QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     const QString command = args.value(0);

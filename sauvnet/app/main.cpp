@@ -1,4 +1,5 @@
 #include "app/SauvnetMain.h"
+#include "core/AppMode.h"
 
 #include <QApplication>
 
@@ -6,6 +7,8 @@ using namespace sauvnet;
 
 int main(int argc, char** argv)
 {
+    if (PrintVersionIfAsked(argc, argv, "Sauvnet"))
+        return 0;
     QApplication app(argc, argv);
     return SauvnetMain(app);
 }

@@ -8,6 +8,7 @@
 #include "transfer/ReceiveDossier.h"
 #include "transfer/RemoteBackupActions.h"
 #include "transfer/SendDossier.h"
+#include "transfer/VerifyBackup.h"
 
 #include <QDate>
 
@@ -56,6 +57,11 @@ int DateSauvegarde(const ParsedCommand& command, const Console& console)
 {
     return RunServerCommand(command, console, AppMode::Backup,
                             [](CliContext& c) { return ShowLastBackupDate(c.ports); });
+}
+
+int Verifier(const ParsedCommand& command, const Console& console)
+{
+    return RunServerCommand(command, console, AppMode::Backup, [](CliContext& c) { return VerifyBackup(c.ports); });
 }
 
 int Supprimer(const ParsedCommand& command, const Console& console)

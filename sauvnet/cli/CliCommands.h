@@ -11,6 +11,7 @@ int Sauvegarder(const ParsedCommand& command, const Console& console);
 int Restaurer(const ParsedCommand& command, const Console& console);
 int DateSauvegarde(const ParsedCommand& command, const Console& console);
 int Supprimer(const ParsedCommand& command, const Console& console);
+int Verifier(const ParsedCommand& command, const Console& console);
 int Liste(const ParsedCommand& command, const Console& console);
 int TamponEnvoyer(const ParsedCommand& command, const Console& console);
 int TamponListe(const ParsedCommand& command, const Console& console);

@@ -16,16 +16,10 @@ struct CommandEntry {
 };
 
 constexpr CommandEntry kCommands[] = {
-    {"sauvegarder", Sauvegarder},
-    {"restaurer", Restaurer},
-    {"date", DateSauvegarde},
-    {"supprimer", Supprimer},
-    {"liste", Liste},
-    {"tampon-envoyer", TamponEnvoyer},
-    {"tampon-liste", TamponListe},
-    {"tampon-recevoir", TamponRecevoir},
-    {"tampon-voir", TamponVoir},
-    {"empreinte", Empreinte},
+    {"sauvegarder", Sauvegarder},      {"restaurer", Restaurer},      {"date", DateSauvegarde},
+    {"supprimer", Supprimer},          {"verifier", Verifier},        {"liste", Liste},
+    {"tampon-envoyer", TamponEnvoyer}, {"tampon-liste", TamponListe}, {"tampon-recevoir", TamponRecevoir},
+    {"tampon-voir", TamponVoir},       {"empreinte", Empreinte},
 };
 
 CommandFunction commandFunction(const CommandDef& def)

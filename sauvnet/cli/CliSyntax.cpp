@@ -101,6 +101,11 @@ QList<CommandDef> buildCommands()
         {QStringLiteral("supprimer"),
          QStringLiteral("supprime la sauvegarde Internet du dossier"),
          {numero(), intitule(), aga(), oui(), programme(), verbose()}},
+        {QStringLiteral("verifier"),
+         QStringLiteral("reçoit la sauvegarde Internet du dossier dans un fichier de travail et la lit comme une "
+                        "restauration le ferait (mot de passe, contrôle de chaque fichier, intitulé), sans toucher "
+                        "au dossier ; code de sortie 0 seulement si elle peut être restaurée"),
+         {numero(), intitule(), aga(), programme(), verbose()}},
         {QStringLiteral("liste"),
          QStringLiteral("liste les sauvegardes du destinataire, une par ligne, colonnes séparées par des "
                         "tabulations"),

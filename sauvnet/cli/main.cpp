@@ -1,6 +1,7 @@
 // sauvnet-cli: the backup, Tampon send and reception operations of Sauvnet, run from a
 // command line or a scheduler, through the same workflows as the windows.
 #include "cli/CliMain.h"
+#include "core/AppMode.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,6 +20,8 @@ using namespace sauvnet;
 
 int main(int argc, char** argv)
 {
+    if (PrintVersionIfAsked(argc, argv, "sauvnet-cli"))
+        return 0;
     QCoreApplication app(argc, argv);
     QFile out;
     QFile err;

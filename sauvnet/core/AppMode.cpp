@@ -1,5 +1,8 @@
 #include "core/AppMode.h"
 
+#include <cstdio>
+#include <cstring>
+
 namespace sauvnet {
 
 AppMode ModeFromJob(long long jobMode)
@@ -29,6 +32,14 @@ QString VersionText(int major, int minor)
 QString MakeAppTitle(AppMode mode)
 {
     return ModeTitlePrefix(mode) + QStringLiteral(" - Version ") + VersionText();
+}
+
+bool PrintVersionIfAsked(int argc, char** argv, const char* program)
+{
+    if (argc != 2 || std::strcmp(argv[1], "--version") != 0)
+        return false;
+    std::printf("%s %s\n", program, qPrintable(VersionText()));
+    return true;
 }
 
 } // namespace sauvnet

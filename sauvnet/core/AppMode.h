@@ -16,5 +16,8 @@ QString ModeTitlePrefix(AppMode mode);
 QString VersionText(int major = kVersionMajor, int minor = kVersionMinor);
 // "<mode caption> - Version 2.08"
 QString MakeAppTitle(AppMode mode);
+// The standard --version: when it is the only argument, prints "<program> 2.08" on
+// standard output and returns true, before any window or display is asked for.
+bool PrintVersionIfAsked(int argc, char** argv, const char* program);
 
 } // namespace sauvnet

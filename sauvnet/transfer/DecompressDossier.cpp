@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 #include "core/ProgramFiles.h"
 #include "core/RunState.h"
+#include "core/TitleFile.h"
 #include "store/zip/ZipArchive.h"
 #include "transfer/WorkflowPorts.h"
 #include "transfer/ZipProgressDisplay.h"
@@ -13,10 +14,6 @@
 namespace sauvnet {
 
 namespace {
-
-const QString kTitleFile = QStringLiteral("Intitule.dat");
-// A title file is one short line; anything larger is no title file.
-constexpr qint64 kMaxTitleBytes = 64 * 1024;
 
 // The decompressor's own message for a failed extraction, as its message event words it.
 QString decompressorText(ZipStatus status, const QString& year)

@@ -100,6 +100,43 @@ TEST(CliBackup, BackupRewritesTheTitleThenRestoreBringsTheDossierBack)
     EXPECT_EQ(s.program.read(QStringLiteral("compta/P00123/Guide.dat")), QByteArray("changed"));
 }
 
+TEST(CliBackup, VerifyReadsTheBackupAsARestoreWouldAndLeavesTheDossier)
+{
+    const CliStation s;
+    const QStringList verify = QStringList{QStringLiteral("verifier")} + dossierOnServer();
+    CliResult r = s.run(verify);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains(kNoBackup)) << r.err.toStdString();
+
+    expectSuccess(s.run(backupArgs(s)), kSent);
+    const auto dossier = s.dossierFiles();
+    r = s.run(verify);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("La sauvegarde Internet du dossier Bilvaron 'P00123-DUPONT' du ")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral(" peut être restaurée : %1 fichiers, mot de passe et contrôles des "
+                                              "données corrects.\n")
+                                   .arg(dossier.size())))
+        << r.out.toStdString();
+
+    // Damaged on the server: the listed size is right, the data is not.
+    const QString remote = s.fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00123-DUPONT.zip");
+    QFile archive(remote);
+    ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+    archive.seek(archive.size() / 3);
+    archive.write(QByteArray(64, '\0'));
+    archive.close();
+    r = s.run(verify);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("Sauvegarde Internet illisible.\n\nLa sauvegarde Internet du "
+                                                "dossier Bilvaron 'P00123-DUPONT' du ")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral(" ne pourrait pas être restaurée : elle est endommagée ou incomplète.")))
+        << r.err.toStdString();
+    EXPECT_EQ(s.dossierFiles(), dossier);
+    EXPECT_FALSE(QFile::exists(s.program.file(QStringLiteral("Temp.zip"))));
+}
+
 TEST(CliBackup, DateAndDeletionFollowTheBackupOfTheDestination)
 {
     const CliStation s;

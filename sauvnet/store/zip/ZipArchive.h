@@ -84,6 +84,10 @@ ZipStatus ZipExtractMember(const QString& archivePath, const QString& password, 
                            const QString& targetFile, const ZipProgress& progress = {},
                            const ZipCancel& cancelled = {});
 
+struct ZipCountResult;
+// ZipVerify over every member the archive holds; the count is theirs.
+ZipCountResult ZipVerifyWhole(const QString& archivePath, const QString& password, const ZipCancel& cancelled = {});
+
 struct ZipCountResult {
     ZipStatus status = ZipStatus::Ok; // Ok, or CannotDecompress
     int count = 0;

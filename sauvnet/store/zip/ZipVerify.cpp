@@ -83,4 +83,15 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
     return verdict;
 }
 
+ZipCountResult ZipVerifyWhole(const QString& archivePath, const QString& password, const ZipCancel& cancelled)
+{
+    ZipReader reader;
+    if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
+        return {status, 0};
+    QStringList names;
+    for (const ZipReader::Member& member : reader.members())
+        names.append(member.name);
+    return {ZipVerify(archivePath, password, names, cancelled), int(names.size())};
+}
+
 } // namespace sauvnet
