@@ -121,7 +121,7 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
     log.write(QStringLiteral("commande : ") + command.def->name + QStringLiteral(" ; ") + OperationStartText(state));
     LoggingView loggedView(view, log);
     LoggingPrompter loggedPrompter(prompter, log);
-    state.Log = &log;
+    state.log = &log;
     const WorkflowPorts ports{state, loggedView, loggedPrompter, net, clock};
     CliContext context{command, console, state, view, prompter, ports};
     const Interruption interruption(state.Cancel);

@@ -24,12 +24,12 @@ struct RunState {
     QString FtpUser;
     QString FtpPassword;
     QString ZipKey;
-    TlsSettings Tls;
+    TlsSettings tls;
     bool AutoDialed = false;
     int RemoteDossierIndex = 0;
     int UtcOffsetHours = 0;
     CancelFlag Cancel;                 // the user (or a signal) asked the running operation to stop
-    const OperationLog* Log = nullptr; // set while an operation runs
+    const OperationLog* log = nullptr; // set while an operation runs
 
     QString zipPassword() const { return ZipKey + DossierNum; }
     ProgramFiles files() const { return ProgramFiles{ProgramDir}; }

@@ -81,7 +81,7 @@ bool ReadServerSettings(RunState& state)
     state.FtpUser = settings->user;
     state.FtpPassword = settings->password;
     state.ZipKey = settings->zipKey;
-    state.Tls = LoadTlsSettings(state.files().settings());
+    state.tls = LoadTlsSettings(state.files().settings());
     return true;
 }
 

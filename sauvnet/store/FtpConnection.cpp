@@ -40,25 +40,25 @@ std::unique_ptr<FtpSession> OpenInternetSession(RunState& state, ViewPort& view,
 {
     view.setStatus(kOpeningText);
     FtpOptions options{timeouts, [&view] { view.yield(); }, [&state] { return state.Cancel.raised(); }};
-    if (const OperationLog* log = state.Log) {
+    if (const OperationLog* log = state.log) {
         options.trace = [log](const QString& line) { log->write(QStringLiteral("ftp : ") + line); };
         options.dialogue = log->verbose();
     }
-    options.tls.mode = state.Tls.mode;
-    options.tls.trustedKey = state.Tls.keyFor(state.FtpServer);
-    options.tls.authorityOnly = state.Tls.verifiedServer == state.FtpServer;
+    options.tls.mode = state.tls.mode;
+    options.tls.trustedKey = state.tls.keyFor(state.FtpServer);
+    options.tls.authorityOnly = state.tls.verifiedServer == state.FtpServer;
     options.tls.verified = [&state] {
-        if (state.Tls.verifiedServer == state.FtpServer)
+        if (state.tls.verifiedServer == state.FtpServer)
             return;
-        state.Tls.verifiedServer = state.FtpServer;
+        state.tls.verifiedServer = state.FtpServer;
         if (!state.ProgramDir.isEmpty())
             SaveVerifiedServer(state.files().settings(), state.FtpServer);
     };
     options.tls.trust = [&state](const QByteArray& key) {
-        state.Tls.keyServer = state.FtpServer;
-        state.Tls.trustedKey = key;
-        if (state.Log)
-            state.Log->write(QStringLiteral("certificat sans autorité connue, approuvé à sa première connexion : "
+        state.tls.keyServer = state.FtpServer;
+        state.tls.trustedKey = key;
+        if (state.log)
+            state.log->write(QStringLiteral("certificat sans autorité connue, approuvé à sa première connexion : "
                                             "empreinte %1 enregistrée")
                                  .arg(QString::fromLatin1(key)));
         if (!state.ProgramDir.isEmpty())
@@ -98,8 +98,8 @@ bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Conn
         view.setProgressLabel(2, QStringLiteral("N/A"));
         view.setGauge(ViewPort::kGaugeWaiting);
         if (session->login()) {
-            if (state.Log)
-                state.Log->write(QStringLiteral("connecté à %1 (%2), %3")
+            if (state.log)
+                state.log->write(QStringLiteral("connecté à %1 (%2), %3")
                                      .arg(state.FtpServer, state.FtpUser,
                                           session->secured() ? QStringLiteral("connexion chiffrée (TLS)")
                                                              : QStringLiteral("connexion en clair")));

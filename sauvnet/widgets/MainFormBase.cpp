@@ -249,8 +249,8 @@ bool MainFormBase::runWorkflow(const Workflow& work)
         log.write(OperationStartText(m_state));
         LoggingView view(*this, log);
         LoggingPrompter prompter(m_prompter, log);
-        m_state.Log = &log;
-        const auto forget = qScopeGuard([this] { m_state.Log = nullptr; });
+        m_state.log = &log;
+        const auto forget = qScopeGuard([this] { m_state.log = nullptr; });
         RunOnWorker(WorkflowPorts{m_state, view, prompter, m_net, m_clock, m_timeouts}, work);
     });
 }

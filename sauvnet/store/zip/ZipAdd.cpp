@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <zip.h>
+#include <zlib.h>
 
 namespace sauvnet {
 
@@ -14,6 +15,25 @@ namespace {
 
 // The level that "zip -e" uses by default: what the installations in service produce.
 constexpr zip_uint32_t kDeflateLevel = 6;
+
+constexpr qint64 kProbeBytes = 128 * 1024;
+
+// Scans, PDFs and pictures, already compressed, would cost a deflate for no gain: a file
+// whose first block deflates by less than 3 % at the fastest level is stored as it is.
+bool worthDeflating(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 4096)
+        return true;
+    const QByteArray head = file.read(kProbeBytes);
+    uLongf packed = compressBound(uLong(head.size()));
+    QByteArray out(qsizetype(packed), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &packed, reinterpret_cast<const Bytef*>(head.constData()),
+                  uLong(head.size()), Z_BEST_SPEED)
+        != Z_OK)
+        return true;
+    return double(packed) < 0.97 * double(head.size());
+}
 
 bool addFile(zip_t* archive, const FolderFiles::File& file, const QByteArray& password, zip_uint16_t method)
 {
@@ -25,7 +45,10 @@ bool addFile(zip_t* archive, const FolderFiles::File& file, const QByteArray& pa
     if (index < 0)
         return false;
     source.release(); // the archive owns it now
-    return zip_set_file_compression(archive, quint64(index), ZIP_CM_DEFLATE, kDeflateLevel) == 0
+    const bool deflate = worthDeflating(file.path);
+    return zip_set_file_compression(archive, quint64(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                    deflate ? kDeflateLevel : 0)
+               == 0
            && zip_file_set_encryption(archive, quint64(index), method, password.constData()) == 0;
 }
 

@@ -45,7 +45,7 @@ TEST(SecureConnection, AChangedCertificateIsRefusedWithBothKeysSaid)
     BackupStation st(fx);
     const QByteArray recorded = "sha256//47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=";
     SaveTrustedKey(st.state.files().settings(), fx.otherCertificateServer, recorded);
-    st.state.Tls = LoadTlsSettings(st.state.files().settings());
+    st.state.tls = LoadTlsSettings(st.state.files().settings());
     st.state.FtpServer = fx.otherCertificateServer;
     st.writeDossier(BackupStation::sampleDossier());
     st.prompter.expectInfo();

@@ -4,7 +4,10 @@
 #include "testsupport/TempDir.h"
 
 #include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 namespace sauvnet {
 
@@ -64,6 +67,49 @@ TEST(ZipInterop, ToolsOpenWhatTheServiceWrites)
         ASSERT_EQ(ZipAdd(dir.file("Temp.zip"), dir.file("Dossier/*.*"), kPassword, c.encryption).status, ZipStatus::Ok);
         ASSERT_EQ(RunTool(c.tool, c.arguments(dir.file("Temp.zip"), dir.file("Out"))), 0);
         expectDossierIn(dir.file("Out"));
+    }
+}
+
+TEST(ZipInterop, WhatDoesNotCompressIsStoredAndEveryToolReadsIt)
+{
+    QByteArray scan(300 * 1024, Qt::Uninitialized);
+    QRandomGenerator random(11);
+    for (char& c : scan)
+        c = char(random.bounded(256));
+    const QMap<QString, QByteArray> files{
+        {"Scan2025.pdf", scan},                                             // stored
+        {"Ecri2025.dat", QByteArray("00123 VENTE 706000 ").repeated(9000)}, // deflated
+        {"Petit.dat", scan.left(300)},                                      // too small to probe: deflated
+    };
+    const QMap<QString, int> methods{
+        {"Scan2025.pdf", ZIP_CM_STORE}, {"Ecri2025.dat", ZIP_CM_DEFLATE}, {"Petit.dat", ZIP_CM_DEFLATE}};
+    for (ZipEncryption encryption : {ZipEncryption::Traditional, ZipEncryption::Aes256}) {
+        SCOPED_TRACE(encryption == ZipEncryption::Aes256 ? "AES-256" : "traditional");
+        const TempDir dir;
+        for (auto it = files.begin(); it != files.end(); ++it)
+            dir.write("Dossier/" + it.key(), it.value());
+        ASSERT_EQ(ZipAdd(dir.file("Temp.zip"), dir.file("Dossier/*.*"), kPassword, encryption).status, ZipStatus::Ok);
+        int error = 0;
+        zip_t* archive = zip_open(QFile::encodeName(dir.file("Temp.zip")).constData(), ZIP_RDONLY, &error);
+        ASSERT_NE(archive, nullptr);
+        for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+            zip_stat_t stat;
+            ASSERT_EQ(zip_stat_index(archive, zip_uint64_t(i), 0, &stat), 0);
+            EXPECT_EQ(stat.comp_method, methods.value(QString::fromUtf8(stat.name), -1)) << stat.name;
+        }
+        zip_discard(archive);
+        EXPECT_EQ(ZipVerifyWhole(dir.file("Temp.zip"), kPassword).status, ZipStatus::Ok);
+        ASSERT_EQ(RunTool("7z", {"x", "-y", "-p" + kPassword, "-o" + dir.file("Out7z"), dir.file("Temp.zip")}), 0);
+        const bool unzipReads = encryption == ZipEncryption::Traditional; // unzip 6 has no AES
+        if (unzipReads) {
+            ASSERT_EQ(RunTool("unzip", {"-q", "-P", kPassword, dir.file("Temp.zip"), "-d", dir.file("OutUnzip")}), 0);
+        }
+        for (auto it = files.begin(); it != files.end(); ++it) {
+            EXPECT_EQ(ReadBytes(dir.file("Out7z/" + it.key())), it.value()) << it.key().toStdString();
+            if (unzipReads) {
+                EXPECT_EQ(ReadBytes(dir.file("OutUnzip/" + it.key())), it.value()) << it.key().toStdString();
+            }
+        }
     }
 }
 
