@@ -26,13 +26,18 @@ url="ftp://$user:secret@$server/BilvaronBAK/AGA10"
 password=KEYP00001
 
 # A dossier of MB megabytes in files of 10 MB: random bytes as base64 text, which deflate
-# shrinks to about three quarters, like the product's mixed data files.
+# shrinks to about three quarters, like the product's mixed data files; every third file
+# a scan that does not compress at all (random bytes), as scans and PDFs are.
 make_dossier() {
   local dir=$1 mb=$2 i=0
   mkdir -p "$dir"
   echo marker >"$dir/Dossier.dat"
   while [ $((i * 10)) -lt "$mb" ]; do
-    head -c $((10 * 1024 * 1024 * 3 / 4)) /dev/urandom | base64 -w 76 >"$dir/Comp20$(printf %02d "$i").dat"
+    if [ $((i % 3)) = 2 ]; then
+      head -c $((10 * 1024 * 1024)) /dev/urandom >"$dir/Scan20$(printf %02d "$i").pdf"
+    else
+      head -c $((10 * 1024 * 1024 * 3 / 4)) /dev/urandom | base64 -w 76 >"$dir/Comp20$(printf %02d "$i").dat"
+    fi
     i=$((i + 1))
   done
 }
@@ -50,6 +55,14 @@ tools_send() {
   rm -f "$work/tools.zip"
   elapsed "$t0"
 }
+sevenzip_send() {
+  local t0; t0=$(now)
+  rm -f "$work/tools7.zip"
+  (cd "$work/dossier" && 7z a -tzip -mx=1 -p"$password" "$work/tools7.zip" ./* >/dev/null)
+  curl -s -S -T "$work/tools7.zip" "$url/tools7.zip"
+  rm -f "$work/tools7.zip"
+  elapsed "$t0"
+}
 tools_restore() {
   local t0; t0=$(now)
   rm -rf "$work/tools-back"
@@ -64,12 +77,13 @@ make_dossier "$work/dossier" "$size_mb"
 # Intitule.dat is written by the first send; make the tools pack it too.
 bench send "$work/dossier" >/dev/null
 
-svc_send=; svc_restore=; tools_up=; tools_down=; svc_test=; mem_send=0; mem_restore=0
+svc_send=; svc_restore=; tools_up=; tools_down=; seven_up=; svc_test=; mem_send=0; mem_restore=0
 # Best of three, alternating, so that neither side pays for the other's disk write-back.
 for _ in 1 2 3; do
   read -r t m < <(bench send "$work/dossier"); svc_send=$(min "$svc_send" "$t"); mem_send=$m
   read -r t _ < <(bench test "$work/dossier"); svc_test=$(min "$svc_test" "$t")
   tools_up=$(min "$tools_up" "$(tools_send)")
+  seven_up=$(min "$seven_up" "$(sevenzip_send)")
   rm -rf "$work/back"
   read -r t m < <(bench restore "$work/back"); svc_restore=$(min "$svc_restore" "$t"); mem_restore=$m
   diff -r "$work/dossier" "$work/back" >/dev/null || { echo "restored dossier differs" >&2; exit 1; }
@@ -79,11 +93,13 @@ done
 
 printf 'dossier: %d MB (%d files), loopback, pyftpdlib server, best of 3\n' \
   "$size_mb" "$(find "$work/dossier" -type f | wc -l)"
-printf 'backup archive: %d bytes (tools: zip -P %d bytes)\n' \
+printf 'backup archive: %d bytes (zip -P: %d bytes; 7z -mx=1: %d bytes)\n' \
   "$(stat -c %s "$work/fx/home/bench/BilvaronBAK/AGA10/P00001-BENCH.zip")" \
-  "$(stat -c %s "$work/fx/home/bench/BilvaronBAK/AGA10/tools.zip")"
+  "$(stat -c %s "$work/fx/home/bench/BilvaronBAK/AGA10/tools.zip")" \
+  "$(stat -c %s "$work/fx/home/bench/BilvaronBAK/AGA10/tools7.zip")"
 printf '%-8s %12s %12s %26s\n' action "workflow s" "tools s" "ratio (workflow/tools)"
 printf '%-8s %12.2f %12.2f %26.2f\n' backup "$svc_send" "$tools_up" "$(echo "$svc_send / $tools_up" | bc -l)"
+printf '%-8s %12.2f %12.2f %26.2f\n' "vs 7z" "$svc_send" "$seven_up" "$(echo "$svc_send / $seven_up" | bc -l)"
 printf '%-8s %12.2f %12.2f %26.2f\n' restore "$svc_restore" "$tools_down" "$(echo "$svc_restore / $tools_down" | bc -l)"
 printf 'archive test alone: %.2f s (%.0f %% of the backup; it runs beside the upload)\n' \
   "$svc_test" "$(echo "100 * $svc_test / $svc_send" | bc -l)"
