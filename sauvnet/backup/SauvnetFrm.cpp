@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 namespace sauvnet {
@@ -101,6 +102,19 @@ void SauvnetFrm::initialiseForm()
     fillYears();
     ReadBackupJob();
     showAction(BusyMode::Idle);
+    lookUpLastBackup();
+}
+
+void SauvnetFrm::lookUpLastBackup()
+{
+    if (state().FtpServer.isEmpty() || state().DossierNum.isEmpty())
+        return;
+    const int runs = runCount();
+    m_lastBackup = std::make_unique<LastBackupLookup>(
+        this, state(), ports().clock, ports().timeouts, [this, runs](const QString& text) {
+            if (runCount() == runs && !isRunning() && statusBar()->currentMessage().isEmpty())
+                setStatus(text);
+        });
 }
 
 void SauvnetFrm::fillYears()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backup/LastBackupLookup.h"
 #include "widgets/DossierPanel.h"
 #include "widgets/MainFormBase.h"
 
@@ -52,6 +53,9 @@ private:
     void buildControls();
     void fillYears();
     void ReadBackupJob();
+    // Starts the look-up of the dossier's last backup; its text goes to the status bar if
+    // nothing else was said or done by then.
+    void lookUpLastBackup();
     void UpdateSearchButton();
     void Cmd_Click(int index);
     void runAction(int index); // the server actions: send, receive, date, delete, list
@@ -64,6 +68,7 @@ private:
     QComboBox* m_anneeCb = nullptr;
     BusyMode m_busyMode = BusyMode::Idle;
     QString m_jobYear;
+    std::unique_ptr<LastBackupLookup> m_lastBackup; // last: stopped before the rest goes
     QString m_dossierFile;
 };
 

@@ -44,9 +44,7 @@ std::unique_ptr<FtpSession> OpenInternetSession(RunState& state, ViewPort& view,
         options.trace = [log](const QString& line) { log->write(QStringLiteral("ftp : ") + line); };
         options.dialogue = log->verbose();
     }
-    options.tls.mode = state.tls.mode;
-    options.tls.trustedKey = state.tls.keyFor(state.FtpServer);
-    options.tls.authorityOnly = state.tls.verifiedServer == state.FtpServer;
+    options.tls = SessionTls(state);
     options.tls.verified = [&state] {
         if (state.tls.verifiedServer == state.FtpServer)
             return;
@@ -70,6 +68,15 @@ std::unique_ptr<FtpSession> OpenInternetSession(RunState& state, ViewPort& view,
         session.reset();
     }
     return session;
+}
+
+FtpTls SessionTls(const RunState& state)
+{
+    FtpTls tls;
+    tls.mode = state.tls.mode;
+    tls.trustedKey = state.tls.keyFor(state.FtpServer);
+    tls.authorityOnly = state.tls.verifiedServer == state.FtpServer;
+    return tls;
 }
 
 void CloseInternetSession(std::unique_ptr<FtpSession>& session)

@@ -22,6 +22,9 @@ bool EnsureOnline(RunState& state, ViewPort& view, Prompter& prompter, Connectiv
 // certificate trusted on its first use is recorded in the run and in Sauvnet.ini.
 std::unique_ptr<FtpSession> OpenInternetSession(RunState& state, ViewPort& view, const FtpTimeouts& timeouts = {});
 void CloseInternetSession(std::unique_ptr<FtpSession>& session);
+// The run's TLS setting, and the key or authority it recorded for its server; nothing is
+// recorded through it.
+FtpTls SessionTls(const RunState& state);
 void HangUpIfDialed(const RunState& state, Connectivity& net);
 
 // What the status bar says once an operation stopped because the user asked it to.

@@ -237,6 +237,7 @@ bool MainFormBase::runExclusive(const std::function<void()>& action)
     if (m_running)
         return false;
     m_running = true;
+    ++m_runCount;
     const auto done = qScopeGuard([this] { m_running = false; });
     action();
     return true;

@@ -60,6 +60,8 @@ public:
     // Runs work exclusively on a worker thread with this form's ports (WorkerRun.h).
     bool runWorkflow(const Workflow& work);
     bool isRunning() const { return m_running; }
+    // How many actions ran since the window opened.
+    int runCount() const { return m_runCount; }
     ProgressFrame* progressFrame() const { return m_progress; }
 
     // ViewPort
@@ -118,6 +120,7 @@ private:
     QElapsedTimer m_sinceYield;
     bool m_busy = false;
     bool m_running = false;
+    int m_runCount = 0;
     bool m_offeringCancel = false;
     bool m_loaded = false;
     bool m_unloaded = false;

@@ -104,6 +104,41 @@ bool isYellow(QPushButton* b)
 
 } // namespace
 
+TEST(SauvnetFrm, TheLastBackupIsSaidWhenTheFormOpensWithoutDelayingIt)
+{
+    const struct {
+        const char* what;
+        bool reachable;
+        bool backup;
+        const char* says;
+    } cases[] = {
+        {"a backup on the server", true, true, "Dernière sauvegarde Internet : le "},
+        {"none", true, false, "Aucune sauvegarde sur Internet."},
+        {"server unreachable", false, false, "Dernière sauvegarde Internet : inconnue (connexion impossible)."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FtpFixture fx = FtpFixture::forTest("rw", "frmlast"); // short: Sauvnet.cfg holds 30 characters
+        if (c.backup) {
+            QFile archive(fx.agaFolder(QStringLiteral("AGA00")) + QStringLiteral("/P00123-DUPONT.zip"));
+            ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+            archive.write(QByteArray(3 * 1024, 'z'));
+        }
+        BackupProgram p({}, {}, c.reachable ? &fx : nullptr);
+        ASSERT_TRUE(p.form);
+        EXPECT_TRUE(p.form->statusBar()->currentMessage().isEmpty()); // the window did not wait
+        QElapsedTimer waited;
+        waited.start();
+        while (p.form->statusBar()->currentMessage().isEmpty() && waited.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QString said = p.form->statusBar()->currentMessage();
+        EXPECT_TRUE(said.startsWith(QString::fromUtf8(c.says))) << said.toStdString();
+        if (c.backup) {
+            EXPECT_TRUE(said.endsWith(QStringLiteral(" (3 Ko)."))) << said.toStdString();
+        }
+    }
+}
+
 TEST(SauvnetFrm, BusySwitchingShowsTheTransferLayout)
 {
     BackupProgram p;

@@ -1,0 +1,33 @@
+#include "transfer/LastBackup.h"
+
+#include "core/Ports.h"
+#include "core/RunState.h"
+#include "store/FtpConnection.h"
+#include "store/RemoteLayout.h"
+#include "store/RemoteLookup.h"
+#include "store/RemoteTimes.h"
+
+namespace sauvnet {
+
+QString LastBackupText(const RunState& state, const Clock& clock, const FtpTimeouts& timeouts)
+{
+    FtpOptions options{timeouts, {}, [&state] { return state.Cancel.raised(); }};
+    // A key is trusted for this look-up alone: only an operation the user started records one.
+    options.tls = SessionTls(state);
+    FtpSession session(state.FtpServer, state.FtpUser, state.FtpPassword, options);
+    if (!session.login())
+        return state.Cancel.raised()
+                   ? QString()
+                   : QStringLiteral("Dernière sauvegarde Internet : inconnue (connexion impossible).");
+    const auto info = session.fileInfo(BackupArchivePath(GetFtpCurrentDir(session), state));
+    if (state.Cancel.raised())
+        return {};
+    if (!info)
+        return QStringLiteral("Aucune sauvegarde sur Internet.");
+    if (!info->lastWrite.isValid())
+        return QStringLiteral("Dernière sauvegarde Internet : présente (%1).").arg(RemoteSizeKoText(info->size));
+    const QString date = RemoteFileTimeTexts(info->lastWrite, state.UtcOffsetHours, clock.now().date(), false).longText;
+    return QStringLiteral("Dernière sauvegarde Internet : le %1 (%2).").arg(date, RemoteSizeKoText(info->size));
+}
+
+} // namespace sauvnet
