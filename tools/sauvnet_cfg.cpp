@@ -130,8 +130,7 @@ int trustedKey(const QStringList& args)
     if (args.size() > 2 || (args.size() == 2 && args[1] != u"--oublier"))
         return usage(QStringLiteral("seule l'option --oublier est admise après le fichier"));
     if (args.size() == 2) {
-        SaveTrustedKey(path, QString(), {});
-        if (!LoadTlsSettings(path).trustedKey.isEmpty())
+        if (!ForgetTrustedKey(path))
             return fail(QStringLiteral("impossible d'écrire %1.").arg(path));
         print(stdout, kKeyForgottenText + u'\n');
         return 0;

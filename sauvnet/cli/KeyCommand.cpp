@@ -15,8 +15,7 @@ int Empreinte(const ParsedCommand& command, const Console& console)
         Write(console.out, TlsSettingsText(LoadTlsSettings(settings)));
         return kExitOk;
     }
-    SaveTrustedKey(settings, QString(), {});
-    if (!LoadTlsSettings(settings).trustedKey.isEmpty()) {
+    if (!ForgetTrustedKey(settings)) {
         Write(console.err, ConsoleLines(QStringLiteral("Impossible d'écrire %1.").arg(settings)));
         return kExitFailed;
     }

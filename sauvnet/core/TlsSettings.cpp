@@ -41,6 +41,13 @@ void SaveTrustedKey(const QString& iniPath, const QString& server, const QByteAr
         WriteIni(iniPath, kServerSection, kVerifiedServerKey, QString());
 }
 
+bool ForgetTrustedKey(const QString& iniPath)
+{
+    SaveTrustedKey(iniPath, QString(), {});
+    const TlsSettings left = LoadTlsSettings(iniPath);
+    return left.trustedKey.isEmpty() && left.verifiedServer.isEmpty();
+}
+
 void SaveVerifiedServer(const QString& iniPath, const QString& server)
 {
     WriteIni(iniPath, kServerSection, kVerifiedServerKey, server);

@@ -32,6 +32,9 @@ TlsSettings LoadTlsSettings(const QString& iniPath);
 // Records the key trusted for server; an empty key forgets the recorded one, and the
 // server seen with an authority's certificate.
 void SaveTrustedKey(const QString& iniPath, const QString& server, const QByteArray& key);
+// Forgets the recorded key and authority, so that the next connection records the
+// server's; false when the file could not be written.
+bool ForgetTrustedKey(const QString& iniPath);
 // Records that server showed a certificate an authority vouches for.
 void SaveVerifiedServer(const QString& iniPath, const QString& server);
 
