@@ -1,4 +1,6 @@
+#include "store/zip/DeflatePipeline.h"
 #include "store/zip/FolderFiles.h"
+#include "store/zip/PackedMember.h"
 #include "store/zip/ProgressMeter.h"
 #include "store/zip/ZipArchive.h"
 #include "store/zip/ZipHandle.h"
@@ -6,6 +8,8 @@
 #include "core/Codec.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QThread>
 #include <zip.h>
 #include <zlib.h>
 
@@ -14,7 +18,7 @@ namespace sauvnet {
 namespace {
 
 // The level that "zip -e" uses by default: what the installations in service produce.
-constexpr zip_uint32_t kDeflateLevel = 6;
+constexpr int kDeflateLevel = 6;
 
 constexpr qint64 kProbeBytes = 128 * 1024;
 
@@ -35,21 +39,62 @@ bool worthDeflating(const QString& path)
     return double(packed) < 0.97 * double(head.size());
 }
 
-bool addFile(zip_t* archive, const FolderFiles::File& file, const QByteArray& password, zip_uint16_t method)
+// The member's index, or -1; the archive owns the source from then on.
+zip_int64_t addSource(zip_t* archive, const FolderFiles::File& file, zip_source_t* made)
 {
-    ZipSource source(zip_source_file(archive, QFile::encodeName(file.path).constData(), 0, 0));
+    ZipSource source(made);
     if (!source)
-        return false;
+        return -1;
     const zip_int64_t index =
         zip_file_add(archive, file.name.toUtf8().constData(), source.get(), ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index >= 0)
+        source.release();
+    return index;
+}
+
+// Files that do not compress are stored, encrypted by libzip as they are read.
+bool addStored(zip_t* archive, const FolderFiles::File& file, const QByteArray& password, zip_uint16_t method)
+{
+    const zip_int64_t index =
+        addSource(archive, file, zip_source_file(archive, QFile::encodeName(file.path).constData(), 0, 0));
     if (index < 0)
         return false;
-    source.release(); // the archive owns it now
-    const bool deflate = worthDeflating(file.path);
-    return zip_set_file_compression(archive, quint64(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
-                                    deflate ? kDeflateLevel : 0)
-               == 0
+    return zip_set_file_compression(archive, quint64(index), ZIP_CM_STORE, 0) == 0
            && zip_file_set_encryption(archive, quint64(index), method, password.constData()) == 0;
+}
+
+// The others arrive deflated by the pipeline; libzip adds AES itself, the traditional
+// cipher is applied on the way (libzip then only copies).
+bool addPacked(zip_t* archive, const FolderFiles::File& file, DeflatePipeline& pipeline, int pipelineFile,
+               const QByteArray& password, zip_uint16_t method)
+{
+    const bool traditional = method == ZIP_EM_TRAD_PKWARE;
+    const zip_int64_t index =
+        addSource(archive, file,
+                  PackedMember::makeSource(archive, new PackedMember(pipeline, pipelineFile, file.path,
+                                                                     traditional ? password : QByteArray())));
+    if (index < 0)
+        return false;
+    if (method == ZIP_EM_NONE)
+        return true;
+    return zip_file_set_encryption(archive, quint64(index), method, traditional ? nullptr : password.constData()) == 0;
+}
+
+struct Plan {
+    QList<DeflatePipeline::File> packed;
+    QList<int> pipelineFile; // per file: its number in the pipeline, or -1 when stored
+};
+
+Plan plan(const QList<FolderFiles::File>& files)
+{
+    Plan result;
+    for (const FolderFiles::File& file : files) {
+        const bool deflate = worthDeflating(file.path);
+        result.pipelineFile.append(deflate ? int(result.packed.size()) : -1);
+        if (deflate)
+            result.packed.append({file.path, QFileInfo(file.path).size()});
+    }
+    return result;
 }
 
 void onProgress(zip_t*, double fraction, void* meter)
@@ -68,13 +113,21 @@ int onCancel(zip_t*, void* meter)
 bool writeMembers(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
                   zip_uint16_t method, ProgressMeter& meter)
 {
+    const Plan members = plan(files);
+    // Declared before the archive, so that it outlives the sources that take from it.
+    DeflatePipeline pipeline(members.packed, kDeflateLevel, QThread::idealThreadCount());
     int error = 0;
     ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
     if (!archive)
         return false;
-    for (const FolderFiles::File& file : files)
-        if (!addFile(archive.get(), file, password, method))
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const int pipelineFile = members.pipelineFile[i];
+        const bool added = pipelineFile >= 0
+                               ? addPacked(archive.get(), files[i], pipeline, pipelineFile, password, method)
+                               : addStored(archive.get(), files[i], password, method);
+        if (!added)
             return false;
+    }
     zip_register_progress_callback_with_state(archive.get(), 0.01, onProgress, nullptr, &meter);
     zip_register_cancel_callback_with_state(archive.get(), onCancel, nullptr, &meter);
     if (zip_close(archive.get()) != 0)

@@ -3,6 +3,7 @@
 #include "store/zip/ItemList.h"
 #include "store/zip/MemberName.h"
 #include "store/zip/ProgressMeter.h"
+#include "store/zip/TraditionalRead.h"
 
 #include "core/DurableFile.h"
 
@@ -82,8 +83,14 @@ ZipStatus ZipReader::readMembers()
         seen.insert(key);
         member.size = st.size;
         member.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
-        if (st.valid & ZIP_STAT_MTIME)
+        if (st.valid & ZIP_STAT_MTIME) {
             member.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
+            member.dosTimeSource = st.mtime;
+        }
+        member.compression = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : ZIP_CM_DEFAULT;
+        member.encryption = member.encrypted ? st.encryption_method : ZIP_EM_NONE;
+        member.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
+        member.packedSize = st.comp_size;
         m_members.append(member);
     }
     return ZipStatus::Ok;
@@ -126,6 +133,8 @@ ZipStatus ZipReader::checkPassword(const QByteArray& password) const
 ZipStatus ZipReader::read(const Member& member, const QByteArray& password, const Sink& sink,
                           ProgressMeter& meter) const
 {
+    if (!password.isEmpty() && ReadsTraditionally(member))
+        return ReadTraditional(m_zip.get(), member, password, sink, meter);
     ZipFile in(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, passwordOrNull(password)));
     if (!in)
         return readStatus(zip_error_code_zip(zip_get_error(m_zip.get())));

@@ -26,6 +26,11 @@ public:
         quint64 size = 0;
         bool encrypted = false;
         QDateTime modified;
+        quint16 compression = 0; // libzip's method numbers
+        quint16 encryption = 0;
+        quint32 crc = 0;
+        quint64 packedSize = 0;
+        qint64 dosTimeSource = 0; // the modification time as libzip read it
     };
 
     ZipReader();

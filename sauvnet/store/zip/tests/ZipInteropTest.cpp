@@ -70,7 +70,18 @@ TEST(ZipInterop, ToolsOpenWhatTheServiceWrites)
     }
 }
 
-TEST(ZipInterop, WhatDoesNotCompressIsStoredAndEveryToolReadsIt)
+// Journal lines that repeat only in part, so that a member deflated in several pieces
+// depends on each piece's primed dictionary.
+QByteArray journal(int lines)
+{
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += QByteArray::number(i % 997).rightJustified(6, '0') + " VENTE 706000 "
+                + QByteArray::number(i * 37 % 1009) + ",00\r\n";
+    return text;
+}
+
+TEST(ZipInterop, StoredAndDeflatedMembersOfEverySizeOpenWithEveryTool)
 {
     QByteArray scan(300 * 1024, Qt::Uninitialized);
     QRandomGenerator random(11);
@@ -79,10 +90,15 @@ TEST(ZipInterop, WhatDoesNotCompressIsStoredAndEveryToolReadsIt)
     const QMap<QString, QByteArray> files{
         {"Scan2025.pdf", scan},                                             // stored
         {"Ecri2025.dat", QByteArray("00123 VENTE 706000 ").repeated(9000)}, // deflated
+        {"Grand2025.dat", journal(60000)},                                  // deflated in several pieces
         {"Petit.dat", scan.left(300)},                                      // too small to probe: deflated
+        {"Vide.dat", QByteArray()},
     };
-    const QMap<QString, int> methods{
-        {"Scan2025.pdf", ZIP_CM_STORE}, {"Ecri2025.dat", ZIP_CM_DEFLATE}, {"Petit.dat", ZIP_CM_DEFLATE}};
+    const QMap<QString, int> methods{{"Scan2025.pdf", ZIP_CM_STORE},
+                                     {"Ecri2025.dat", ZIP_CM_DEFLATE},
+                                     {"Grand2025.dat", ZIP_CM_DEFLATE},
+                                     {"Petit.dat", ZIP_CM_DEFLATE},
+                                     {"Vide.dat", ZIP_CM_DEFLATE}};
     for (ZipEncryption encryption : {ZipEncryption::Traditional, ZipEncryption::Aes256}) {
         SCOPED_TRACE(encryption == ZipEncryption::Aes256 ? "AES-256" : "traditional");
         const TempDir dir;
@@ -99,6 +115,8 @@ TEST(ZipInterop, WhatDoesNotCompressIsStoredAndEveryToolReadsIt)
         }
         zip_discard(archive);
         EXPECT_EQ(ZipVerifyWhole(dir.file("Temp.zip"), kPassword).status, ZipStatus::Ok);
+        const TempDir back;
+        ASSERT_EQ(ZipExtract(dir.file("Temp.zip"), kPassword, "*.*", back.file("Out")), ZipStatus::Ok);
         ASSERT_EQ(RunTool("7z", {"x", "-y", "-p" + kPassword, "-o" + dir.file("Out7z"), dir.file("Temp.zip")}), 0);
         const bool unzipReads = encryption == ZipEncryption::Traditional; // unzip 6 has no AES
         if (unzipReads) {
@@ -106,6 +124,7 @@ TEST(ZipInterop, WhatDoesNotCompressIsStoredAndEveryToolReadsIt)
         }
         for (auto it = files.begin(); it != files.end(); ++it) {
             EXPECT_EQ(ReadBytes(dir.file("Out7z/" + it.key())), it.value()) << it.key().toStdString();
+            EXPECT_EQ(ReadBytes(back.file("Out/" + it.key())), it.value()) << it.key().toStdString();
             if (unzipReads) {
                 EXPECT_EQ(ReadBytes(dir.file("OutUnzip/" + it.key())), it.value()) << it.key().toStdString();
             }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "store/zip/ZipReader.h"
+
+struct zip;
+
+namespace sauvnet {
+
+// Whether ReadTraditional takes this member: traditional cipher over stored or deflated data.
+bool ReadsTraditionally(const ZipReader::Member& member);
+
+// Reads such a member by decrypting its raw bytes with the table cipher and inflating them
+// here, several times faster than libzip's own layers; checks the same things (password
+// check byte, every byte inflated, declared size, CRC) with the same outcomes.
+ZipStatus ReadTraditional(zip* archive, const ZipReader::Member& member, const QByteArray& password,
+                          const ZipReader::Sink& sink, ProgressMeter& meter);
+
+} // namespace sauvnet
