@@ -88,11 +88,18 @@ bool namesNothing(const RemoteEntry& entry)
     return entry.name.isEmpty() || entry.name == QLatin1String(".") || entry.name == QLatin1String("..");
 }
 
+// Read as digits straight into a UTC time: parsing through a local time first consults
+// the zone rules for every entry, which dominated long listings.
 QDateTime mlsdTime(const QString& value)
 {
-    QDateTime t = QDateTime::fromString(value.left(14), QStringLiteral("yyyyMMddHHmmss"));
-    t.setTimeSpec(Qt::UTC);
-    return t;
+    if (value.size() < 14)
+        return {};
+    const auto field = [&value](int from, int length) {
+        bool ok = false;
+        const int n = QStringView(value).mid(from, length).toInt(&ok);
+        return ok ? n : -1;
+    };
+    return utc(QDate(field(0, 4), field(4, 2), field(6, 2)), QTime(field(8, 2), field(10, 2), field(12, 2)));
 }
 
 } // namespace

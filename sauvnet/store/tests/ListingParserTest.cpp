@@ -84,6 +84,19 @@ TEST(ListingParser, ReadsRealListingLines)
     }
 }
 
+// A modify fact cut short or not made of digits gives no time rather than a wrong one.
+TEST(ListingParser, MalformedMlsdTimesGiveNoTime)
+{
+    for (const char* line :
+         {"type=file;size=1;modify=2025033002; P00001-A.zip", "type=file;size=1;modify=2025O330023000; P00001-A.zip",
+          "type=file;size=1;modify=20251330023000; P00001-A.zip"}) {
+        SCOPED_TRACE(line);
+        const auto entry = ParseMlsdLine(line);
+        ASSERT_TRUE(entry);
+        EXPECT_FALSE(entry->lastWrite.isValid());
+    }
+}
+
 TEST(ListingParser, SplitsAListingIntoEntries)
 {
     const QByteArray unix = "total 8\r\n-rw-r--r-- 1 a b 3 Mar 14 10:00 P00001-A.zip\r\n"

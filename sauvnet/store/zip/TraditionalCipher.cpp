@@ -31,39 +31,40 @@ constexpr std::uint32_t crcStep(std::uint32_t crc, std::uint8_t byte)
 
 TraditionalCipher::TraditionalCipher(const QByteArray& password) : m_keys{0x12345678U, 0x23456789U, 0x34567890U}
 {
-    for (const char c : password)
-        update(std::uint8_t(c));
+    // Encrypting the password leaves the keys as the format's key set-up does.
+    QByteArray scratch = password;
+    encrypt(scratch.data(), scratch.size());
 }
 
-std::uint8_t TraditionalCipher::keyStream() const
+// The keys live in registers for the whole buffer: each byte's key update depends on the
+// last, so the loop is as fast as that chain allows.
+template <bool Encrypting>
+void TraditionalCipher::apply(char* data, qint64 size)
 {
-    const std::uint32_t t = (m_keys[2] & 0xFFFFU) | 2U;
-    return std::uint8_t((t * (t ^ 1U)) >> 8);
-}
-
-void TraditionalCipher::update(std::uint8_t plain)
-{
-    m_keys[0] = crcStep(m_keys[0], plain);
-    m_keys[1] = (m_keys[1] + (m_keys[0] & 0xFFU)) * 134775813U + 1U;
-    m_keys[2] = crcStep(m_keys[2], std::uint8_t(m_keys[1] >> 24));
+    std::uint32_t k0 = m_keys[0];
+    std::uint32_t k1 = m_keys[1];
+    std::uint32_t k2 = m_keys[2];
+    for (qint64 i = 0; i < size; ++i) {
+        const std::uint32_t t = (k2 & 0xFFFFU) | 2U;
+        const auto stream = std::uint8_t((t * (t ^ 1U)) >> 8);
+        const auto in = std::uint8_t(data[i]);
+        const auto plain = Encrypting ? in : std::uint8_t(in ^ stream);
+        data[i] = char(in ^ stream);
+        k0 = crcStep(k0, plain);
+        k1 = (k1 + (k0 & 0xFFU)) * 134775813U + 1U;
+        k2 = crcStep(k2, std::uint8_t(k1 >> 24));
+    }
+    m_keys = {k0, k1, k2};
 }
 
 void TraditionalCipher::encrypt(char* data, qint64 size)
 {
-    for (qint64 i = 0; i < size; ++i) {
-        const auto plain = std::uint8_t(data[i]);
-        data[i] = char(plain ^ keyStream());
-        update(plain);
-    }
+    apply<true>(data, size);
 }
 
 void TraditionalCipher::decrypt(char* data, qint64 size)
 {
-    for (qint64 i = 0; i < size; ++i) {
-        const auto plain = std::uint8_t(std::uint8_t(data[i]) ^ keyStream());
-        data[i] = char(plain);
-        update(plain);
-    }
+    apply<false>(data, size);
 }
 
 QByteArray TraditionalCipher::header(std::uint8_t checkByte)

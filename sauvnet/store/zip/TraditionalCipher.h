@@ -23,8 +23,8 @@ public:
 private:
     std::array<std::uint32_t, 3> m_keys;
 
-    std::uint8_t keyStream() const;
-    void update(std::uint8_t plain);
+    template <bool Encrypting>
+    void apply(char* data, qint64 size);
 };
 
 } // namespace sauvnet
