@@ -37,5 +37,8 @@ bool CopyFileDurably(const QString& source, const QString& target);
 bool SyncToDisk(QFileDevice& file);
 // Makes the renames and creations inside a folder durable; harmless where unsupported.
 void SyncFolder(const QString& folder);
+// Writes every file of folder's file system to the disk at once: one call for the many
+// files an extraction stages, where one sync per file would cost a disk flush each.
+bool SyncFileSystemOf(const QString& folder);
 
 } // namespace sauvnet

@@ -162,8 +162,16 @@ QString TrimAtNul(const QString& text)
 
 QString PrintableText(QString text, QChar by)
 {
+    // The control characters (category Cc) are exactly these two ranges; most texts hold
+    // none and go back unchanged, without a copy.
+    const auto control = [](QChar ch) {
+        const char16_t u = ch.unicode();
+        return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), control))
+        return text;
     for (QChar& ch : text)
-        if (ch.category() == QChar::Other_Control)
+        if (control(ch))
             ch = by;
     return text;
 }
@@ -182,8 +190,12 @@ QString StripExtension(const QString& name)
 
 QLocale UserLocale()
 {
-    const QLocale system = QLocale::system();
-    return system.language() == QLocale::C ? QLocale(QLocale::French, QLocale::France) : system;
+    // Read once: lists format a date and a size for each of thousands of rows.
+    static const QLocale locale = [] {
+        const QLocale system = QLocale::system();
+        return system.language() == QLocale::C ? QLocale(QLocale::French, QLocale::France) : system;
+    }();
+    return locale;
 }
 
 } // namespace sauvnet

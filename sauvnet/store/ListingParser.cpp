@@ -90,42 +90,55 @@ bool namesNothing(const RemoteEntry& entry)
 
 // Read as digits straight into a UTC time: parsing through a local time first consults
 // the zone rules for every entry, which dominated long listings.
-QDateTime mlsdTime(const QString& value)
+QDateTime mlsdTime(QByteArrayView value)
 {
     if (value.size() < 14)
         return {};
-    const auto field = [&value](int from, int length) {
-        bool ok = false;
-        const int n = QStringView(value).mid(from, length).toInt(&ok);
-        return ok ? n : -1;
+    const auto field = [&value](qsizetype from, qsizetype length) {
+        int n = 0;
+        for (const char c : value.sliced(from, length)) {
+            if (c < '0' || c > '9')
+                return -1;
+            n = n * 10 + (c - '0');
+        }
+        return n;
     };
     return utc(QDate(field(0, 4), field(4, 2), field(6, 2)), QTime(field(8, 2), field(10, 2), field(12, 2)));
 }
 
+bool isKey(QByteArrayView key, QByteArrayView name)
+{
+    return key.compare(name, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
+// Facts are read from the bytes in place: listings run to tens of thousands of lines.
 std::optional<RemoteEntry> ParseMlsdLine(QByteArrayView line)
 {
-    const QString text = QString::fromLatin1(line.data(), line.size());
-    const qsizetype space = text.indexOf(QLatin1Char(' '));
+    const qsizetype space = line.indexOf(' ');
     if (space < 0)
         return std::nullopt;
     RemoteEntry entry;
-    entry.name = nameFrom(text.mid(space + 1));
-    QString type;
-    for (const QString& fact : text.left(space).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QString key = fact.section(QLatin1Char('='), 0, 0).toLower();
-        const QString value = fact.section(QLatin1Char('='), 1);
-        if (key == QLatin1String("type"))
-            type = value.toLower();
-        else if (key == QLatin1String("size") || key == QLatin1String("sizd"))
+    entry.name = FromAnsi(line.sliced(space + 1).toByteArray());
+    QByteArrayView type;
+    for (QByteArrayView facts = line.first(space); !facts.isEmpty();) {
+        const qsizetype end = facts.indexOf(';');
+        const QByteArrayView fact = end < 0 ? facts : facts.first(end);
+        facts = end < 0 ? QByteArrayView() : facts.sliced(end + 1);
+        const qsizetype equals = fact.indexOf('=');
+        const QByteArrayView key = equals < 0 ? fact : fact.first(equals);
+        const QByteArrayView value = equals < 0 ? QByteArrayView() : fact.sliced(equals + 1);
+        if (isKey(key, "type"))
+            type = value;
+        else if (isKey(key, "size") || isKey(key, "sizd"))
             entry.size = value.toLongLong();
-        else if (key == QLatin1String("modify"))
+        else if (isKey(key, "modify"))
             entry.lastWrite = mlsdTime(value);
     }
-    if (type == QLatin1String("cdir") || type == QLatin1String("pdir") || namesNothing(entry))
+    if (isKey(type, "cdir") || isKey(type, "pdir") || namesNothing(entry))
         return std::nullopt;
-    entry.isDir = type == QLatin1String("dir");
+    entry.isDir = isKey(type, "dir");
     return entry;
 }
 

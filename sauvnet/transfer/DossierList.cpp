@@ -8,7 +8,27 @@
 #include "store/zip/MemberName.h"
 #include "transfer/SetAsideRecovery.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+
 namespace sauvnet {
+
+namespace {
+
+// The local folder's sub-folders, read once: a list of thousands of backups would
+// otherwise wait on one file-system lookup each. None when the folder cannot be listed
+// (no folder given, or not readable), then each backup is looked for in turn.
+std::optional<QSet<QString>> localSubFolders(const QString& parent)
+{
+    const QFileInfo info(parent);
+    if (parent.isEmpty() || (info.exists() && !info.isReadable()))
+        return std::nullopt;
+    const QStringList names = QDir(parent).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    return QSet<QString>(names.begin(), names.end());
+}
+
+} // namespace
 
 const RemoteListKind kBackupList = {BackupListingPattern, BackupListEntry, CheckLocalDossier, "Total : %1 dossier(s)"};
 
@@ -16,11 +36,14 @@ QList<DossierRow> ListRows(const QList<RemoteEntry>& entries, const QString& loc
 {
     QList<DossierRow> rows;
     rows.reserve(entries.size());
+    const std::optional<QSet<QString>> folders = localSubFolders(localParent);
     for (const RemoteEntry& entry : entries) {
         const auto listed = kind.keep(entry);
         if (!listed || !IsPlainMemberName(listed->number))
             continue;
-        const LocalDossier local = kind.local(localParent, listed->number, listed->title);
+        const bool absent = folders && !folders->contains(listed->number);
+        const LocalDossier local =
+            absent ? AbsentLocalDossier() : kind.local(localParent, listed->number, listed->title);
         rows.append({listed->number, listed->title, local.title, listed->size, listed->lastWrite, local.state});
     }
     return rows;

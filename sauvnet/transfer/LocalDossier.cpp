@@ -32,11 +32,16 @@ QString FirstTitleField(const QString& line)
     return comma < 0 ? line.mid(start) : line.mid(start, comma - start);
 }
 
+LocalDossier AbsentLocalDossier()
+{
+    return {QStringLiteral("Pas de dossier"), LocalState::Absent};
+}
+
 LocalDossier CheckLocalDossier(const QString& parentFolder, const QString& number, const QString& remoteTitle)
 {
     const QString folder = JoinPath(parentFolder, number);
     if (!FileExists(JoinPath(folder, QStringLiteral("Dossier.dat"))))
-        return {QStringLiteral("Pas de dossier"), LocalState::Absent};
+        return AbsentLocalDossier();
     const QString titleFile = JoinPath(folder, QStringLiteral("Intitule.dat"));
     if (!FileExists(titleFile))
         return {QStringLiteral("Intitulé non précisé"), LocalState::OtherTitle};

@@ -18,6 +18,8 @@ QString DossierParentFolder(const QString& dossierPath);
 // The first field of a title line: up to a comma or the line end, leading blanks skipped,
 // a value in double quotes taken whole without its quotes.
 QString FirstTitleField(const QString& line);
+// What a dossier that is not on this computer shows.
+LocalDossier AbsentLocalDossier();
 // Looks for <parentFolder>/<number>: a dossier when it holds Dossier.dat, titled by the
 // first field of its Intitule.dat.
 LocalDossier CheckLocalDossier(const QString& parentFolder, const QString& number, const QString& remoteTitle);

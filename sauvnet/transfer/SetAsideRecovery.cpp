@@ -34,6 +34,9 @@ QString pathIn(const QString& folder, const QString& name)
 // ends in ".zip".
 QString setAsideArchive(const RemoteEntry& entry)
 {
+    // Most entries are plain archives: told apart before the pattern runs.
+    if (entry.isDir || !entry.name.startsWith(u'~') || !entry.name.endsWith(QLatin1String(".ancien")))
+        return {};
     static const QRegularExpression aside(QStringLiteral("^~(.+\\.zip)\\.(?:[A-Za-z0-9-]+\\.)?ancien$"));
     const QRegularExpressionMatch match = aside.match(entry.name);
     return entry.isDir || !match.hasMatch() ? QString() : match.captured(1);
@@ -43,13 +46,15 @@ QString setAsideArchive(const RemoteEntry& entry)
 
 void PutBackSetAsides(RemoteFiles& remote, const QString& folder, QList<RemoteEntry>& entries)
 {
-    QSet<QString> present;
     QList<RemoteEntry*> asides;
-    for (RemoteEntry& entry : entries) {
-        present.insert(entry.name);
+    for (RemoteEntry& entry : entries)
         if (!setAsideArchive(entry).isEmpty())
             asides.append(&entry);
-    }
+    if (asides.isEmpty())
+        return;
+    QSet<QString> present;
+    for (const RemoteEntry& entry : entries)
+        present.insert(entry.name);
     // Newest first: it is the one put back when a backup was set aside more than once.
     std::sort(asides.begin(), asides.end(),
               [](const RemoteEntry* a, const RemoteEntry* b) { return a->lastWrite > b->lastWrite; });

@@ -54,9 +54,10 @@ struct Places {
     bool placeOne(const QString& name, QStringList& moved) const
     {
         const QString path = target(name);
-        if (QFileInfo(path).isDir())
+        const QFileInfo info(path);
+        if (info.isDir())
             return false;
-        if (present(path)) {
+        if (info.exists() || info.isSymLink()) {
             if (!QFile::rename(path, replaced(name)))
                 return false;
             moved.append(name);
@@ -152,7 +153,8 @@ bool StagingFolder::writeJournal(const QString& step, const QStringList& names) 
 
 bool StagingFolder::commit(const QStringList& names)
 {
-    if (!writeJournal(kCommitting, names))
+    // The staged files reach the disk before the journal may say that they move in.
+    if (!SyncFileSystemOf(m_dir->path()) || !writeJournal(kCommitting, names))
         return false;
     const Places places{m_dir->path(), m_destination};
     QStringList placed, moved;

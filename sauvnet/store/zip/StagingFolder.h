@@ -23,8 +23,8 @@ public:
     bool isValid() const { return m_valid; }
     QString stagedFile(const QString& name) const;
     qint64 bytesAvailable() const;
-    // Moves the named staged files into the destination, replacing files of the same
-    // name; on any failure puts back what it had moved and returns false.
+    // Syncs the staged files (written unsynced) to the disk, then moves the named ones into the destination, replacing
+    // files of the same name; on any failure puts back what it had moved and returns false.
     bool commit(const QStringList& names);
 
     // Finishes or discards what the journal records; nothing when there is no journal.

@@ -26,7 +26,8 @@ ZipStatus stageMembers(const ZipReader& reader, const QList<ZipReader::Member>& 
         return ZipStatus::DiskFull;
     meter.setTotal(total);
     for (const ZipReader::Member& member : members)
-        if (const ZipStatus status = reader.extract(member, password, staging.stagedFile(member.name), meter);
+        if (const ZipStatus status =
+                reader.extract(member, password, staging.stagedFile(member.name), meter, ZipReader::Sync::ByCaller);
             status != ZipStatus::Ok)
             return status;
     return ZipStatus::Ok;

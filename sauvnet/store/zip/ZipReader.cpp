@@ -17,6 +17,9 @@ namespace sauvnet {
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
+// A wrong password passes one member's traditional check byte 1 time in 256: sixteen
+// members make that 2^-128. Every member read still checks its own.
+constexpr int kPasswordTries = 16;
 // Deflate cannot expand more than about 1032:1; anything beyond is a lie meant to
 // exhaust the disk.
 constexpr quint64 kMaxRatio = 1100;
@@ -120,9 +123,12 @@ std::optional<ZipReader::Member> ZipReader::findOne(const QString& name) const
 
 ZipStatus ZipReader::checkPassword(const QByteArray& password) const
 {
+    int tried = 0;
     for (const Member& member : m_members) {
         if (!member.encrypted)
             continue;
+        if (++tried > kPasswordTries)
+            break;
         ZipFile file(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, passwordOrNull(password)));
         if (!file)
             return readStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
@@ -159,7 +165,7 @@ ZipStatus ZipReader::read(const Member& member, const QByteArray& password, cons
 }
 
 ZipStatus ZipReader::extract(const Member& member, const QByteArray& password, const QString& target,
-                             ProgressMeter& meter) const
+                             ProgressMeter& meter, Sync sync) const
 {
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -170,6 +176,8 @@ ZipStatus ZipReader::extract(const Member& member, const QByteArray& password, c
         return status;
     if (member.modified.isValid())
         out.setFileTime(member.modified, QFileDevice::FileModificationTime);
+    if (sync == Sync::ByCaller)
+        return out.flush() ? ZipStatus::Ok : ZipStatus::WriteFailed;
     return SyncToDisk(out) ? ZipStatus::Ok : ZipStatus::WriteFailed;
 }
 

@@ -43,16 +43,18 @@ public:
     // without regard to case.
     std::optional<Member> findOne(const QString& name) const;
     const QList<Member>& members() const { return m_members; }
-    // Tries the password on every encrypted member, so that a wrong one that passes the
-    // traditional check of one member by chance is still caught by another.
+    // Tries the password on the encrypted members (sixteen at most), so that a wrong one
+    // that passes the traditional check of one member by chance is still caught by another.
     ZipStatus checkPassword(const QByteArray& password) const;
     // Hands one member's bytes to sink, never more than it declares; a data or CRC error
     // is CannotDecompress, a sink that refuses is WriteFailed.
     using Sink = std::function<bool(const char* data, qint64 size)>;
     ZipStatus read(const Member& member, const QByteArray& password, const Sink& sink, ProgressMeter& meter) const;
-    // read() into a new file at target, synced to the disk.
-    ZipStatus extract(const Member& member, const QByteArray& password, const QString& target,
-                      ProgressMeter& meter) const;
+    // read() into a new file at target, synced to the disk unless the caller syncs many
+    // files at once afterwards.
+    enum class Sync { Now, ByCaller };
+    ZipStatus extract(const Member& member, const QByteArray& password, const QString& target, ProgressMeter& meter,
+                      Sync sync = Sync::Now) const;
 
 private:
     ZipHandle m_zip;
