@@ -48,8 +48,9 @@ PAGES = {
     },
 }
 
-COMMAND_LINE = re.compile(r"^  (\S+) +(.*)$")
-OPTION_LINE = re.compile(r"^  (--[\w-]+)(?: ([A-Z][^ ]*))? +(.*)$")
+# A name, then its help after two spaces at least.
+COMMAND_LINE = re.compile(r"^  (\S+)  +(.*)$")
+OPTION_LINE = re.compile(r"^  (--[\w-]+)(?: (\S+))?  +(.*)$")
 
 
 def run(program, *args):
@@ -92,7 +93,7 @@ def read_commands(program):
             usage = next(l for l in usage_lines if l.split()[1] == name)
             options = [(w.strip("[]"), "", "") for w in usage.split() if w.strip("[]").startswith("--")]
         words = usage.split()
-        named = words[-1][:1] in "-[" or words[-1].endswith("]") or words[-2].lstrip("[").startswith("--")
+        named = words[-1][:1] in "-[" or words[-1].endswith("]") or words[-2].startswith("--")
         argument = "" if named else words[-1]
         commands.append(Command(name, summary, usage, options, argument))
     return general, commands
