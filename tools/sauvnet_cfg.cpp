@@ -21,10 +21,22 @@ namespace {
 constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
-const char kUsage[] = "Usage:\n"
-                      "  sauvnet-cfg write FILE --server HOST --user USER --password PASS --zipkey KEY\n"
-                      "  sauvnet-cfg show FILE\n"
+const char kUsage[] = "Usage :\n"
+                      "  sauvnet-cfg write FICHIER --server HOTE --user UTILISATEUR --password MOT_DE_PASSE "
+                      "--zipkey CLE\n"
+                      "  sauvnet-cfg show FICHIER\n"
                       "  sauvnet-cfg empreinte FICHIER.ini [--oublier]\n";
+
+// --help adds what each command does; the manual page is made from it.
+const char kCommandsHelp[] =
+    "\nCommandes :\n"
+    "  write            écrit le fichier chiffré des réglages du serveur (Sauvnet.cfg, 256 octets) : serveur "
+    "(HOTE ou HOTE:PORT), utilisateur, mot de passe et clé des archives, 30 caractères Windows-1252 au plus "
+    "chacun\n"
+    "  show             affiche les réglages d'un fichier Sauvnet.cfg\n"
+    "  empreinte        affiche le réglage TLS d'un Sauvnet.ini et l'empreinte du certificat enregistrée à la "
+    "première connexion ; --oublier l'oublie, la prochaine connexion enregistrera celle du serveur\n"
+    "\nCode de sortie : 0 réussite, 1 échec de l'opération, 2 erreur d'utilisation.\n";
 
 void print(std::FILE* stream, const QString& text)
 {
@@ -152,6 +164,11 @@ int main(int argc, char** argv)
     const QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
     const QString command = args.value(0);
+    if (command == u"--help" && args.size() == 1) {
+        std::fputs(kUsage, stdout);
+        std::fputs(kCommandsHelp, stdout);
+        return 0;
+    }
     if (command == u"write" && args.size() >= 2)
         return writeFile(args[1], args.mid(2));
     if (command == u"show" && args.size() == 2)

@@ -277,7 +277,7 @@ QString GeneralHelp()
 {
     QString text = QStringLiteral("Usage : sauvnet-cli COMMANDE [OPTIONS]\n\nCommandes :\n");
     for (const CommandDef& def : CliCommands())
-        text += QStringLiteral("  %1%2\n").arg(def.name, -17).arg(def.summary);
+        text += QStringLiteral("  %1  %2\n").arg(def.name, -15).arg(def.summary);
     text += QStringLiteral("\n`sauvnet-cli COMMANDE --help` décrit les options d'une commande.\n"
                            "Code de sortie : 0 réussite, 1 échec de l'opération, 2 erreur d'utilisation.\n");
     return text;
@@ -292,7 +292,9 @@ QString CommandHelp(const CommandDef& def)
         if (!option.valueName.isEmpty())
             word += u' ' + option.valueName;
         synopsis += option.required ? u' ' + word : QStringLiteral(" [%1]").arg(word);
-        lines += QStringLiteral("  %1%2\n").arg(word, -20).arg(option.help);
+        // Two spaces at least, so that a long word stays apart from its help (the manual page
+        // and the completion are made from these lines).
+        lines += QStringLiteral("  %1  %2\n").arg(word, -18).arg(option.help);
     }
     if (!def.argument.isEmpty())
         synopsis += u' ' + def.argument;

@@ -19,6 +19,7 @@ def cases(work):
     # (name, arguments, exit code, file written, text expected in the output)
     return target, [
         ("no command", [], 2, False, "Usage"),
+        ("help", ["--help"], 0, False, "Commandes :\n  write"),
         ("unknown command", ["list", target], 2, False, "Usage"),
         ("show without file", ["show"], 2, False, "Usage"),
         ("missing option", ["write", target] + OK[:6], 2, False, "--zipkey"),

@@ -75,10 +75,20 @@ TEST(CliSyntax, EveryCommandHasItsHelp)
         SCOPED_TRACE(def.name.toStdString());
         const QString help = CommandHelp(def);
         EXPECT_TRUE(help.startsWith(QStringLiteral("Usage : sauvnet-cli ") + def.name));
-        for (const OptionDef& option : def.options)
-            EXPECT_TRUE(help.contains(QStringLiteral("\n  --") + option.name)) << option.name.toStdString();
-        EXPECT_TRUE(GeneralHelp().contains(QStringLiteral("  ") + def.name + u' '));
+        for (const OptionDef& option : def.options) {
+            const QString word = option.valueName.isEmpty() ? option.name : option.name + u' ' + option.valueName;
+            EXPECT_TRUE(help.contains(QStringLiteral("\n  --%1  ").arg(word))) << option.name.toStdString();
+        }
+        EXPECT_TRUE(GeneralHelp().contains(QStringLiteral("\n  %1  ").arg(def.name)));
     }
+}
+
+TEST(CliSyntax, LongOptionStaysApartFromItsHelp)
+{
+    const CommandDef def(
+        QStringLiteral("x"), QStringLiteral("y"),
+        {{QStringLiteral("serveur-ftp"), QStringLiteral("HOTE[:PORT]"), true, QStringLiteral("aide")}});
+    EXPECT_TRUE(CommandHelp(def).contains(QStringLiteral("\n  --serveur-ftp HOTE[:PORT]  aide\n")));
 }
 
 } // namespace sauvnet
