@@ -6,6 +6,7 @@ first login with BilvaronBAK/AGA00 and the ten AGA folders. <kind> picks a behav
   rw        normal               ro        read-only
   drop<N>   data connection dropped after N bytes (both directions)
   slow      16 KB/s transfers    norename  RNTO refused over an existing file
+  link      12.5 MB/s transfers, a 100 Mbit/s link (for the benches)
   nomlsd    LIST only (Unix)     dos       LIST only, DOS/IIS style
   sub       login directory /home/user (BilvaronBAK below it)
   idle      control connection closed by the server after 1 s without a command
@@ -38,8 +39,9 @@ from pyftpdlib.servers import FTPServer
 PASSWORD = "secret"
 AGA_FOLDERS = ["AGA00", "AGA10", "AGA28", "AGA29", "AGA34", "AGA37",
                "AGA44", "AGA45", "AGA49", "AGA56", "AGA64"]
-USER_RE = re.compile(r"^(rw|ro|slow|norename|storeonly|nomlsd|dos|sub|idle|nomdtm|nosize|drop(\d+))-([A-Za-z0-9_.]+)$")
+USER_RE = re.compile(r"^(rw|ro|slow|link|norename|storeonly|nomlsd|dos|sub|idle|nomdtm|nosize|drop(\d+))-([A-Za-z0-9_.]+)$")
 SLOW_BYTES_PER_SECOND = 16 * 1024
+LINK_BYTES_PER_SECOND = 100 * 1000 * 1000 // 8
 SUB_LOGIN_DIR = "/home/user"
 IDLE_SECONDS = 1
 
@@ -139,6 +141,11 @@ class SlowDTPHandler(ThrottledDTPHandler):
     write_limit = SLOW_BYTES_PER_SECOND
 
 
+class LinkDTPHandler(ThrottledDTPHandler):
+    read_limit = LINK_BYTES_PER_SECOND
+    write_limit = LINK_BYTES_PER_SECOND
+
+
 class FixtureTlsDTPHandler(TLS_DTPHandler):
     """Readable during its handshake: clients that secure the data connection before
     sending the transfer command would otherwise find it closed (fixed after 1.5.7)."""
@@ -152,6 +159,10 @@ class TlsDroppingDTPHandler(DroppingDTPHandler, FixtureTlsDTPHandler):
 
 
 class TlsSlowDTPHandler(SlowDTPHandler, FixtureTlsDTPHandler):
+    pass
+
+
+class TlsLinkDTPHandler(LinkDTPHandler, FixtureTlsDTPHandler):
     pass
 
 
@@ -179,7 +190,7 @@ class FixtureHandler(FTPHandler):
     unicode_errors = "surrogateescape"
     auth_failed_timeout = 0
     drop_after = 0
-    kind_dtp_handlers = {"drop": DroppingDTPHandler, "slow": SlowDTPHandler}
+    kind_dtp_handlers = {"drop": DroppingDTPHandler, "slow": SlowDTPHandler, "link": LinkDTPHandler}
 
     def ftp_USER(self, line):
         parsed = parse_user(line)
@@ -219,7 +230,7 @@ class FixtureHandler(FTPHandler):
 
 class FixtureTlsHandler(FixtureHandler, TLS_FTPHandler):
     dtp_handler = FixtureTlsDTPHandler
-    kind_dtp_handlers = {"drop": TlsDroppingDTPHandler, "slow": TlsSlowDTPHandler}
+    kind_dtp_handlers = {"drop": TlsDroppingDTPHandler, "slow": TlsSlowDTPHandler, "link": TlsLinkDTPHandler}
 
 
 def certificate_file(path):

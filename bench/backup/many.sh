@@ -9,18 +9,12 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-$root/build-bench}
 files=${2:-20000}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSAUVNET_TESTS=OFF >/dev/null
-cmake --build "$build" --target backup-bench -j2 >/dev/null
-
-work=$(mktemp -d)
-trap '"$root/scripts/ftp-fixture" stop "$work/fx" || true; rm -rf "$work"' EXIT
-"$root/scripts/ftp-fixture" start "$work/fx"
-server=127.0.0.1:$(cat "$work/fx/port")
 user=rw-bench
+# shellcheck source=bench/backup/common.sh
+. "$root/bench/backup/common.sh"
 url="ftp://$user:secret@$server/BilvaronBAK/AGA10"
-password=KEYP00001
 
-mkdir -p "$work/dossier" "$work/prog"
+mkdir -p "$work/dossier"
 echo marker >"$work/dossier/Dossier.dat"
 /usr/bin/python3 - "$work/dossier" "$files" <<'PY'
 import os, random, sys
@@ -32,11 +26,6 @@ for i in range(count):
     with open(os.path.join(folder, f"F{i:05d}.DAT"), "w") as f:
         f.write(lines)
 PY
-
-now() { date +%s.%N; }
-elapsed() { echo "$(now) - $1" | bc -l; }
-min() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
-bench() { "$build/bin/backup-bench" "$1" "$server" "$user" secret "$work/prog" "$2"; }
 
 bench send "$work/dossier" >/dev/null
 (cd "$work/dossier" && zip -q -P "$password" "$work/tools.zip" ./* && curl -s -S -T "$work/tools.zip" "$url/tools.zip")

@@ -13,39 +13,10 @@ build=${1:-$root/build-bench}
 size_mb=${2:-200}
 memory_mb=${3:-0}
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSAUVNET_TESTS=OFF >/dev/null
-cmake --build "$build" --target backup-bench -j2 >/dev/null
-
-work=$(mktemp -d)
-trap '"$root/scripts/ftp-fixture" stop "$work/fx" || true; rm -rf "$work"' EXIT
-"$root/scripts/ftp-fixture" start "$work/fx"
-port=$(cat "$work/fx/port")
 user=rw-bench
-server=127.0.0.1:$port
+# shellcheck source=bench/backup/common.sh
+. "$root/bench/backup/common.sh"
 url="ftp://$user:secret@$server/BilvaronBAK/AGA10"
-password=KEYP00001
-
-# A dossier of MB megabytes in files of 10 MB: random bytes as base64 text, which deflate
-# shrinks to about three quarters, like the product's mixed data files; every third file
-# a scan that does not compress at all (random bytes), as scans and PDFs are.
-make_dossier() {
-  local dir=$1 mb=$2 i=0
-  mkdir -p "$dir"
-  echo marker >"$dir/Dossier.dat"
-  while [ $((i * 10)) -lt "$mb" ]; do
-    if [ $((i % 3)) = 2 ]; then
-      head -c $((10 * 1024 * 1024)) /dev/urandom >"$dir/Scan20$(printf %02d "$i").pdf"
-    else
-      head -c $((10 * 1024 * 1024 * 3 / 4)) /dev/urandom | base64 -w 76 >"$dir/Comp20$(printf %02d "$i").dat"
-    fi
-    i=$((i + 1))
-  done
-}
-
-now() { date +%s.%N; }
-elapsed() { echo "$(now) - $1" | bc -l; }
-min() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
-bench() { "$build/bin/backup-bench" "$1" "$server" "$user" secret "$work/prog" "$2"; }
 
 tools_send() {
   local t0; t0=$(now)
@@ -63,6 +34,14 @@ sevenzip_send() {
   rm -f "$work/tools7.zip"
   elapsed "$t0"
 }
+sevenzip_restore() {
+  local t0; t0=$(now)
+  rm -rf "$work/tools-back"
+  curl -s -S -o "$work/tools7.zip" "$url/tools7.zip"
+  7z x -y -p"$password" -o"$work/tools-back" "$work/tools7.zip" >/dev/null
+  rm -f "$work/tools7.zip"
+  elapsed "$t0"
+}
 tools_restore() {
   local t0; t0=$(now)
   rm -rf "$work/tools-back"
@@ -72,12 +51,11 @@ tools_restore() {
   elapsed "$t0"
 }
 
-mkdir -p "$work/prog"
 make_dossier "$work/dossier" "$size_mb"
 # Intitule.dat is written by the first send; make the tools pack it too.
 bench send "$work/dossier" >/dev/null
 
-svc_send=; svc_restore=; tools_up=; tools_down=; seven_up=; svc_test=; mem_send=0; mem_restore=0
+svc_send=; svc_restore=; tools_up=; tools_down=; seven_up=; seven_down=; svc_test=; mem_send=0; mem_restore=0
 # Best of three, alternating, so that neither side pays for the other's disk write-back.
 for _ in 1 2 3; do
   read -r t m < <(bench send "$work/dossier"); svc_send=$(min "$svc_send" "$t"); mem_send=$m
@@ -89,6 +67,8 @@ for _ in 1 2 3; do
   diff -r "$work/dossier" "$work/back" >/dev/null || { echo "restored dossier differs" >&2; exit 1; }
   tools_down=$(min "$tools_down" "$(tools_restore)")
   diff -r "$work/dossier" "$work/tools-back" >/dev/null || { echo "unzip result differs" >&2; exit 1; }
+  seven_down=$(min "$seven_down" "$(sevenzip_restore)")
+  diff -r "$work/dossier" "$work/tools-back" >/dev/null || { echo "7z result differs" >&2; exit 1; }
 done
 
 printf 'dossier: %d MB (%d files), loopback, pyftpdlib server, best of 3\n' \
@@ -101,6 +81,7 @@ printf '%-8s %12s %12s %26s\n' action "workflow s" "tools s" "ratio (workflow/to
 printf '%-8s %12.2f %12.2f %26.2f\n' backup "$svc_send" "$tools_up" "$(echo "$svc_send / $tools_up" | bc -l)"
 printf '%-8s %12.2f %12.2f %26.2f\n' "vs 7z" "$svc_send" "$seven_up" "$(echo "$svc_send / $seven_up" | bc -l)"
 printf '%-8s %12.2f %12.2f %26.2f\n' restore "$svc_restore" "$tools_down" "$(echo "$svc_restore / $tools_down" | bc -l)"
+printf '%-8s %12.2f %12.2f %26.2f\n' "vs 7z x" "$svc_restore" "$seven_down" "$(echo "$svc_restore / $seven_down" | bc -l)"
 printf 'archive test alone: %.2f s (%.0f %% of the backup; it runs beside the upload)\n' \
   "$svc_test" "$(echo "100 * $svc_test / $svc_send" | bc -l)"
 printf 'workflow peak memory: %d KB backup, %d KB restore\n' "$mem_send" "$mem_restore"
