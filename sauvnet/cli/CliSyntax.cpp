@@ -112,11 +112,10 @@ OptionDef required(const char* name, const char* valueName, const QString& help)
 CommandDef installer()
 {
     return {QStringLiteral("installer"),
-            QStringLiteral("crée un dossier du programme dont l'utilisateur, ou le groupe d'un bureau, est maître : "
-                           "Sauvnet.cfg et les lanceurs Sauvnet, Expedix et sauvnet-cli, qui gardent leurs réglages et "
-                           "fichiers de travail dans DOSSIER ; les commandes sauvnet, expedix et sauvnet-cli de "
-                           "l'utilisateur l'utilisent ensuite"),
-            {required("server", "HOTE[:PORT]", QStringLiteral("serveur FTP")),
+            QStringLiteral("crée le dossier du programme de l'utilisateur, ou du groupe d'un bureau : Sauvnet.cfg et "
+                           "les lanceurs Sauvnet, Expedix et sauvnet-cli, qui y gardent leurs réglages et fichiers de "
+                           "travail ; les commandes sauvnet, expedix et sauvnet-cli l'utilisent ensuite"),
+            {required("server", "HOTE", QStringLiteral("serveur FTP : nom, ou nom:port")),
              required("user", "U", QStringLiteral("identifiant FTP")),
              required("password", "P", QStringLiteral("mot de passe FTP, écrit chiffré dans Sauvnet.cfg")),
              required("zipkey", "K", QStringLiteral("clé des archives")),
@@ -141,7 +140,7 @@ CommandDef planifier()
          {QStringLiteral("numero"), QStringLiteral("N"), false, QStringLiteral("numéro du dossier")},
          {QStringLiteral("intitule"), QStringLiteral("T"), false, QStringLiteral("intitulé du dossier")},
          aga(),
-         {QStringLiteral("heure"), QStringLiteral("HH:MM"), false, QStringLiteral("heure de la sauvegarde"), checkHour},
+         {QStringLiteral("heure"), QStringLiteral("HH:MM"), false, QStringLiteral("heure du lancement"), checkHour},
          {QStringLiteral("jour"), QStringLiteral("JOUR"), false,
           QStringLiteral("une fois par semaine, ce jour-là (lundi ... dimanche) ; par défaut chaque jour"), checkDay},
          {QStringLiteral("verifier"), QString(), false,

@@ -1,8 +1,6 @@
 #include "cli/tests/OfficeStation.h"
 
 #include <QFile>
-#include <QProcess>
-#include <gtest/gtest.h>
 
 namespace sauvnet {
 
@@ -58,21 +56,7 @@ CliResult OfficeStation::run(const QStringList& args) const
 
 CliResult OfficeStation::runProgram(const QString& program, const QStringList& args) const
 {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, args);
-    CliResult result;
-    if (!process.waitForFinished(60000)) {
-        ADD_FAILURE() << "did not end: " << program.toStdString() << ' ' << args.join(u' ').toStdString();
-        process.kill();
-        process.waitForFinished();
-        return result;
-    }
-    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    result.out = QString::fromUtf8(process.readAllStandardOutput());
-    result.err = QString::fromUtf8(process.readAllStandardError());
-    return result;
+    return CliStation::runProgram(program, args, env);
 }
 
 CliResult OfficeStation::install(const QString& dir, const QStringList& more, const CliStation* st) const
