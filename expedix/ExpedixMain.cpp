@@ -1,5 +1,6 @@
 #include "expedix/ExpedixMain.h"
 
+#include "core/ProgramDir.h"
 #include "expedix/ExpedixFrm.h"
 #include "expedix/TransferChecks.h"
 #include "widgets/FrenchQtTexts.h"
@@ -14,7 +15,7 @@ namespace sauvnet {
 
 int ExpedixMain(QApplication& app)
 {
-    const QString programDir = QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
+    const QString programDir = QDir::toNativeSeparators(ProgramDir());
     SingleInstance instance(QStringLiteral("Expedix"), programDir);
     // A folder that cannot be locked still lets the launcher run: Sauvnet, which it
     // starts, refuses to work there and says why.

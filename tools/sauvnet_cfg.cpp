@@ -1,9 +1,7 @@
 // sauvnet-cfg: writes and shows the enciphered server settings file Sauvnet.cfg.
 #include "core/AppMode.h"
-#include "core/Codec.h"
-#include "core/DurableFile.h"
 #include "core/RegularFile.h"
-#include "core/ServerSettings.h"
+#include "core/ServerSettingsFile.h"
 #include "core/TlsSettings.h"
 
 #include <QCoreApplication>
@@ -56,21 +54,6 @@ int fail(const QString& message)
     return kFailure;
 }
 
-// Why a value cannot be stored so that it reads back as given; empty when it can.
-QString valueProblem(const QString& option, const QString& value)
-{
-    if (value.size() > kServerFieldWidth)
-        return QStringLiteral("valeur de %1 trop longue (%2 caractères, %3 au plus)")
-            .arg(option)
-            .arg(value.size())
-            .arg(kServerFieldWidth);
-    if (FromAnsi(ToAnsi(value)) != value)
-        return QStringLiteral("la valeur de %1 contient un caractère hors Windows-1252").arg(option);
-    if (value.startsWith(u' ') || value.endsWith(u' '))
-        return QStringLiteral("la valeur de %1 commence ou finit par une espace, perdue à la lecture").arg(option);
-    return {};
-}
-
 constexpr std::array<const char*, 4> kOptions = {"--server", "--user", "--password", "--zipkey"};
 
 // Options after FILE, each given once with a value; nullopt (and a message) otherwise.
@@ -103,13 +86,11 @@ int writeFile(const QString& path, const QStringList& optionArgs)
     const auto values = parseOptions(optionArgs, problem);
     if (!values)
         return usage(problem);
-    for (const auto& [option, value] : *values)
-        if (const QString p = valueProblem(option, value); !p.isEmpty())
-            return fail(p + QStringLiteral(" ; aucun fichier écrit."));
-    const auto record =
-        EncodeServerSettings({values->at(QStringLiteral("--server")), values->at(QStringLiteral("--user")),
-                              values->at(QStringLiteral("--password")), values->at(QStringLiteral("--zipkey"))});
-    if (!record || !WriteFileDurably(path, *record))
+    const ServerSettings settings{values->at(QStringLiteral("--server")), values->at(QStringLiteral("--user")),
+                                  values->at(QStringLiteral("--password")), values->at(QStringLiteral("--zipkey"))};
+    if (const QString p = ServerSettingsProblem(settings); !p.isEmpty())
+        return fail(p + QStringLiteral(" ; aucun fichier écrit."));
+    if (!WriteServerSettings(path, settings))
         return fail(QStringLiteral("impossible d'écrire %1.").arg(path));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "backup/SauvnetFrm.h"
 #include "core/JobFile.h"
+#include "core/ProgramDir.h"
 #include "core/RunState.h"
 #include "core/TimeZone.h"
 #include "receive/Sauvnet2Frm.h"
@@ -39,7 +40,7 @@ std::unique_ptr<MainFormBase> StartSauvnet(RunState& state, Prompter& prompter)
 int SauvnetMain(QApplication& app)
 {
     RunState state;
-    state.ProgramDir = QCoreApplication::applicationDirPath();
+    state.ProgramDir = ProgramDir();
     state.UtcOffsetHours = CTimeZone().OffsetT();
     QTranslator translator;
     LoadFrenchQtTexts(translator);

@@ -18,5 +18,7 @@ int TamponListe(const ParsedCommand& command, const Console& console);
 int TamponRecevoir(const ParsedCommand& command, const Console& console);
 int TamponVoir(const ParsedCommand& command, const Console& console);
 int Empreinte(const ParsedCommand& command, const Console& console);
+int Installer(const ParsedCommand& command, const Console& console);
+int Planifier(const ParsedCommand& command, const Console& console);
 
 } // namespace sauvnet

@@ -19,7 +19,8 @@ constexpr CommandEntry kCommands[] = {
     {"sauvegarder", Sauvegarder},      {"restaurer", Restaurer},      {"date", DateSauvegarde},
     {"supprimer", Supprimer},          {"verifier", Verifier},        {"liste", Liste},
     {"tampon-envoyer", TamponEnvoyer}, {"tampon-liste", TamponListe}, {"tampon-recevoir", TamponRecevoir},
-    {"tampon-voir", TamponVoir},       {"empreinte", Empreinte},
+    {"tampon-voir", TamponVoir},       {"empreinte", Empreinte},      {"installer", Installer},
+    {"planifier", Planifier},
 };
 
 CommandFunction commandFunction(const CommandDef& def)

@@ -6,6 +6,7 @@
 #include "core/LoggedPorts.h"
 #include "core/OperationLog.h"
 #include "core/Paths.h"
+#include "core/ProgramDir.h"
 #include "core/ProgramLock.h"
 #include "core/RunState.h"
 #include "core/ServerSettings.h"
@@ -14,7 +15,6 @@
 #include "store/Connectivity.h"
 #include "transfer/RunStart.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -73,7 +73,7 @@ int report(bool ok, const Console& console, const ConsoleView& view, const Conso
 QString ProgramFolder(const ParsedCommand& command)
 {
     if (!command.has(QStringLiteral("programme")))
-        return QCoreApplication::applicationDirPath();
+        return ProgramDir();
     return QDir::cleanPath(QFileInfo(command.value(QStringLiteral("programme"))).absoluteFilePath());
 }
 
@@ -96,18 +96,24 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
     state.ProgramDir = ProgramFolder(command);
     state.UtcOffsetHours = CTimeZone().OffsetT();
 
+    // A scheduled run refused here has nobody to read standard error: the log says why.
+    OperationLog log(state.ProgramDir, QStringLiteral("sauvnet-cli"));
+    const auto refuse = [&](const QString& text) {
+        log.write(QStringLiteral("commande : ") + command.def->name + QStringLiteral(" ; refusée : ") + text);
+        return fail(console, text);
+    };
     // The windows and this program share Temp.zip and the program folder's files.
     const ProgramLock lock(state.ProgramDir, QStringLiteral("Sauvnet"));
     if (lock.outcome() == ProgramLock::Outcome::HeldElsewhere)
-        return fail(console, kAlreadyRunningText);
+        return refuse(kAlreadyRunningText);
     if (!lock.taken())
-        return fail(console, LockFailedText(state.ProgramDir));
+        return refuse(LockFailedText(state.ProgramDir));
     if (StartRun(state) == RunStart::NoServerSettings)
-        return fail(console, kNoServerSettingsText);
+        return refuse(kNoServerSettingsText);
     const auto aga = destination(command, mode, state);
     if (!aga)
-        return fail(console, QStringLiteral("Le destinataire enregistré dans Sauvnet.ini (DossierFTP) est invalide : "
-                                            "donnez-le avec --aga (HorsAGA ou AGA suivi de deux chiffres)."));
+        return refuse(QStringLiteral("Le destinataire enregistré dans Sauvnet.ini (DossierFTP) est invalide : "
+                                     "donnez-le avec --aga (HorsAGA ou AGA suivi de deux chiffres)."));
     state.AgaDest = *aga;
     takeDossier(command, state);
 
@@ -115,7 +121,6 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
     PermanentConnectivity net;
     ConsoleView view(console, clock);
     ConsolePrompter prompter(console, command.has(QStringLiteral("oui")));
-    OperationLog log(state.ProgramDir, QStringLiteral("sauvnet-cli"));
     if (command.has(QStringLiteral("verbose")))
         log.setEcho([&console](const QString& line) { Write(console.err, line + u'\n'); });
     log.write(QStringLiteral("commande : ") + command.def->name + QStringLiteral(" ; ") + OperationStartText(state));

@@ -34,14 +34,13 @@ bool Refuse(const CliContext& context, const QString& text);
 // True when the operation succeeded; its messages and failure texts go to the ports.
 using CliWorkflow = std::function<bool(CliContext& context)>;
 
-// The start-up of a window, for a command: program folder (--programme or the
-// executable's), one running program per folder, server settings, destination (--aga or
-// the mode's section of Sauvnet.ini), dossier (--numero, --intitule, --dossier). Then the
-// workflow, and the report: messages on standard output after a success; messages and
-// the last status on standard error after a failure.
+// The start-up of a window, for a command: program folder (--programme or ProgramDir()), one running program per
+// folder, server settings, destination (--aga or the mode's section of Sauvnet.ini), dossier (--numero, --intitule,
+// --dossier). Then the workflow, and the report: messages on standard output after a success; messages and the last
+// status on standard error after a failure.
 int RunServerCommand(const ParsedCommand& command, const Console& console, AppMode mode, const CliWorkflow& workflow);
 
-// --programme, or the executable's folder.
+// --programme, or ProgramDir(): the office folder of a launcher, else the executable's.
 QString ProgramFolder(const ParsedCommand& command);
 
 // A folder given on the command line: absolute from the working directory, ending with

@@ -1,5 +1,8 @@
 #include "cli/CliSyntax.h"
 
+#include "cli/CommandChecks.h"
+#include "cli/ScheduleTime.h"
+#include "cli/ScheduledJob.h"
 #include "core/AgaCodes.h"
 
 #include <QRegularExpression>
@@ -32,10 +35,39 @@ QString checkYear(const QString& value)
     return QStringLiteral("année comptable invalide : %1 (quatre chiffres)").arg(value);
 }
 
+QString checkHour(const QString& value)
+{
+    if (ParseScheduleTime(value, QString()))
+        return {};
+    return QStringLiteral("heure invalide : %1 (HH:MM, de 00:00 à 23:59)").arg(value);
+}
+
+QString checkDay(const QString& value)
+{
+    if (ParseScheduleTime(QStringLiteral("0:00"), value))
+        return {};
+    return QStringLiteral("jour inconnu : %1 (lundi, mardi, ... dimanche)").arg(value);
+}
+
+QString checkScheduleName(const QString& value)
+{
+    if (IsScheduleName(value))
+        return {};
+    return QStringLiteral("nom de planification invalide : %1 (voir sauvnet-cli planifier --liste)").arg(value);
+}
+
+QString checkManager(const QString& value)
+{
+    if (value == QLatin1String("systemd") || value == QLatin1String("cron"))
+        return {};
+    return QStringLiteral("gestionnaire inconnu : %1 (systemd ou cron)").arg(value);
+}
+
 OptionDef programme()
 {
     return {QStringLiteral("programme"), QStringLiteral("DIR"), false,
-            QStringLiteral("dossier du programme (Sauvnet.cfg, Sauvnet.ini) ; par défaut celui de sauvnet-cli")};
+            QStringLiteral(
+                "dossier du programme (Sauvnet.cfg, Sauvnet.ini) ; par défaut celui de sauvnet-cli ou de son lanceur")};
 }
 
 OptionDef aga()
@@ -70,6 +102,61 @@ OptionDef verbose()
 OptionDef oui()
 {
     return {QStringLiteral("oui"), QString(), false, QStringLiteral("confirme d'avance (obligatoire sans terminal)")};
+}
+
+OptionDef required(const char* name, const char* valueName, const QString& help)
+{
+    return {QLatin1String(name), QLatin1String(valueName), true, help};
+}
+
+CommandDef installer()
+{
+    return {QStringLiteral("installer"),
+            QStringLiteral("crée le dossier du programme de l'utilisateur, ou du groupe d'un bureau : Sauvnet.cfg et "
+                           "les lanceurs Sauvnet, Expedix et sauvnet-cli, qui y gardent leurs réglages et fichiers de "
+                           "travail ; les commandes sauvnet, expedix et sauvnet-cli l'utilisent ensuite"),
+            {required("server", "HOTE", QStringLiteral("serveur FTP : nom, ou nom:port")),
+             required("user", "U", QStringLiteral("identifiant FTP")),
+             required("password", "P", QStringLiteral("mot de passe FTP, écrit chiffré dans Sauvnet.cfg")),
+             required("zipkey", "K", QStringLiteral("clé des archives")),
+             {QStringLiteral("groupe"), QStringLiteral("GROUPE"), false,
+              QStringLiteral("groupe du bureau : il peut écrire dans le dossier, les autres utilisateurs n'y entrent "
+                             "pas")},
+             {QStringLiteral("remplacer"), QString(), false,
+              QStringLiteral("réécrit le Sauvnet.cfg déjà présent (Sauvnet.ini est gardé)")}},
+            QStringLiteral("DOSSIER"),
+            CheckInstallOptions};
+}
+
+CommandDef planifier()
+{
+    return {
+        QStringLiteral("planifier"),
+        QStringLiteral("planifie la sauvegarde (ou la vérification) d'un dossier chaque jour ou chaque semaine, "
+                       "même sans session ouverte, par un minuteur systemd de l'utilisateur ou une ligne de sa "
+                       "crontab ; un échec est écrit dans Sauvnet.log et rend un code de sortie non nul"),
+        {{QStringLiteral("dossier"), QStringLiteral("DIR"), false,
+          QStringLiteral("dossier Bilvaron à sauvegarder (sauf avec --verifier)")},
+         {QStringLiteral("numero"), QStringLiteral("N"), false, QStringLiteral("numéro du dossier")},
+         {QStringLiteral("intitule"), QStringLiteral("T"), false, QStringLiteral("intitulé du dossier")},
+         aga(),
+         {QStringLiteral("heure"), QStringLiteral("HH:MM"), false, QStringLiteral("heure du lancement"), checkHour},
+         {QStringLiteral("jour"), QStringLiteral("JOUR"), false,
+          QStringLiteral("une fois par semaine, ce jour-là (lundi ... dimanche) ; par défaut chaque jour"), checkDay},
+         {QStringLiteral("verifier"), QString(), false,
+          QStringLiteral("planifie la commande verifier au lieu de sauvegarder")},
+         {QStringLiteral("liste"), QString(), false,
+          QStringLiteral("affiche les planifications : nom, gestionnaire, "
+                         "moment, séparés par des tabulations")},
+         {QStringLiteral("retirer"), QStringLiteral("NOM"), false,
+          QStringLiteral("retire la planification NOM (voir --liste)"), checkScheduleName},
+         {QStringLiteral("avec"), QStringLiteral("GESTIONNAIRE"), false,
+          QStringLiteral("systemd ou cron ; par défaut systemd quand l'instance de l'utilisateur tourne, sinon "
+                         "cron"),
+          checkManager},
+         programme()},
+        {},
+        CheckScheduleOptions};
 }
 
 const QString kDossierFolder = QStringLiteral("dossier Bilvaron (celui qui contient Dossier.dat)");
@@ -143,6 +230,8 @@ QList<CommandDef> buildCommands()
          QStringLiteral("affiche les écritures et les totaux d'un fichier Tampon.dat"),
          {},
          QStringLiteral("FICHIER")},
+        installer(),
+        planifier(),
     };
 }
 
@@ -270,6 +359,8 @@ ParsedCommand ParseCommandLine(const QStringList& args)
     parseWords(args, parsed);
     if (parsed.error.isEmpty() && !parsed.help)
         parsed.error = checkValues(parsed);
+    if (parsed.error.isEmpty() && !parsed.help && parsed.def->check)
+        parsed.error = parsed.def->check(parsed);
     return parsed;
 }
 

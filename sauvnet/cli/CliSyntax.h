@@ -26,15 +26,20 @@ struct OptionDef {
     ValueCheck check;
 };
 
+struct ParsedCommand;
+// Why a whole command line cannot run, once each option passed its own check; "" when it can.
+using CommandCheck = QString (*)(const ParsedCommand& command);
+
 struct CommandDef {
-    CommandDef(QString n, QString s, QList<OptionDef> o, QString a = {})
-        : name(std::move(n)), summary(std::move(s)), options(std::move(o)), argument(std::move(a))
+    CommandDef(QString n, QString s, QList<OptionDef> o, QString a = {}, CommandCheck c = nullptr)
+        : name(std::move(n)), summary(std::move(s)), options(std::move(o)), argument(std::move(a)), check(c)
     {
     }
     QString name;
     QString summary;
     QList<OptionDef> options;
     QString argument; // the name of the one positional argument, "" when none
+    CommandCheck check;
 };
 
 const QList<CommandDef>& CliCommands();

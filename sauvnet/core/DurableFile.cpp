@@ -23,6 +23,13 @@ bool DurableFile::open()
     return !m_failed;
 }
 
+bool DurableFile::setPermissions(QFileDevice::Permissions mode)
+{
+    if (m_failed || !m_file.setPermissions(mode))
+        m_failed = true;
+    return !m_failed;
+}
+
 bool DurableFile::write(QByteArrayView bytes)
 {
     if (m_failed || m_file.write(bytes.data(), bytes.size()) != bytes.size())
@@ -42,10 +49,10 @@ bool DurableFile::commit()
     return true;
 }
 
-bool WriteFileDurably(const QString& path, QByteArrayView bytes)
+bool WriteFileDurably(const QString& path, QByteArrayView bytes, std::optional<QFileDevice::Permissions> mode)
 {
     DurableFile file(path);
-    return file.open() && file.write(bytes) && file.commit();
+    return file.open() && (!mode || file.setPermissions(*mode)) && file.write(bytes) && file.commit();
 }
 
 bool CopyFileDurably(const QString& source, const QString& target)

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QSaveFile>
 #include <QString>
+#include <optional>
 class QFileDevice;
 
 namespace sauvnet {
@@ -20,6 +21,8 @@ public:
     DurableFile& operator=(const DurableFile&) = delete;
 
     bool open();
+    // The mode the target gets once committed; call after open().
+    bool setPermissions(QFileDevice::Permissions mode);
     bool write(QByteArrayView bytes);
     bool commit();
 
@@ -28,8 +31,9 @@ private:
     bool m_failed = false;
 };
 
-// The whole file in one go.
-bool WriteFileDurably(const QString& path, QByteArrayView bytes);
+// The whole file in one go; with a mode, the file has it from its first byte on.
+bool WriteFileDurably(const QString& path, QByteArrayView bytes,
+                      std::optional<QFileDevice::Permissions> mode = std::nullopt);
 // source's bytes into target, replacing it only when the copy is complete.
 bool CopyFileDurably(const QString& source, const QString& target);
 

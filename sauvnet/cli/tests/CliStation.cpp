@@ -58,14 +58,20 @@ CliResult CliStation::run(const QStringList& args) const
 
 CliResult CliStation::runBare(const QStringList& args)
 {
+    return runProgram(QStringLiteral(SAUVNET_CLI_PATH), args, QProcessEnvironment::systemEnvironment());
+}
+
+CliResult CliStation::runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+{
     QProcess process;
-    process.setProgram(QStringLiteral(SAUVNET_CLI_PATH));
+    process.setProgram(program);
     process.setArguments(args);
+    process.setProcessEnvironment(env);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     CliResult result;
     if (!process.waitForFinished(60000)) {
-        ADD_FAILURE() << "sauvnet-cli did not end: " << args.join(u' ').toStdString();
+        ADD_FAILURE() << program.toStdString() << " did not end: " << args.join(u' ').toStdString();
         process.kill();
         process.waitForFinished();
         return result;

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QMap>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ struct CliStation {
     CliResult run(const QStringList& args) const;
     // The words alone.
     static CliResult runBare(const QStringList& args);
+    // Any program, without a terminal, in that environment.
+    static CliResult runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env);
 
     void writeIni(const QByteArray& text) const;
     // Sauvnet.cfg for the fixture's account on that server (a password "" is the right one).
