@@ -2,32 +2,39 @@
 
 #include <QFile>
 #include <algorithm>
+#include <libdeflate.h>
 #include <zlib.h>
 
 namespace sauvnet {
 
 namespace {
 
-constexpr qint64 kPieceBytes = 512 * 1024;
+constexpr qint64 kPieceBytes = 1024 * 1024;
 constexpr qint64 kDictionaryBytes = 32 * 1024;
-constexpr std::size_t kPiecesPerWorker = 4;
+// Plain bytes in flight: enough to keep every core busy, small beside the memory ceiling.
+constexpr qint64 kWindowBytes = 24 * 1024 * 1024;
 
 } // namespace
 
-struct DeflatePipeline::Deflater {
+// One worker's compressors, made once and reused for every piece.
+struct DeflatePipeline::Compressors {
     z_stream stream{};
-    bool ready = false;
-    explicit Deflater(int level)
+    bool zlibReady = false;
+    libdeflate_compressor* whole = nullptr;
+
+    explicit Compressors(int level) : whole(libdeflate_alloc_compressor(level))
     {
-        ready = deflateInit2(&stream, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        // memLevel 9: larger blocks, as the usual zip tools write them, for the same size.
+        zlibReady = deflateInit2(&stream, level, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY) == Z_OK;
     }
-    ~Deflater()
+    ~Compressors()
     {
-        if (ready)
+        if (zlibReady)
             deflateEnd(&stream);
+        libdeflate_free_compressor(whole);
     }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
+    Compressors(const Compressors&) = delete;
+    Compressors& operator=(const Compressors&) = delete;
 };
 
 namespace {
@@ -50,11 +57,11 @@ bool readSpan(const QString& path, qint64 from, qint64 length, QByteArray& bytes
     return true;
 }
 
-bool deflatePiece(DeflatePipeline::Deflater& deflater, const QByteArray& span, qint64 primed, bool last,
-                  QByteArray& out)
+bool deflatePiece(z_stream& s, const QByteArray& span, qint64 primed, bool last, QByteArray& out)
 {
-    z_stream& s = deflater.stream;
-    if (primed > 0 && deflateSetDictionary(&s, reinterpret_cast<const Bytef*>(span.constData()), uInt(primed)) != Z_OK)
+    if (deflateReset(&s) != Z_OK
+        || (primed > 0
+            && deflateSetDictionary(&s, reinterpret_cast<const Bytef*>(span.constData()), uInt(primed)) != Z_OK))
         return false;
     const qint64 length = span.size() - primed;
     out.resize(qsizetype(deflateBound(&s, uLong(length)) + 16));
@@ -69,19 +76,31 @@ bool deflatePiece(DeflatePipeline::Deflater& deflater, const QByteArray& span, q
     return true;
 }
 
+bool deflateWhole(libdeflate_compressor* compressor, const QByteArray& plain, QByteArray& out)
+{
+    if (!compressor)
+        return false;
+    out.resize(qsizetype(libdeflate_deflate_compress_bound(compressor, std::size_t(plain.size()))));
+    const std::size_t packed = libdeflate_deflate_compress(compressor, plain.constData(), std::size_t(plain.size()),
+                                                           out.data(), std::size_t(out.size()));
+    out.resize(qsizetype(packed));
+    return packed > 0;
+}
+
 } // namespace
 
-DeflatePipeline::DeflatePipeline(QList<File> files, int level, int workers)
-    : m_files(std::move(files)), m_level(level), m_window(std::size_t(std::max(1, workers)) * kPiecesPerWorker)
+DeflatePipeline::DeflatePipeline(QList<File> files, int level, int workers) : m_files(std::move(files)), m_level(level)
 {
     for (int i = 0; i < m_files.size(); ++i) {
         const qint64 size = m_files[i].size;
-        qint64 offset = 0;
-        do {
+        if (size <= kWholeBytes) {
+            m_tasks.push_back({i, 0, size, true, true});
+            continue;
+        }
+        for (qint64 offset = 0; offset < size; offset += kPieceBytes) {
             const qint64 length = std::min(kPieceBytes, size - offset);
-            m_tasks.push_back({i, offset, length, offset + length >= size});
-            offset += length;
-        } while (offset < size);
+            m_tasks.push_back({i, offset, length, false, offset + length >= size});
+        }
     }
     for (int i = 0; i < std::max(1, workers); ++i)
         m_workers.emplace_back([this] { work(); });
@@ -101,20 +120,24 @@ DeflatePipeline::~DeflatePipeline()
 bool DeflatePipeline::claim(std::size_t& task)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock,
-                   [this] { return m_stop || m_nextTask >= m_tasks.size() || m_nextTask < m_nextTaken + m_window; });
+    // The next piece in order always may start when nothing is out, however large it is.
+    m_changed.wait(lock, [this] {
+        return m_stop || m_nextTask >= m_tasks.size() || m_bytesOut == 0
+               || m_bytesOut + m_tasks[m_nextTask].length <= kWindowBytes;
+    });
     if (m_stop || m_nextTask >= m_tasks.size())
         return false;
+    m_bytesOut += m_tasks[m_nextTask].length;
     task = m_nextTask++;
     return true;
 }
 
 void DeflatePipeline::work()
 {
-    Deflater deflater(m_level);
+    Compressors compressors(m_level);
     std::size_t task = 0;
     while (claim(task)) {
-        Piece piece = pack(m_tasks[task], deflater);
+        Piece piece = pack(m_tasks[task], compressors);
         {
             const std::lock_guard lock(m_mutex);
             m_done.emplace(task, std::move(piece));
@@ -123,19 +146,19 @@ void DeflatePipeline::work()
     }
 }
 
-DeflatePipeline::Piece DeflatePipeline::pack(const Task& task, Deflater& deflater) const
+DeflatePipeline::Piece DeflatePipeline::pack(const Task& task, Compressors& compressors) const
 {
     Piece piece;
     piece.last = task.last;
     piece.plainSize = task.length;
     const qint64 primed = std::min(task.offset, kDictionaryBytes);
     QByteArray span;
-    piece.ok = deflater.ready && deflateReset(&deflater.stream) == Z_OK
-               && readSpan(m_files[task.file].path, task.offset - primed, primed + task.length, span)
-               && deflatePiece(deflater, span, primed, task.last, piece.packed);
+    piece.ok = readSpan(m_files[task.file].path, task.offset - primed, primed + task.length, span)
+               && (task.whole ? deflateWhole(compressors.whole, span, piece.packed)
+                              : compressors.zlibReady
+                                    && deflatePiece(compressors.stream, span, primed, task.last, piece.packed));
     if (piece.ok)
-        piece.crc =
-            std::uint32_t(crc32(0, reinterpret_cast<const Bytef*>(span.constData() + primed), uInt(task.length)));
+        piece.crc = libdeflate_crc32(0, span.constData() + primed, std::size_t(task.length));
     return piece;
 }
 
@@ -148,6 +171,7 @@ DeflatePipeline::Piece DeflatePipeline::take(int file)
     auto found = m_done.find(m_nextTaken);
     Piece piece = std::move(found->second);
     m_done.erase(found);
+    m_bytesOut -= m_tasks[m_nextTaken].length;
     ++m_nextTaken;
     lock.unlock();
     m_changed.notify_all();

@@ -12,11 +12,15 @@
 
 namespace sauvnet {
 
-// Deflates files on every core, in pieces that continue one stream per file (each piece
-// primed with the 32 KB before it and ended by a sync flush), handed back in order. Only
-// a few pieces are ever held, so memory stays small whatever the files' sizes.
+// Deflates files on every core and hands the results back in order. A file of up to
+// kWholeBytes is one piece, deflated at once by libdeflate (faster than zlib and smaller);
+// a larger one goes in pieces that continue one zlib stream (each primed with the 32 KB
+// before it and ended by a sync flush). Pieces are started only while the bytes not yet
+// taken stay under a few megabytes, so memory stays small whatever the files' sizes.
 class DeflatePipeline {
 public:
+    static constexpr qint64 kWholeBytes = 8 * 1024 * 1024;
+
     struct File {
         QString path;
         qint64 size = 0;
@@ -28,8 +32,7 @@ public:
         bool last = false; // the file's stream ends with this piece
         bool ok = true;    // false: the file could not be read as listed
     };
-
-    struct Deflater;
+    struct Compressors;
 
     DeflatePipeline(QList<File> files, int level, int workers);
     ~DeflatePipeline();
@@ -46,24 +49,25 @@ private:
         int file = 0;
         qint64 offset = 0;
         qint64 length = 0;
+        bool whole = false; // the whole file in one piece
         bool last = false;
     };
 
     QList<File> m_files;
     std::vector<Task> m_tasks;
     int m_level;
-    std::size_t m_window;
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::map<std::size_t, Piece> m_done;
     std::size_t m_nextTask = 0;
     std::size_t m_nextTaken = 0;
+    qint64 m_bytesOut = 0; // plain bytes of the pieces started and not yet taken
     bool m_stop = false;
     std::vector<std::thread> m_workers;
 
     void work();
     bool claim(std::size_t& task);
-    Piece pack(const Task& task, Deflater& deflater) const;
+    Piece pack(const Task& task, Compressors& compressors) const;
 };
 
 } // namespace sauvnet

@@ -4,6 +4,7 @@
 #include "store/zip/TraditionalCipher.h"
 
 #include <ctime>
+#include <libdeflate.h>
 #include <zip.h>
 #include <zlib.h>
 
@@ -12,6 +13,9 @@ namespace sauvnet {
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
+// Members up to this size are inflated in one call by libdeflate, several times faster
+// than zlib's stream; larger ones stream through zlib in bounded memory.
+constexpr quint64 kWholeBytes = 8 * 1024 * 1024;
 
 struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
@@ -105,6 +109,38 @@ private:
     bool m_ended = false;
 };
 
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+ZipStatus readWhole(RawStream& raw, TraditionalCipher& cipher, const ZipReader::Member& member,
+                    const ZipReader::Sink& sink, ProgressMeter& meter)
+{
+    const qint64 packedLeft = qint64(member.packedSize) - TraditionalCipher::kHeaderBytes;
+    QByteArray packed(packedLeft, Qt::Uninitialized);
+    qint64 got = 0;
+    if (!raw.read(packed.data(), packedLeft, got) || got != packedLeft)
+        return ZipStatus::CannotDecompress;
+    if (meter.cancelled())
+        return ZipStatus::Cancelled;
+    cipher.decrypt(packed.data(), got);
+    const std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());
+    QByteArray plain(qsizetype(member.size), Qt::Uninitialized);
+    std::size_t consumed = 0;
+    std::size_t produced = 0;
+    if (!inflater
+        || libdeflate_deflate_decompress_ex(inflater.get(), packed.constData(), std::size_t(got), plain.data(),
+                                            std::size_t(plain.size()), &consumed, &produced)
+               != LIBDEFLATE_SUCCESS
+        || consumed != std::size_t(got) || produced != member.size
+        || libdeflate_crc32(0, plain.constData(), produced) != member.crc)
+        return ZipStatus::CannotDecompress;
+    if (!sink(plain.constData(), plain.size()))
+        return ZipStatus::WriteFailed;
+    meter.advance(member.size);
+    return ZipStatus::Ok;
+}
+
 } // namespace
 
 bool ReadsTraditionally(const ZipReader::Member& member)
@@ -126,6 +162,8 @@ ZipStatus ReadTraditional(zip* archive, const ZipReader::Member& member, const Q
     cipher.decrypt(in.data(), TraditionalCipher::kHeaderBytes);
     if (!checkByteMatches(std::uint8_t(in[TraditionalCipher::kHeaderBytes - 1]), member))
         return ZipStatus::WrongPassword;
+    if (member.compression == ZIP_CM_DEFLATE && member.size <= kWholeBytes)
+        return readWhole(raw, cipher, member, sink, meter);
     Inflater inflater(member.compression == ZIP_CM_DEFLATE);
     QByteArray out(kChunk, Qt::Uninitialized);
     quint64 done = 0;

@@ -10,7 +10,8 @@ namespace sauvnet {
 
 namespace {
 
-constexpr qint64 kPiece = 512 * 1024;
+constexpr qint64 kWhole = DeflatePipeline::kWholeBytes;
+constexpr qint64 kPiece = 1024 * 1024; // of a larger file
 
 QByteArray inflateRaw(const QByteArray& packed, qint64 expected)
 {
@@ -38,10 +39,10 @@ QByteArray varied(qint64 size)
 
 } // namespace
 
-TEST(DeflatePipeline, PiecesOfEachFileMakeOneStreamWithItsCrcWhateverTheSize)
+TEST(DeflatePipeline, EachFileMakesOneStreamWithItsCrcWholeOrInPieces)
 {
     const TempDir dir;
-    const QList<qint64> sizes{0, 1, kPiece - 1, kPiece, kPiece + 1, 3 * kPiece + 5};
+    const QList<qint64> sizes{0, 1, kWhole, kWhole + 1, kWhole + 3 * kPiece + 5};
     QList<DeflatePipeline::File> files;
     for (qint64 size : sizes) {
         const QString path = dir.file(QString::number(size));
@@ -72,14 +73,14 @@ TEST(DeflatePipeline, PiecesOfEachFileMakeOneStreamWithItsCrcWhateverTheSize)
 TEST(DeflatePipeline, AFileShorterThanListedOrTakenOutOfOrderFailsAndAnAbandonedPipelineStops)
 {
     const TempDir dir;
-    WriteBytes(dir.file("a"), varied(3 * kPiece));
+    WriteBytes(dir.file("a"), varied(kWhole + 3 * kPiece));
     WriteBytes(dir.file("b"), varied(100));
     {
         DeflatePipeline shrunk({{dir.file("b"), 200}}, 6, 2);
         EXPECT_FALSE(shrunk.take(0).ok);
     }
     {
-        DeflatePipeline outOfOrder({{dir.file("a"), 3 * kPiece}, {dir.file("b"), 100}}, 6, 2);
+        DeflatePipeline outOfOrder({{dir.file("a"), kWhole + 3 * kPiece}, {dir.file("b"), 100}}, 6, 2);
         EXPECT_FALSE(outOfOrder.take(1).ok);
         EXPECT_TRUE(outOfOrder.take(0).ok);
     } // left with pieces unread: the workers must still end

@@ -90,7 +90,7 @@ TEST(ZipInterop, StoredAndDeflatedMembersOfEverySizeOpenWithEveryTool)
     const QMap<QString, QByteArray> files{
         {"Scan2025.pdf", scan},                                             // stored
         {"Ecri2025.dat", QByteArray("00123 VENTE 706000 ").repeated(9000)}, // deflated
-        {"Grand2025.dat", journal(60000)},                                  // deflated in several pieces
+        {"Grand2025.dat", journal(330000)},                                 // over 8 MB: deflated in several pieces
         {"Petit.dat", scan.left(300)},                                      // too small to probe: deflated
         {"Vide.dat", QByteArray()},
     };
