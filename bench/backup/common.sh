@@ -33,3 +33,12 @@ min() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; e
 ratio() { echo "$1 / $2" | bc -l; }
 # bench send|restore|test FOLDER as the FTP user $user: prints seconds and peak KB.
 bench() { "$build/bin/backup-bench" "$1" "$server" "$user" secret "$work/prog" "$2"; }
+# The public tools' restore of tools.zip from $url: curl, then unzip into tools-back.
+tools_restore() {
+  local t0; t0=$(now)
+  rm -rf "$work/tools-back"
+  curl -s -S -o "$work/tools.zip" "$url/tools.zip"
+  unzip -q -o -P "$password" "$work/tools.zip" -d "$work/tools-back"
+  rm -f "$work/tools.zip"
+  elapsed "$t0"
+}

@@ -20,14 +20,6 @@ streamed_send() {
   (cd "$work/dossier" && zip -q -P "$password" - ./* | curl -s -S -T - "$url/tools.zip")
   elapsed "$t0"
 }
-tools_restore() {
-  local t0; t0=$(now)
-  rm -rf "$work/tools-back"
-  curl -s -S -o "$work/tools.zip" "$url/tools.zip"
-  unzip -q -o -P "$password" "$work/tools.zip" -d "$work/tools-back"
-  rm -f "$work/tools.zip"
-  elapsed "$t0"
-}
 
 make_dossier "$work/dossier" "$size_mb"
 bench send "$work/dossier" >/dev/null # writes Intitule.dat, which the tools then pack too

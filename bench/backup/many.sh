@@ -31,14 +31,6 @@ bench send "$work/dossier" >/dev/null
 (cd "$work/dossier" && zip -q -P "$password" "$work/tools.zip" ./* && curl -s -S -T "$work/tools.zip" "$url/tools.zip")
 rm -f "$work/tools.zip"
 
-tools_restore() {
-  local t0; t0=$(now)
-  rm -rf "$work/tools-back"
-  curl -s -S -o "$work/tools.zip" "$url/tools.zip"
-  unzip -q -o -P "$password" "$work/tools.zip" -d "$work/tools-back"
-  rm -f "$work/tools.zip"
-  elapsed "$t0"
-}
 
 svc=; tools=
 for _ in 1 2 3; do

@@ -42,14 +42,6 @@ sevenzip_restore() {
   rm -f "$work/tools7.zip"
   elapsed "$t0"
 }
-tools_restore() {
-  local t0; t0=$(now)
-  rm -rf "$work/tools-back"
-  curl -s -S -o "$work/tools.zip" "$url/tools.zip"
-  unzip -q -o -P "$password" "$work/tools.zip" -d "$work/tools-back"
-  rm -f "$work/tools.zip"
-  elapsed "$t0"
-}
 
 make_dossier "$work/dossier" "$size_mb"
 # Intitule.dat is written by the first send; make the tools pack it too.
