@@ -10,21 +10,45 @@ server=127.0.0.1:$(cat "$work/fx/port")
 password=KEYP00001
 mkdir -p "$work/prog"
 
-# A dossier of MB megabytes in files of 10 MB: random bytes as base64 text, which deflate
-# shrinks to about three quarters, like the product's mixed data files; every third file
-# a scan that does not compress at all (random bytes), as scans and PDFs are.
+# A dossier of MB megabytes shaped like an accounting one: files from 0.5 to 12 MB, in turn
+# fixed-width journal lines (deflate shrinks them about fivefold), binary records (random
+# bytes as base64 text, which shrink to about three quarters) and, every third file, a
+# scan that does not compress at all (random bytes), as scans and PDFs are.
 make_dossier() {
-  local dir=$1 mb=$2 i=0
-  mkdir -p "$dir"
-  echo marker >"$dir/Dossier.dat"
-  while [ $((i * 10)) -lt "$mb" ]; do
-    if [ $((i % 3)) = 2 ]; then
-      head -c $((10 * 1024 * 1024)) /dev/urandom >"$dir/Scan20$(printf %02d "$i").pdf"
-    else
-      head -c $((10 * 1024 * 1024 * 3 / 4)) /dev/urandom | base64 -w 76 >"$dir/Comp20$(printf %02d "$i").dat"
-    fi
-    i=$((i + 1))
-  done
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import os, random, sys
+folder, mb = sys.argv[1], int(sys.argv[2])
+os.makedirs(folder, exist_ok=True)
+open(os.path.join(folder, "Dossier.dat"), "w").write("marker\n")
+rng = random.Random(5)
+sizes = [3, 1, 6, 0.5, 12, 2, 4, 8]
+total, i = 0, 0
+while total < mb * 1024 * 1024:
+    size = int(sizes[i % len(sizes)] * 1024 * 1024)
+    path = os.path.join(folder, f"F{i:03d}")
+    if i % 3 == 2:
+        data = os.urandom(size)
+        path += ".pdf"
+    elif i % 3 == 1:
+        import base64
+        data = base64.encodebytes(os.urandom(size * 3 // 4))[:size]
+        path += ".dat"
+    else:
+        accounts = ["401000", "411000", "512000", "530000", "607000", "706000", "445660", "445710"]
+        lines = []
+        n = 0
+        while n < size:
+            line = (f"{rng.randrange(1, 32):02d}{rng.randrange(1, 13):02d}2025 {rng.choice(['VT', 'AC', 'BQ', 'CA', 'OD'])} "
+                    f"{rng.choice(accounts)} {rng.randrange(10**6):06d} {'FACTURE' if rng.random() < .6 else 'REGLEMENT'} "
+                    f"{rng.randrange(10**4):04d} {rng.randrange(10**7):>10}.{rng.randrange(100):02d} {'D' if rng.random() < .5 else 'C'}\r\n")
+            lines.append(line)
+            n += len(line)
+        data = "".join(lines).encode()[:size]
+        path += ".jnl"
+    open(path, "wb").write(data)
+    total += size
+    i += 1
+PY
 }
 
 now() { date +%s.%N; }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Backs up and restores a dossier (100 MB by default) over a link capped at 100 Mbit/s (the
+# Backs up and restores a dossier (100 MB by default, see common.sh) over a link capped at 100 Mbit/s (the
 # test server's "link" account), through the backup workflows and side by side with the
 # streamed public tools on the same files and server: "zip -P - | curl -T -" (compression
 # and upload overlapped) and "curl" then "unzip". Prints both times and the ratio

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Backs up a dossier (200 MB of semi-compressible files by default) to the local test FTP
+# Backs up a dossier (200 MB shaped like an accounting one by default, see common.sh) to the local test FTP
 # server through the backup workflows, and restores it, side by side with the public tools
 # on the same files and server: "zip -P" then "curl -T", and "curl" then "unzip".
 # Prints the times, the ratios (workflow / tools; target 1.2 at most), the cost of the
