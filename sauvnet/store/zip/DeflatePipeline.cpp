@@ -11,8 +11,9 @@ namespace {
 
 constexpr qint64 kPieceBytes = 1024 * 1024;
 constexpr qint64 kDictionaryBytes = 32 * 1024;
-// Plain bytes in flight: enough to keep every core busy, small beside the memory ceiling.
-constexpr qint64 kWindowBytes = 24 * 1024 * 1024;
+// Plain bytes in flight (each held once read and once deflated): two whole files of the
+// largest size taken whole keep two cores busy, and memory stays small.
+constexpr qint64 kWindowBytes = 16 * 1024 * 1024;
 
 } // namespace
 

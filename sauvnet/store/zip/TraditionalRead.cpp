@@ -14,8 +14,9 @@ namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
 // Members up to this size are inflated in one call by libdeflate, several times faster
-// than zlib's stream; larger ones stream through zlib in bounded memory.
-constexpr quint64 kWholeBytes = 8 * 1024 * 1024;
+// than zlib's stream; larger ones stream through zlib. Up to four readers check an archive
+// at once: 4 MB keeps them within a few tens of megabytes.
+constexpr quint64 kWholeBytes = 4 * 1024 * 1024;
 
 struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }

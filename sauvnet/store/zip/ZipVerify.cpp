@@ -67,8 +67,8 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
     if (!AllEncrypted(reader.members()))
         return ZipStatus::Unprotected;
     const QByteArray key = ToAnsi(password);
-    // Every member's check first: one member's check lets a wrong password through one time
-    // in 256, and its data would then read as damaged.
+    // The password's check on several members first: one member's check lets a wrong
+    // password through one time in 256, and its data would then read as damaged.
     if (const ZipStatus status = reader.checkPassword(key); status != ZipStatus::Ok)
         return status;
     const int readers = std::clamp(QThread::idealThreadCount(), 1, kMaxReaders);
