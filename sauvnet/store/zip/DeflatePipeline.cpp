@@ -3,7 +3,11 @@
 #include <QFile>
 #include <algorithm>
 #include <libdeflate.h>
+#include <mutex>
 #include <zlib.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace sauvnet {
 
@@ -14,6 +18,18 @@ constexpr qint64 kDictionaryBytes = 32 * 1024;
 // Plain bytes in flight (each held once read and once deflated): two whole files of the
 // largest size taken whole keep two cores busy, and memory stays small.
 constexpr qint64 kWindowBytes = 16 * 1024 * 1024;
+
+// The pieces' buffers (up to twice 8 MB) are made and freed on several threads. glibc
+// would raise its mmap threshold after the first frees and keep later buffers in its
+// per-thread heaps, scattered: the resident size doubled. Large buffers are handed back
+// to the system as they are freed instead.
+void returnLargeBuffersToTheSystem()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] { mallopt(M_MMAP_THRESHOLD, 1024 * 1024); });
+#endif
+}
 
 } // namespace
 
@@ -74,6 +90,7 @@ bool deflatePiece(z_stream& s, const QByteArray& span, qint64 primed, bool last,
     if (result != (last ? Z_STREAM_END : Z_OK) || s.avail_in != 0)
         return false;
     out.resize(out.size() - qsizetype(s.avail_out));
+    out.squeeze(); // queued pieces hold what they need, not the worst case
     return true;
 }
 
@@ -85,6 +102,7 @@ bool deflateWhole(libdeflate_compressor* compressor, const QByteArray& plain, QB
     const std::size_t packed = libdeflate_deflate_compress(compressor, plain.constData(), std::size_t(plain.size()),
                                                            out.data(), std::size_t(out.size()));
     out.resize(qsizetype(packed));
+    out.squeeze();
     return packed > 0;
 }
 
@@ -92,6 +110,7 @@ bool deflateWhole(libdeflate_compressor* compressor, const QByteArray& plain, QB
 
 DeflatePipeline::DeflatePipeline(QList<File> files, int level, int workers) : m_files(std::move(files)), m_level(level)
 {
+    returnLargeBuffersToTheSystem();
     for (int i = 0; i < m_files.size(); ++i) {
         const qint64 size = m_files[i].size;
         if (size <= kWholeBytes) {

@@ -125,7 +125,7 @@ struct PackedMemberCallback {
             const qint64 n = member->read(static_cast<char*>(data), qint64(length));
             return n < 0 ? fail(member) : n;
         }
-        case ZIP_SOURCE_CLOSE: return 0;
+        case ZIP_SOURCE_CLOSE: member->release(); return 0;
         case ZIP_SOURCE_STAT:
             if (length < sizeof(zip_stat_t))
                 return -1;

@@ -46,6 +46,13 @@ private:
 
     friend struct PackedMemberCallback;
     bool open();
+    // libzip keeps every source until the archive is closed: a written member gives its
+    // buffers back at once.
+    void release()
+    {
+        m_pending = QByteArray();
+        m_cipher.reset();
+    }
     bool refill();
     qint64 read(char* data, qint64 max);
 };
