@@ -40,6 +40,17 @@ struct ToolReads {
     std::function<QStringList(const QString& archive, const QString& out)> arguments;
 };
 
+// Journal lines that repeat only in part, so that a member deflated in several pieces
+// depends on each piece's primed dictionary.
+QByteArray journal(int lines)
+{
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += QByteArray::number(i % 997).rightJustified(6, '0') + " VENTE 706000 "
+                + QByteArray::number(i * 37 % 1009) + ",00\r\n";
+    return text;
+}
+
 struct ToolWrites {
     const char* what;
     QString tool;
@@ -68,17 +79,6 @@ TEST(ZipInterop, ToolsOpenWhatTheServiceWrites)
         ASSERT_EQ(RunTool(c.tool, c.arguments(dir.file("Temp.zip"), dir.file("Out"))), 0);
         expectDossierIn(dir.file("Out"));
     }
-}
-
-// Journal lines that repeat only in part, so that a member deflated in several pieces
-// depends on each piece's primed dictionary.
-QByteArray journal(int lines)
-{
-    QByteArray text;
-    for (int i = 0; i < lines; ++i)
-        text += QByteArray::number(i % 997).rightJustified(6, '0') + " VENTE 706000 "
-                + QByteArray::number(i * 37 % 1009) + ",00\r\n";
-    return text;
 }
 
 TEST(ZipInterop, StoredAndDeflatedMembersOfEverySizeOpenWithEveryTool)
