@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <cstring>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <zip.h>
 #include <zlib.h>
@@ -16,16 +17,16 @@ bool fileCrc(const QString& path, qint64 size, quint32& crc)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     QByteArray buffer(1024 * 1024, Qt::Uninitialized);
-    uLong value = crc32(0, nullptr, 0);
+    std::uint32_t value = 0;
     qint64 done = 0;
     while (done < size) {
         const qint64 n = file.read(buffer.data(), std::min<qint64>(buffer.size(), size - done));
         if (n <= 0)
             return false;
-        value = crc32(value, reinterpret_cast<const Bytef*>(buffer.constData()), uInt(n));
+        value = libdeflate_crc32(value, buffer.constData(), std::size_t(n));
         done += n;
     }
-    crc = quint32(value);
+    crc = value;
     return true;
 }
 

@@ -13,10 +13,6 @@ namespace sauvnet {
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
-// Members up to this size are inflated in one call by libdeflate, several times faster
-// than zlib's stream; larger ones stream through zlib. Up to four readers check an archive
-// at once: 4 MB keeps them within a few tens of megabytes.
-constexpr quint64 kWholeBytes = 4 * 1024 * 1024;
 
 struct FileCloser {
     void operator()(zip_file_t* file) const { zip_fclose(file); }
@@ -152,7 +148,7 @@ bool ReadsTraditionally(const ZipReader::Member& member)
 }
 
 ZipStatus ReadTraditional(zip* archive, const ZipReader::Member& member, const QByteArray& password,
-                          const ZipReader::Sink& sink, ProgressMeter& meter)
+                          const ZipReader::Sink& sink, ProgressMeter& meter, quint64 wholeBytes)
 {
     RawStream raw(archive, member);
     QByteArray in(kChunk, Qt::Uninitialized);
@@ -163,18 +159,18 @@ ZipStatus ReadTraditional(zip* archive, const ZipReader::Member& member, const Q
     cipher.decrypt(in.data(), TraditionalCipher::kHeaderBytes);
     if (!checkByteMatches(std::uint8_t(in[TraditionalCipher::kHeaderBytes - 1]), member))
         return ZipStatus::WrongPassword;
-    if (member.compression == ZIP_CM_DEFLATE && member.size <= kWholeBytes)
+    if (member.compression == ZIP_CM_DEFLATE && member.size <= wholeBytes)
         return readWhole(raw, cipher, member, sink, meter);
     Inflater inflater(member.compression == ZIP_CM_DEFLATE);
     QByteArray out(kChunk, Qt::Uninitialized);
     quint64 done = 0;
-    uLong crc = crc32(0, nullptr, 0);
+    std::uint32_t crc = 0;
     bool sinkRefused = false;
     const auto deliver = [&](const char* data, qint64 size) {
         done += quint64(size);
         if (done > member.size)
             return false;
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(data), uInt(size));
+        crc = libdeflate_crc32(crc, data, std::size_t(size));
         if (!sink(data, size))
             return !(sinkRefused = true);
         meter.advance(quint64(size));
@@ -191,7 +187,7 @@ ZipStatus ReadTraditional(zip* archive, const ZipReader::Member& member, const Q
         if (!inflater.feed(in.constData(), got, out, deliver))
             return sinkRefused ? ZipStatus::WriteFailed : ZipStatus::CannotDecompress;
     }
-    const bool whole = inflater.finished() && done == member.size && quint32(crc) == member.crc;
+    const bool whole = inflater.finished() && done == member.size && crc == member.crc;
     return whole ? ZipStatus::Ok : ZipStatus::CannotDecompress;
 }
 

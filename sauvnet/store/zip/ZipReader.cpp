@@ -140,7 +140,7 @@ ZipStatus ZipReader::read(const Member& member, const QByteArray& password, cons
                           ProgressMeter& meter) const
 {
     if (!password.isEmpty() && ReadsTraditionally(member))
-        return ReadTraditional(m_zip.get(), member, password, sink, meter);
+        return ReadTraditional(m_zip.get(), member, password, sink, meter, m_wholeBytes);
     ZipFile in(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, passwordOrNull(password)));
     if (!in)
         return readStatus(zip_error_code_zip(zip_get_error(m_zip.get())));

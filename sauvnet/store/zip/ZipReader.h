@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -56,8 +57,14 @@ public:
     ZipStatus extract(const Member& member, const QByteArray& password, const QString& target, ProgressMeter& meter,
                       Sync sync = Sync::Now) const;
 
+    // The largest member read in one piece of memory (twice its size); readers running side
+    // by side share the budget.
+    static constexpr quint64 kWholeBudget = 32 * 1024 * 1024;
+    void shareMemoryWith(int readers) { m_wholeBytes = kWholeBudget / 2 / quint64(std::max(1, readers)); }
+
 private:
     ZipHandle m_zip;
+    quint64 m_wholeBytes = kWholeBudget / 2;
     QList<Member> m_members;
 
     ZipStatus readMembers();

@@ -40,10 +40,11 @@ QList<QList<ZipReader::Member>> deal(QList<ZipReader::Member> members, int reade
 }
 
 // One reader of its own per thread: a libzip archive handle is not shared between threads.
-ZipStatus readAll(const QString& archivePath, const QByteArray& key, const QList<ZipReader::Member>& share,
+ZipStatus readAll(const QString& archivePath, const QByteArray& key, const QList<ZipReader::Member>& share, int readers,
                   const ZipCancel& cancelled)
 {
     ZipReader reader;
+    reader.shareMemoryWith(readers);
     if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
         return status;
     ProgressMeter meter({}, cancelled);
@@ -75,7 +76,7 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
     std::vector<std::future<ZipStatus>> results;
     for (const QList<ZipReader::Member>& share : deal(reader.members(), readers))
         if (!share.isEmpty())
-            results.push_back(std::async(std::launch::async, readAll, archivePath, key, share, cancelled));
+            results.push_back(std::async(std::launch::async, readAll, archivePath, key, share, readers, cancelled));
     ZipStatus verdict = ZipStatus::Ok;
     for (std::future<ZipStatus>& result : results)
         if (const ZipStatus status = result.get(); verdict == ZipStatus::Ok)
