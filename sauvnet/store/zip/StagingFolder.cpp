@@ -5,6 +5,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 
 namespace sauvnet {
 
@@ -39,6 +42,25 @@ bool present(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+// A file moved in with one call when nothing lies at its place, as in a restore into a new
+// or emptied folder: thousands of small files otherwise pay for the checks below. None
+// when something is there, or the file system cannot tell.
+std::optional<bool> placeWhereFree(const QString& from, const QString& to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
+                    RENAME_NOREPLACE)
+        == 0)
+        return true;
+    if (errno != EEXIST && errno != EINVAL && errno != ENOSYS)
+        return false;
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+#endif
+    return std::nullopt;
+}
+
 // Where each file of one extraction lies: staged in new/, the file it replaces in old/
 // while it is replaced, and its place in the destination.
 struct Places {
@@ -54,6 +76,8 @@ struct Places {
     bool placeOne(const QString& name, QStringList& moved) const
     {
         const QString path = target(name);
+        if (const std::optional<bool> placed = placeWhereFree(staged(name), path))
+            return *placed;
         const QFileInfo info(path);
         if (info.isDir())
             return false;

@@ -87,7 +87,8 @@ ZipStatus ZipReader::readMembers()
         member.size = st.size;
         member.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
         if (st.valid & ZIP_STAT_MTIME) {
-            member.modified = QDateTime::fromSecsSinceEpoch(st.mtime);
+            // An instant only, given to the file system: UTC spares a time zone look-up per member.
+            member.modified = QDateTime::fromSecsSinceEpoch(st.mtime, Qt::UTC);
             member.dosTimeSource = st.mtime;
         }
         member.compression = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : ZIP_CM_DEFAULT;
