@@ -34,7 +34,7 @@ now() { date +%s.%N; }
 min() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }
 timed() { local t0; t0=$(now); "$@" >/dev/null; echo "$(now) - $t0" | bc -l; }
 
-printf 'listing of %d backups, loopback, pyftpdlib server, best of 3\n' "$backups"
+printf 'listing of %d backups, loopback, pyftpdlib server, best of 7\n' "$backups"
 printf '%-6s %10s %10s %22s\n' listing "liste s" "curl s" "ratio (liste/curl)"
 for kind in mlsd list; do
   if [ "$kind" = mlsd ]; then user=rw-bench; curl_args=(-X MLSD); else user=nomlsd-bench; curl_args=(); fi
@@ -43,7 +43,7 @@ for kind in mlsd list; do
   lines=$("$build/bin/sauvnet-cli" liste --aga AGA10 --programme "$prog" | wc -l)
   [ "$lines" -ge "$backups" ] || { echo "liste gave $lines lines" >&2; exit 1; }
   svc=; tool=
-  for _ in 1 2 3; do
+  for _ in 1 2 3 4 5 6 7; do
     svc=$(min "$svc" "$(timed "$build/bin/sauvnet-cli" liste --aga AGA10 --programme "$prog")")
     tool=$(min "$tool" "$(timed curl -s -S "${curl_args[@]}" "$url")")
   done

@@ -47,8 +47,10 @@ QString paddedLine(const QStringList& cells, const QList<int>& widths, const QLi
 QString TabSeparatedRows(const QAbstractItemModel& model)
 {
     QString text;
-    for (int row = 0; row < model.rowCount(); ++row)
-        text += rowCells(model, row).join(u'\t') + u'\n';
+    for (int row = 0; row < model.rowCount(); ++row) {
+        text += rowCells(model, row).join(u'\t');
+        text += u'\n';
+    }
     return text;
 }
 

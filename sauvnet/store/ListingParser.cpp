@@ -3,6 +3,7 @@
 #include "core/Codec.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace sauvnet {
 
@@ -37,27 +38,78 @@ QDate yearlessDate(int month, int day, const QDate& today)
     return date;
 }
 
+// A Unix listing line: the type letter and permissions, some columns (links, owner,
+// group: any of them may be missing), then the size, "Mon DD HH:MM|YYYY", one blank and
+// the name, which may hold blanks. Read by hand: a pattern with a lazy group cost more
+// than everything else for long listings.
+struct Token {
+    QStringView text;
+    qsizetype end = 0; // index just past the token in the line
+};
+
+QList<Token> tokens(QStringView line, int count)
+{
+    QList<Token> found;
+    qsizetype i = 0;
+    while (found.size() < count) {
+        while (i < line.size() && line[i].isSpace())
+            ++i;
+        const qsizetype start = i;
+        while (i < line.size() && !line[i].isSpace())
+            ++i;
+        if (start == i)
+            break;
+        found.append({line.sliced(start, i - start), i});
+    }
+    return found;
+}
+
+bool digits(QStringView text, qsizetype min, qsizetype max)
+{
+    return text.size() >= min && text.size() <= max
+           && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The clock or year column: "HH:MM" (hour in one or two digits) or "YYYY".
+bool clockOrYear(QStringView text)
+{
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0)
+        return digits(text, 4, 4);
+    return digits(text.first(colon), 1, 2) && digits(text.sliced(colon + 1), 2, 2);
+}
+
 std::optional<RemoteEntry> parseUnix(const QString& line, const QDate& today)
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^([-dlbcps])\S{9}\S*\s+(?:\S+\s+)*?(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(?:(\d{4})|(\d{1,2}):(\d{2}))\s(.+)$)"));
-    const auto m = re.match(line);
-    const int month = m.hasMatch() ? monthNumber(m.captured(3)) : 0;
-    if (month == 0)
+    static const QString kTypes = QStringLiteral("-dlbcps");
+    constexpr int kMostColumns = 12;
+    const QList<Token> t = tokens(line, kMostColumns);
+    if (t.isEmpty() || t[0].text.size() < 10 || !kTypes.contains(t[0].text[0]))
         return std::nullopt;
-    RemoteEntry entry;
-    entry.isDir = m.captured(1) == QLatin1String("d");
-    entry.size = m.captured(2).toLongLong();
-    QString name = m.captured(8);
-    if (m.captured(1) == QLatin1String("l"))
-        name = name.section(QStringLiteral(" -> "), 0, 0);
-    entry.name = nameFrom(name);
-    const int day = m.captured(4).toInt();
-    if (m.captured(5).isEmpty())
-        entry.lastWrite = utc(yearlessDate(month, day, today), QTime(m.captured(6).toInt(), m.captured(7).toInt()));
-    else
-        entry.lastWrite = utc(QDate(m.captured(5).toInt(), month, day), QTime(0, 0));
-    return entry;
+    for (qsizetype k = 1; k + 3 < t.size(); ++k) {
+        const int month = monthNumber(t[k + 1].text.toString());
+        if (!digits(t[k].text, 1, 20) || month == 0 || !digits(t[k + 2].text, 1, 2) || !clockOrYear(t[k + 3].text))
+            continue;
+        const qsizetype nameStart = t[k + 3].end + 1;
+        if (nameStart >= line.size() || !line[nameStart - 1].isSpace())
+            return std::nullopt;
+        RemoteEntry entry;
+        const QChar type = t[0].text[0];
+        entry.isDir = type == u'd';
+        entry.size = t[k].text.toLongLong();
+        QString name = line.mid(nameStart);
+        if (type == u'l')
+            name = name.section(QStringLiteral(" -> "), 0, 0);
+        entry.name = nameFrom(name);
+        const int day = t[k + 2].text.toInt();
+        const QStringView clock = t[k + 3].text;
+        const qsizetype colon = clock.indexOf(u':');
+        entry.lastWrite = colon < 0 ? utc(QDate(clock.toInt(), month, day), QTime(0, 0))
+                                    : utc(yearlessDate(month, day, today),
+                                          QTime(clock.first(colon).toInt(), clock.sliced(colon + 1).toInt()));
+        return entry;
+    }
+    return std::nullopt;
 }
 
 std::optional<RemoteEntry> parseDos(const QString& line)

@@ -18,7 +18,15 @@ QDate correctedYear(const QDate& date, const QDate& today)
 
 QString FormatRemoteDate(const QDateTime& lastWrite)
 {
-    return UserLocale().toString(lastWrite.date(), QLocale::ShortFormat);
+    // Long lists show the same few dates again and again; formatting one is costly.
+    thread_local QDate lastDate;
+    thread_local QString lastText;
+    const QDate date = lastWrite.date();
+    if (date != lastDate || lastText.isNull()) {
+        lastText = UserLocale().toString(date, QLocale::ShortFormat);
+        lastDate = date;
+    }
+    return lastText;
 }
 
 RemoteTimeTexts RemoteFileTimeTexts(const QDateTime& lastWriteUtc, int utcOffsetHours, const QDate& today,
