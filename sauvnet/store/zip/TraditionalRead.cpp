@@ -159,7 +159,10 @@ ZipStatus ReadTraditional(zip* archive, const ZipReader::Member& member, const Q
     cipher.decrypt(in.data(), TraditionalCipher::kHeaderBytes);
     if (!checkByteMatches(std::uint8_t(in[TraditionalCipher::kHeaderBytes - 1]), member))
         return ZipStatus::WrongPassword;
-    if (member.compression == ZIP_CM_DEFLATE && member.size <= wholeBytes)
+    // The packed size is bounded too: a hostile archive may declare a few plain bytes
+    // behind a huge packed member, which the stream would refuse without holding it.
+    if (member.compression == ZIP_CM_DEFLATE && member.size <= wholeBytes
+        && member.packedSize <= wholeBytes + wholeBytes / 16 + 1024)
         return readWhole(raw, cipher, member, sink, meter);
     Inflater inflater(member.compression == ZIP_CM_DEFLATE);
     QByteArray out(kChunk, Qt::Uninitialized);
