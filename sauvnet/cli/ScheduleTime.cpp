@@ -72,10 +72,10 @@ QString ScheduleTimeText(const ScheduleTime& time)
     return QStringLiteral("chaque %1 à %2").arg(WeekdayName(time.weekday), at);
 }
 
-std::optional<ScheduleTime> ScheduleTimeFromCalendar(const QString& spec)
+std::optional<ScheduleTime> ScheduleTimeFromCalendar(const QString& when)
 {
     static const QRegularExpression form(QStringLiteral("^(?:([A-Z][a-z]{2}) )?\\*-\\*-\\* ([0-9]{2}):([0-9]{2}):00$"));
-    const QRegularExpressionMatch match = form.match(spec.trimmed());
+    const QRegularExpressionMatch match = form.match(when.trimmed());
     if (!match.hasMatch())
         return std::nullopt;
     const qsizetype day = match.captured(1).isEmpty() ? -1 : calendarDays().indexOf(match.captured(1));
@@ -84,10 +84,10 @@ std::optional<ScheduleTime> ScheduleTimeFromCalendar(const QString& spec)
     return validTime(match.captured(2).toInt(), match.captured(3).toInt(), int(day + 1));
 }
 
-std::optional<ScheduleTime> ScheduleTimeFromCron(const QString& spec)
+std::optional<ScheduleTime> ScheduleTimeFromCron(const QString& when)
 {
     static const QRegularExpression form(QStringLiteral("^([0-9]{1,2}) ([0-9]{1,2}) \\* \\* (\\*|[0-7])$"));
-    const QRegularExpressionMatch match = form.match(spec.simplified());
+    const QRegularExpressionMatch match = form.match(when.simplified());
     if (!match.hasMatch())
         return std::nullopt;
     const QString day = match.captured(3);

@@ -24,7 +24,7 @@ QString CronSpec(const ScheduleTime& time);         // the five fields of a cron
 QString ScheduleTimeText(const ScheduleTime& time); // "chaque jour à 23:30"
 
 // Back from the two forms above; nullopt for any other (a line edited by hand).
-std::optional<ScheduleTime> ScheduleTimeFromCalendar(const QString& spec);
-std::optional<ScheduleTime> ScheduleTimeFromCron(const QString& spec);
+std::optional<ScheduleTime> ScheduleTimeFromCalendar(const QString& when);
+std::optional<ScheduleTime> ScheduleTimeFromCron(const QString& when);
 
 } // namespace sauvnet
