@@ -3,8 +3,10 @@
 #include "store/zip/ProgressMeter.h"
 #include "store/zip/TraditionalCipher.h"
 
+#include <array>
 #include <ctime>
 #include <libdeflate.h>
+#include <optional>
 #include <zip.h>
 #include <zlib.h>
 
@@ -110,33 +112,196 @@ struct DecompressorFree {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
 };
 
-ZipStatus readWhole(RawStream& raw, TraditionalCipher& cipher, const ZipReader::Member& member,
-                    const ZipReader::Sink& sink, ProgressMeter& meter)
-{
-    const qint64 packedLeft = qint64(member.packedSize) - TraditionalCipher::kHeaderBytes;
-    QByteArray packed(packedLeft, Qt::Uninitialized);
-    qint64 got = 0;
-    if (!raw.read(packed.data(), packedLeft, got) || got != packedLeft)
-        return ZipStatus::CannotDecompress;
-    if (meter.cancelled())
-        return ZipStatus::Cancelled;
-    cipher.decrypt(packed.data(), got);
-    const std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());
-    QByteArray plain(qsizetype(member.size), Qt::Uninitialized);
-    std::size_t consumed = 0;
-    std::size_t produced = 0;
-    if (!inflater
-        || libdeflate_deflate_decompress_ex(inflater.get(), packed.constData(), std::size_t(got), plain.data(),
-                                            std::size_t(plain.size()), &consumed, &produced)
-               != LIBDEFLATE_SUCCESS
-        || consumed != std::size_t(got) || produced != member.size
-        || libdeflate_crc32(0, plain.constData(), produced) != member.crc)
-        return ZipStatus::CannotDecompress;
-    if (!sink(plain.constData(), plain.size()))
-        return ZipStatus::WriteFailed;
-    meter.advance(member.size);
-    return ZipStatus::Ok;
-}
+// One member read in steps, so that several members' bytes meet in one decryption loop:
+// open() checks the password's check byte, fetch() reads the next raw bytes into a lane,
+// take() handles them once decrypted, finish() closes the member once they are all taken.
+class MemberRead {
+public:
+    MemberRead(zip* archive, const ZipReader::Member& member, const QByteArray& password, quint64 wholeBytes)
+        : m_member(member), m_raw(archive, member), m_cipher(password),
+          // The packed size is bounded too: a hostile archive may declare a few plain bytes
+          // behind a huge packed member, which the stream would refuse without holding it.
+          m_whole(member.compression == ZIP_CM_DEFLATE && member.size <= wholeBytes
+                  && member.packedSize <= wholeBytes + wholeBytes / 16 + 1024),
+          m_inflater(!m_whole && member.compression == ZIP_CM_DEFLATE)
+    {
+    }
+
+    ZipStatus open(const ZipReader::OutputFor& outputFor)
+    {
+        char header[TraditionalCipher::kHeaderBytes];
+        qint64 got = 0;
+        if (!m_raw.isOpen() || !m_raw.read(header, TraditionalCipher::kHeaderBytes, got)
+            || got != TraditionalCipher::kHeaderBytes || !m_inflater.ready())
+            return ZipStatus::CannotDecompress;
+        m_cipher.decrypt(header, TraditionalCipher::kHeaderBytes);
+        if (!checkByteMatches(std::uint8_t(header[TraditionalCipher::kHeaderBytes - 1]), m_member))
+            return ZipStatus::WrongPassword;
+        m_output = outputFor(m_member);
+        if (!m_output)
+            return ZipStatus::WriteFailed;
+        m_in.resize(m_whole ? qsizetype(m_member.packedSize) - TraditionalCipher::kHeaderBytes : kChunk);
+        if (!m_whole)
+            m_out.resize(kChunk);
+        return ZipStatus::Ok;
+    }
+
+    bool allFetched() const { return m_raw.atEnd(); }
+
+    ZipStatus fetch(TraditionalCipher::Lane& lane)
+    {
+        char* at = m_whole ? m_in.data() + m_fetched : m_in.data();
+        qint64 got = 0;
+        if (!m_raw.read(at, m_whole ? std::min(kChunk, m_in.size() - m_fetched) : kChunk, got))
+            return ZipStatus::CannotDecompress;
+        m_fetched += got;
+        lane = {&m_cipher, at, got};
+        return ZipStatus::Ok;
+    }
+
+    ZipStatus take(const char* data, qint64 size, ProgressMeter& meter)
+    {
+        if (m_whole)
+            return ZipStatus::Ok;
+        const auto deliver = [&](const char* plain, qint64 n) { return deliverStreamed(plain, n, meter); };
+        if (!m_inflater.feed(data, size, m_out, deliver))
+            return m_outputRefused ? ZipStatus::WriteFailed : ZipStatus::CannotDecompress;
+        return ZipStatus::Ok;
+    }
+
+    ZipStatus finish(ProgressMeter& meter)
+    {
+        if (m_whole) {
+            if (const ZipStatus status = inflateWhole(meter); status != ZipStatus::Ok)
+                return status;
+        } else if (!m_inflater.finished() || m_done != m_member.size || m_crc != m_member.crc) {
+            return ZipStatus::CannotDecompress;
+        }
+        return m_output->close() ? ZipStatus::Ok : ZipStatus::WriteFailed;
+    }
+
+private:
+    ZipReader::Member m_member;
+    RawStream m_raw;
+    TraditionalCipher m_cipher;
+    bool m_whole;
+    Inflater m_inflater;
+    std::unique_ptr<ZipReader::Output> m_output;
+    QByteArray m_in;
+    QByteArray m_out;
+    qint64 m_fetched = 0;
+    quint64 m_done = 0;
+    std::uint32_t m_crc = 0;
+    bool m_outputRefused = false;
+
+    bool deliverStreamed(const char* data, qint64 size, ProgressMeter& meter)
+    {
+        m_done += quint64(size);
+        if (m_done > m_member.size)
+            return false;
+        m_crc = libdeflate_crc32(m_crc, data, std::size_t(size));
+        if (!m_output->write(data, size))
+            return !(m_outputRefused = true);
+        meter.advance(quint64(size));
+        return true;
+    }
+
+    ZipStatus inflateWhole(ProgressMeter& meter)
+    {
+        const std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());
+        QByteArray plain(qsizetype(m_member.size), Qt::Uninitialized);
+        std::size_t consumed = 0;
+        std::size_t produced = 0;
+        if (!inflater
+            || libdeflate_deflate_decompress_ex(inflater.get(), m_in.constData(), std::size_t(m_in.size()),
+                                                plain.data(), std::size_t(plain.size()), &consumed, &produced)
+                   != LIBDEFLATE_SUCCESS
+            || consumed != std::size_t(m_in.size()) || produced != m_member.size
+            || libdeflate_crc32(0, plain.constData(), produced) != m_member.crc)
+            return ZipStatus::CannotDecompress;
+        m_in = QByteArray();
+        if (!m_output->write(plain.constData(), plain.size()))
+            return ZipStatus::WriteFailed;
+        meter.advance(m_member.size);
+        return ZipStatus::Ok;
+    }
+};
+
+// Keeps up to kMaxLanes members in flight, taking the next member as soon as one is whole.
+class SideBySide {
+public:
+    SideBySide(zip* archive, const QList<ZipReader::Member>& members, const QByteArray& password,
+               const ZipReader::OutputFor& outputFor, quint64 wholeBytes)
+        : m_archive(archive), m_members(members), m_password(password), m_outputFor(outputFor), m_wholeBytes(wholeBytes)
+    {
+    }
+
+    ZipStatus run(ProgressMeter& meter)
+    {
+        for (;;) {
+            if (meter.cancelled())
+                return ZipStatus::Cancelled;
+            if (const ZipStatus status = refill(meter); status != ZipStatus::Ok)
+                return status;
+            int count = 0;
+            for (auto& read : m_reads)
+                if (read) {
+                    if (const ZipStatus status = read->fetch(m_lanes[count]); status != ZipStatus::Ok)
+                        return status;
+                    m_taking[count++] = &*read;
+                }
+            if (count == 0)
+                return ZipStatus::Ok;
+            std::array<const char*, TraditionalCipher::kMaxLanes> starts;
+            std::array<qint64, TraditionalCipher::kMaxLanes> sizes;
+            for (int i = 0; i < count; ++i) {
+                starts[i] = m_lanes[i].data;
+                sizes[i] = m_lanes[i].size;
+            }
+            TraditionalCipher::decryptSideBySide(std::span(m_lanes.data(), std::size_t(count)));
+            for (int i = 0; i < count; ++i)
+                if (const ZipStatus status = m_taking[i]->take(starts[i], sizes[i], meter); status != ZipStatus::Ok)
+                    return status;
+        }
+    }
+
+private:
+    zip* m_archive;
+    const QList<ZipReader::Member>& m_members;
+    const QByteArray& m_password;
+    const ZipReader::OutputFor& m_outputFor;
+    quint64 m_wholeBytes;
+    qsizetype m_next = 0;
+    std::array<std::optional<MemberRead>, TraditionalCipher::kMaxLanes> m_reads;
+    std::array<TraditionalCipher::Lane, TraditionalCipher::kMaxLanes> m_lanes{};
+    std::array<MemberRead*, TraditionalCipher::kMaxLanes> m_taking{};
+
+    // Finishes the members whose bytes are all taken and opens the next ones in their place.
+    ZipStatus refill(ProgressMeter& meter)
+    {
+        for (auto& read : m_reads) {
+            while (read && read->allFetched()) {
+                if (const ZipStatus status = read->finish(meter); status != ZipStatus::Ok)
+                    return status;
+                read.reset();
+                if (const ZipStatus status = openNext(read); status != ZipStatus::Ok)
+                    return status;
+            }
+            if (!read)
+                if (const ZipStatus status = openNext(read); status != ZipStatus::Ok)
+                    return status;
+        }
+        return ZipStatus::Ok;
+    }
+
+    ZipStatus openNext(std::optional<MemberRead>& read)
+    {
+        if (m_next == m_members.size())
+            return ZipStatus::Ok;
+        read.emplace(m_archive, m_members[m_next++], m_password, m_wholeBytes);
+        return read->open(m_outputFor);
+    }
+};
 
 } // namespace
 
@@ -147,51 +312,10 @@ bool ReadsTraditionally(const ZipReader::Member& member)
            && member.packedSize >= quint64(TraditionalCipher::kHeaderBytes);
 }
 
-ZipStatus ReadTraditional(zip* archive, const ZipReader::Member& member, const QByteArray& password,
-                          const ZipReader::Sink& sink, ProgressMeter& meter, quint64 wholeBytes)
+ZipStatus ReadTraditional(zip* archive, const QList<ZipReader::Member>& members, const QByteArray& password,
+                          const ZipReader::OutputFor& outputFor, ProgressMeter& meter, quint64 wholeBytes)
 {
-    RawStream raw(archive, member);
-    QByteArray in(kChunk, Qt::Uninitialized);
-    qint64 got = 0;
-    if (!raw.isOpen() || !raw.read(in.data(), TraditionalCipher::kHeaderBytes, got))
-        return ZipStatus::CannotDecompress;
-    TraditionalCipher cipher(password);
-    cipher.decrypt(in.data(), TraditionalCipher::kHeaderBytes);
-    if (!checkByteMatches(std::uint8_t(in[TraditionalCipher::kHeaderBytes - 1]), member))
-        return ZipStatus::WrongPassword;
-    // The packed size is bounded too: a hostile archive may declare a few plain bytes
-    // behind a huge packed member, which the stream would refuse without holding it.
-    if (member.compression == ZIP_CM_DEFLATE && member.size <= wholeBytes
-        && member.packedSize <= wholeBytes + wholeBytes / 16 + 1024)
-        return readWhole(raw, cipher, member, sink, meter);
-    Inflater inflater(member.compression == ZIP_CM_DEFLATE);
-    QByteArray out(kChunk, Qt::Uninitialized);
-    quint64 done = 0;
-    std::uint32_t crc = 0;
-    bool sinkRefused = false;
-    const auto deliver = [&](const char* data, qint64 size) {
-        done += quint64(size);
-        if (done > member.size)
-            return false;
-        crc = libdeflate_crc32(crc, data, std::size_t(size));
-        if (!sink(data, size))
-            return !(sinkRefused = true);
-        meter.advance(quint64(size));
-        return true;
-    };
-    if (!inflater.ready())
-        return ZipStatus::CannotDecompress;
-    while (!raw.atEnd()) {
-        if (meter.cancelled())
-            return ZipStatus::Cancelled;
-        if (!raw.read(in.data(), in.size(), got))
-            return ZipStatus::CannotDecompress;
-        cipher.decrypt(in.data(), got);
-        if (!inflater.feed(in.constData(), got, out, deliver))
-            return sinkRefused ? ZipStatus::WriteFailed : ZipStatus::CannotDecompress;
-    }
-    const bool whole = inflater.finished() && done == member.size && crc == member.crc;
-    return whole ? ZipStatus::Ok : ZipStatus::CannotDecompress;
+    return SideBySide(archive, members, password, outputFor, wholeBytes).run(meter);
 }
 
 } // namespace sauvnet

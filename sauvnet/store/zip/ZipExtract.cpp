@@ -25,12 +25,8 @@ ZipStatus stageMembers(const ZipReader& reader, const QList<ZipReader::Member>& 
     if (total > quint64(qMax<qint64>(staging.bytesAvailable(), 0)))
         return ZipStatus::DiskFull;
     meter.setTotal(total);
-    for (const ZipReader::Member& member : members)
-        if (const ZipStatus status =
-                reader.extract(member, password, staging.stagedFile(member.name), meter, ZipReader::Sync::ByCaller);
-            status != ZipStatus::Ok)
-            return status;
-    return ZipStatus::Ok;
+    const auto target = [&staging](const ZipReader::Member& member) { return staging.stagedFile(member.name); };
+    return reader.extractAll(members, password, target, meter, ZipReader::Sync::ByCaller);
 }
 
 QStringList names(const QList<ZipReader::Member>& members)

@@ -3,6 +3,7 @@
 #include "store/zip/ItemList.h"
 #include "store/zip/MemberName.h"
 #include "store/zip/ProgressMeter.h"
+#include "store/zip/TraditionalCipher.h"
 #include "store/zip/TraditionalRead.h"
 
 #include "core/DurableFile.h"
@@ -51,6 +52,36 @@ bool plausible(const zip_stat_t& st)
     return (st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_COMP_SIZE)
            && st.size <= st.comp_size * kMaxRatio + kRatioSlack;
 }
+
+class SinkOutput : public ZipReader::Output {
+public:
+    explicit SinkOutput(const ZipReader::Sink& sink) : m_sink(sink) {}
+    bool write(const char* data, qint64 size) override { return m_sink(data, size); }
+
+private:
+    const ZipReader::Sink& m_sink;
+};
+
+class FileOutput : public ZipReader::Output {
+public:
+    FileOutput(const QString& target, const QDateTime& modified, ZipReader::Sync sync)
+        : m_file(target), m_modified(modified), m_sync(sync)
+    {
+    }
+    bool open() { return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    bool write(const char* data, qint64 size) override { return m_file.write(data, size) == size; }
+    bool close() override
+    {
+        if (m_modified.isValid())
+            m_file.setFileTime(m_modified, QFileDevice::FileModificationTime);
+        return m_sync == ZipReader::Sync::ByCaller ? m_file.flush() : SyncToDisk(m_file);
+    }
+
+private:
+    QFile m_file;
+    QDateTime m_modified;
+    ZipReader::Sync m_sync;
+};
 
 } // namespace
 
@@ -141,7 +172,15 @@ ZipStatus ZipReader::read(const Member& member, const QByteArray& password, cons
                           ProgressMeter& meter) const
 {
     if (!password.isEmpty() && ReadsTraditionally(member))
-        return ReadTraditional(m_zip.get(), member, password, sink, meter, m_wholeBytes);
+        return ReadTraditional(
+            m_zip.get(), {member}, password, [&sink](const Member&) { return std::make_unique<SinkOutput>(sink); },
+            meter, wholeBytes(1));
+    return readThroughLibzip(member, password, sink, meter);
+}
+
+ZipStatus ZipReader::readThroughLibzip(const Member& member, const QByteArray& password, const Sink& sink,
+                                       ProgressMeter& meter) const
+{
     ZipFile in(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, passwordOrNull(password)));
     if (!in)
         return readStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
@@ -165,21 +204,42 @@ ZipStatus ZipReader::read(const Member& member, const QByteArray& password, cons
     return done == member.size ? ZipStatus::Ok : ZipStatus::CannotDecompress;
 }
 
-ZipStatus ZipReader::extract(const Member& member, const QByteArray& password, const QString& target,
-                             ProgressMeter& meter, Sync sync) const
+ZipStatus ZipReader::readAll(const QList<Member>& members, const QByteArray& password, const OutputFor& outputFor,
+                             ProgressMeter& meter) const
 {
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return ZipStatus::WriteFailed;
-    const ZipStatus status = read(
-        member, password, [&out](const char* data, qint64 size) { return out.write(data, size) == size; }, meter);
-    if (status != ZipStatus::Ok)
-        return status;
-    if (member.modified.isValid())
-        out.setFileTime(member.modified, QFileDevice::FileModificationTime);
-    if (sync == Sync::ByCaller)
-        return out.flush() ? ZipStatus::Ok : ZipStatus::WriteFailed;
-    return SyncToDisk(out) ? ZipStatus::Ok : ZipStatus::WriteFailed;
+    QList<Member> sideBySide;
+    for (const Member& member : members) {
+        if (!password.isEmpty() && ReadsTraditionally(member)) {
+            sideBySide.append(member);
+            continue;
+        }
+        const std::unique_ptr<Output> output = outputFor(member);
+        if (!output)
+            return ZipStatus::WriteFailed;
+        const auto sink = [&output](const char* data, qint64 size) { return output->write(data, size); };
+        if (const ZipStatus status = readThroughLibzip(member, password, sink, meter); status != ZipStatus::Ok)
+            return status;
+        if (!output->close())
+            return ZipStatus::WriteFailed;
+    }
+    const qsizetype lanes = std::min<qsizetype>(sideBySide.size(), TraditionalCipher::kMaxLanes);
+    return ReadTraditional(m_zip.get(), sideBySide, password, outputFor, meter, wholeBytes(lanes));
+}
+
+ZipStatus ZipReader::extractAll(const QList<Member>& members, const QByteArray& password, const TargetFor& targetFor,
+                                ProgressMeter& meter, Sync sync) const
+{
+    const auto outputFor = [&](const Member& member) -> std::unique_ptr<Output> {
+        auto output = std::make_unique<FileOutput>(targetFor(member), member.modified, sync);
+        return output->open() ? std::move(output) : nullptr;
+    };
+    return readAll(members, password, outputFor, meter);
+}
+
+quint64 ZipReader::wholeBytes(qsizetype lanes) const
+{
+    // Each member in flight holds its packed bytes, and one at a time its plain bytes too.
+    return kWholeBudget / m_readers / quint64(std::max<qsizetype>(lanes, 1) + 1);
 }
 
 bool AllEncrypted(const QList<ZipReader::Member>& members)

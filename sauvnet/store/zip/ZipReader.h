@@ -51,23 +51,43 @@ public:
     // is CannotDecompress, a sink that refuses is WriteFailed.
     using Sink = std::function<bool(const char* data, qint64 size)>;
     ZipStatus read(const Member& member, const QByteArray& password, const Sink& sink, ProgressMeter& meter) const;
-    // read() into a new file at target, synced to the disk unless the caller syncs many
-    // files at once afterwards.
+    // Where one member's bytes go when several are read: write() as they come, in order,
+    // close() once the member is whole and checked; false from either is WriteFailed, as
+    // is no output at all.
+    class Output {
+    public:
+        virtual ~Output() = default;
+        virtual bool write(const char* data, qint64 size) = 0;
+        virtual bool close() { return true; }
+    };
+    using OutputFor = std::function<std::unique_ptr<Output>(const Member&)>;
+    // Reads the members with read()'s checks and outcomes, several side by side when they
+    // use the traditional cipher (each one's output opened when its reading starts); the
+    // first failure stops them all.
+    ZipStatus readAll(const QList<Member>& members, const QByteArray& password, const OutputFor& outputFor,
+                      ProgressMeter& meter) const;
+    // readAll() into new files at targetFor(member), each synced to the disk unless the
+    // caller syncs them all at once afterwards.
     enum class Sync { Now, ByCaller };
-    ZipStatus extract(const Member& member, const QByteArray& password, const QString& target, ProgressMeter& meter,
-                      Sync sync = Sync::Now) const;
+    using TargetFor = std::function<QString(const Member&)>;
+    ZipStatus extractAll(const QList<Member>& members, const QByteArray& password, const TargetFor& targetFor,
+                         ProgressMeter& meter, Sync sync = Sync::Now) const;
 
-    // The largest member read in one piece of memory (twice its size); readers running side
-    // by side share the budget.
+    // The memory for members read in one piece (their packed and plain bytes); readers
+    // running side by side share it.
     static constexpr quint64 kWholeBudget = 32 * 1024 * 1024;
-    void shareMemoryWith(int readers) { m_wholeBytes = kWholeBudget / 2 / quint64(std::max(1, readers)); }
+    void shareMemoryWith(int readers) { m_readers = quint64(std::max(1, readers)); }
 
 private:
     ZipHandle m_zip;
-    quint64 m_wholeBytes = kWholeBudget / 2;
+    quint64 m_readers = 1;
     QList<Member> m_members;
 
     ZipStatus readMembers();
+    // The largest member read in one piece when `lanes` members are read at once.
+    quint64 wholeBytes(qsizetype lanes) const;
+    ZipStatus readThroughLibzip(const Member& member, const QByteArray& password, const Sink& sink,
+                                ProgressMeter& meter) const;
 };
 
 // Whether every one of the members is protected by a password.

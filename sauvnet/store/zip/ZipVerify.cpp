@@ -14,6 +14,11 @@ namespace {
 
 constexpr int kMaxReaders = 4;
 
+class Discard : public ZipReader::Output {
+public:
+    bool write(const char*, qint64) override { return true; }
+};
+
 bool sameNames(const QList<ZipReader::Member>& members, QStringList expected)
 {
     QStringList names;
@@ -48,11 +53,8 @@ ZipStatus readAll(const QString& archivePath, const QByteArray& key, const QList
     if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
         return status;
     ProgressMeter meter({}, cancelled);
-    const auto discard = [](const char*, qint64) { return true; };
-    for (const ZipReader::Member& member : share)
-        if (const ZipStatus status = reader.read(member, key, discard, meter); status != ZipStatus::Ok)
-            return status;
-    return ZipStatus::Ok;
+    return reader.readAll(
+        share, key, [](const ZipReader::Member&) { return std::make_unique<Discard>(); }, meter);
 }
 
 } // namespace
