@@ -89,6 +89,19 @@ struct Places {
         return QFile::rename(staged(name), path);
     }
 
+    // A destination made for this extraction and still empty is replaced by the staging
+    // folder of new files in one rename (the kernel refuses it once anything lies there):
+    // a restore to a new place moves no file one by one.
+    bool placeAllAtOnce() const
+    {
+        if (::rename(QFile::encodeName(staging + QStringLiteral("/new")).constData(),
+                     QFile::encodeName(destination).constData())
+            != 0)
+            return false;
+        SyncFolder(QFileInfo(destination).absolutePath());
+        return true;
+    }
+
     // The placed files go back to the staging folder rather than away, so that a run
     // killed during the roll-back can still be completed by recover().
     void rollBack(const QStringList& placed, const QStringList& moved) const
@@ -181,6 +194,12 @@ bool StagingFolder::commit(const QStringList& names)
     if (!SyncFileSystemOf(m_dir->path()) || !writeJournal(kCommitting, names))
         return false;
     const Places places{m_dir->path(), m_destination};
+    if (!m_firstCreated.isEmpty() && places.placeAllAtOnce()) {
+        m_committed = true;
+        if (afterEachMove)
+            afterEachMove();
+        return true;
+    }
     QStringList placed, moved;
     for (const QString& name : names) {
         if (!places.placeOne(name, moved)) {

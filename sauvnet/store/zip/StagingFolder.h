@@ -29,7 +29,8 @@ public:
 
     // Finishes or discards what the journal records; nothing when there is no journal.
     static void recover(const QString& journalPath);
-    // For tests: called after each file moved into the destination, to stop there.
+    // For tests: called after each file moved into the destination (once when a new
+    // destination received them all in one move), to stop there.
     static inline void (*afterEachMove)() = nullptr;
 
 private:

@@ -208,47 +208,62 @@ TEST_F(ZipFailure, OneMemberWhateverItsCaseAndOnlyWhenProtected)
 
 TEST_F(ZipFailure, ExtractionKilledAtAnyStepIsUndoneOrCompletedByTheNextStart)
 {
-    // The dossier holds older copies of some members; the archive brings them and more.
+    // The dossier holds older copies of some members; the archive brings them and more. A
+    // new folder receives all the files in one move.
     WriteBytes(archive, traditional());
     const QString journal = dir.file("Restauration.journal");
     const int members = DossierLayout::topFiles().size();
-    // Killed while staging (at half the bytes), then after each file moved in.
-    for (int step = 0; step <= members; ++step) {
-        SCOPED_TRACE(step);
-        QDir(dossier).removeRecursively();
-        QDir().mkpath(dossier);
-        for (const char* name : {"Comp2025.dat", "Banque.dat", "Intitule.dat", "Local.txt"})
-            WriteBytes(dossier + '/' + name, QByteArray("old ") + name);
-        const Snapshot before = TakeSnapshot(dossier);
-        const auto died = RunInChild([&] {
-            static int moves;
-            static int stopAt;
-            moves = 0;
-            stopAt = step;
-            StagingFolder::afterEachMove = [] {
-                if (++moves == stopAt)
-                    ::_exit(9);
-            };
-            const auto killDuringStaging = [&](int percent) {
-                if (step == 0 && percent >= 50)
-                    ::_exit(9);
-            };
-            return ZipExtract(archive, kPassword, "*.*", dossier, killDuringStaging, journal) == ZipStatus::Ok;
-        });
-        ASSERT_EQ(died, std::nullopt);
-        ASSERT_TRUE(QFile::exists(journal));
-        ZipRecoverExtraction(journal); // the next start
-        EXPECT_FALSE(QFile::exists(journal));
-        if (step == 0) {
-            EXPECT_EQ(TakeSnapshot(dossier), before);
-        } else {
-            EXPECT_EQ(ReadBytes(dossier + "/Local.txt"), "old Local.txt"); // not in the archive
+    const QString newFolder = dir.file("Nouveau/Dossier");
+    struct Case {
+        QString destination;
+        int moves;
+    };
+    // Killed while staging (at half the bytes: step 0), then after each move into place.
+    for (const Case& c : {Case{dossier, members}, Case{newFolder, 1}})
+        for (int step = 0; step <= c.moves; ++step) {
+            SCOPED_TRACE(c.destination.toStdString() + " " + std::to_string(step));
+            QDir(dossier).removeRecursively();
+            QDir().mkpath(dossier);
+            for (const char* name : {"Comp2025.dat", "Banque.dat", "Intitule.dat", "Local.txt"})
+                WriteBytes(dossier + '/' + name, QByteArray("old ") + name);
+            const Snapshot before = TakeSnapshot(dir.path());
+            const auto died = RunInChild([&] {
+                static int moves;
+                static int stopAt;
+                moves = 0;
+                stopAt = step;
+                StagingFolder::afterEachMove = [] {
+                    if (++moves == stopAt)
+                        ::_exit(9);
+                };
+                const auto killDuringStaging = [&](int percent) {
+                    if (step == 0 && percent >= 50)
+                        ::_exit(9);
+                };
+                return ZipExtract(archive, kPassword, "*.*", c.destination, killDuringStaging, journal)
+                       == ZipStatus::Ok;
+            });
+            ASSERT_EQ(died, std::nullopt);
+            ASSERT_TRUE(QFile::exists(journal));
+            ZipRecoverExtraction(journal); // the next start
+            EXPECT_FALSE(QFile::exists(journal));
+            if (step == 0) {
+                EXPECT_EQ(TakeSnapshot(dir.path()), before);
+                continue;
+            }
+            if (c.destination == dossier) {
+                EXPECT_EQ(ReadBytes(dossier + "/Local.txt"), "old Local.txt"); // not in the archive
+            }
             for (const QString& name : DossierLayout::topFiles())
-                EXPECT_EQ(ReadBytes(dossier + '/' + name), DossierLayout::contentOf(name)) << name.toStdString();
+                EXPECT_EQ(ReadBytes(c.destination + '/' + name), DossierLayout::contentOf(name)) << name.toStdString();
+            EXPECT_EQ(QDir(c.destination).entryList(QDir::Files | QDir::Hidden).size(),
+                      members + (c.destination == dossier ? 1 : 0));
+            const QStringList left = c.destination == dossier ? QStringList{"Dossier", "Temp.zip"}
+                                                              : QStringList{"Dossier", "Nouveau", "Temp.zip"};
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+                      left);
+            QDir(dir.file("Nouveau")).removeRecursively();
         }
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  (QStringList{"Dossier", "Temp.zip"}));
-    }
     StagingFolder::afterEachMove = nullptr;
 }
 
