@@ -47,10 +47,13 @@ QString paddedLine(const QStringList& cells, const QList<int>& widths, const QLi
 QString TabSeparatedRows(const QAbstractItemModel& model)
 {
     QString text;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        text += rowCells(model, row).join(u'\t');
-        text += u'\n';
-    }
+    text.reserve(qsizetype(model.rowCount()) * 64); // about one row of the lists
+    const int columns = model.columnCount();
+    for (int row = 0; row < model.rowCount(); ++row)
+        for (int column = 0; column < columns; ++column) {
+            text += cell(model, row, column);
+            text += column + 1 < columns ? u'\t' : u'\n';
+        }
     return text;
 }
 

@@ -333,24 +333,24 @@ bool FtpSession::serverHasMlsd()
 std::optional<QList<RemoteEntry>> FtpSession::list(const QString& folder)
 {
     const bool mlsd = serverHasMlsd();
-    QByteArray text;
+    ListingStream listing(mlsd, QDateTime::currentDateTimeUtc().date());
     Request request;
     request.url = FolderUrl(m_base, folder);
     if (mlsd)
         request.customRequest = "MLSD";
     const qint64 cap = m_options.maxListingBytes;
-    request.write = [&text, cap](const char* data, size_t size) {
-        text.append(data, static_cast<qsizetype>(size));
-        return text.size() <= cap;
+    request.write = [&listing, cap](const char* data, size_t size) {
+        listing.feed(QByteArrayView(data, static_cast<qsizetype>(size)));
+        return listing.bytes() <= cap;
     };
     m_listFailure = ListFailure::None;
     if (!perform(request)) {
-        m_listFailure = text.size() > cap    ? ListFailure::TooLarge
-                        : m_lastReply == 550 ? ListFailure::FolderMissing
-                                             : ListFailure::Interrupted;
+        m_listFailure = listing.bytes() > cap ? ListFailure::TooLarge
+                        : m_lastReply == 550  ? ListFailure::FolderMissing
+                                              : ListFailure::Interrupted;
         return std::nullopt;
     }
-    return ParseListing(text, mlsd, QDateTime::currentDateTimeUtc().date());
+    return listing.finish();
 }
 
 bool FtpSession::remove(const QString& path)

@@ -207,15 +207,41 @@ std::optional<RemoteEntry> ParseListLine(QByteArrayView line, const QDate& today
 
 QList<RemoteEntry> ParseListing(const QByteArray& text, bool mlsd, const QDate& today)
 {
-    QList<RemoteEntry> entries;
-    for (QByteArray line : text.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const auto entry = mlsd ? ParseMlsdLine(line) : ParseListLine(line, today);
-        if (entry)
-            entries.append(*entry);
+    ListingStream stream(mlsd, today);
+    stream.feed(text);
+    return stream.finish();
+}
+
+void ListingStream::parseLine(QByteArrayView line)
+{
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (auto entry = m_mlsd ? ParseMlsdLine(line) : ParseListLine(line, m_today))
+        m_entries.append(std::move(*entry));
+}
+
+void ListingStream::feed(QByteArrayView piece)
+{
+    m_bytes += piece.size();
+    for (qsizetype end = piece.indexOf('\n'); end >= 0; end = piece.indexOf('\n')) {
+        if (m_cut.isEmpty()) {
+            parseLine(piece.first(end));
+        } else {
+            m_cut += piece.first(end);
+            parseLine(m_cut);
+            m_cut.clear();
+        }
+        piece = piece.sliced(end + 1);
     }
-    return entries;
+    m_cut += piece;
+}
+
+QList<RemoteEntry> ListingStream::finish()
+{
+    if (!m_cut.isEmpty())
+        parseLine(m_cut);
+    m_cut.clear();
+    return std::move(m_entries);
 }
 
 bool FeatOffersMlsd(const QByteArray& featReply)

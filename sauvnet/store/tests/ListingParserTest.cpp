@@ -108,6 +108,35 @@ TEST(ListingParser, SplitsAListingIntoEntries)
     EXPECT_EQ(ParseListing("type=file;size=1; a\nno-facts-line\n", true, kToday).size(), 1);
 }
 
+// The listing arrives in pieces cut anywhere, between CR and LF included; the last line
+// may come without its end.
+TEST(ListingParser, AListingInPiecesGivesTheSameEntries)
+{
+    const QByteArray mlsd = "type=cdir; .\r\ntype=file;size=12;modify=20250314100000; P00001-A.zip\r\n"
+                            "type=dir; Archives\r\ntype=file;size=7; P00002-B C.zip";
+    const QByteArray unix = "total 8\r\n-rw-r--r-- 1 a b 3 Mar 14 10:00 P00001-A.zip\r\n"
+                            "drwxr-xr-x 2 a b 4096 Mar 14 10:00 sub\n-rw-r--r-- 1 a b 9 Jan 02 2024 P00002-B.zip";
+    for (const auto& [text, isMlsd] : {std::pair{mlsd, true}, std::pair{unix, false}}) {
+        const QList<RemoteEntry> whole = ParseListing(text, isMlsd, kToday);
+        ASSERT_EQ(whole.size(), 3);
+        for (qsizetype step : {1, 2, 5, 13}) {
+            SCOPED_TRACE(step);
+            ListingStream stream(isMlsd, kToday);
+            for (qsizetype at = 0; at < text.size(); at += step)
+                stream.feed(QByteArrayView(text).sliced(at, std::min(step, text.size() - at)));
+            EXPECT_EQ(stream.bytes(), text.size());
+            const QList<RemoteEntry> pieces = stream.finish();
+            ASSERT_EQ(pieces.size(), whole.size());
+            for (qsizetype i = 0; i < whole.size(); ++i) {
+                EXPECT_EQ(pieces[i].name, whole[i].name);
+                EXPECT_EQ(pieces[i].size, whole[i].size);
+                EXPECT_EQ(pieces[i].isDir, whole[i].isDir);
+                EXPECT_EQ(pieces[i].lastWrite, whole[i].lastWrite);
+            }
+        }
+    }
+}
+
 TEST(ListingParser, TellsFromFeatWhetherMlsdIsOffered)
 {
     EXPECT_TRUE(

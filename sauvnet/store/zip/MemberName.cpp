@@ -23,11 +23,17 @@ bool hasWindowsForbiddenCharacter(QStringView name)
     return false;
 }
 
-bool isWindowsDeviceName(const QString& name)
+// CON, PRN, AUX, NUL, COM1-9 or LPT1-9, alone or before a dot; checked by hand because
+// lists run this on tens of thousands of names.
+bool isWindowsDeviceName(QStringView name)
 {
-    static const QRegularExpression device(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    return device.match(name).hasMatch();
+    const qsizetype dot = name.indexOf(u'.');
+    const QStringView stem = dot < 0 ? name : name.first(dot);
+    const auto is = [](QStringView text, QStringView device) { return text.compare(device, Qt::CaseInsensitive) == 0; };
+    if (stem.size() == 3)
+        return is(stem, u"CON") || is(stem, u"PRN") || is(stem, u"AUX") || is(stem, u"NUL");
+    return stem.size() == 4 && (is(stem.first(3), u"COM") || is(stem.first(3), u"LPT")) && stem[3] >= u'1'
+           && stem[3] <= u'9';
 }
 
 bool isWindowsFileName(const QString& name)

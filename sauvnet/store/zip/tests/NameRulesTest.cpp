@@ -115,6 +115,11 @@ TEST(MemberName, RemoteFolderNamesArePlainEverywhere)
         {"NUL.dat", false},
         {"Lpt1.txt", false},
         {"console.dat", true},
+        {"AUX.tar.gz", false},
+        {"com9", false},
+        {"COM0.dat", true},
+        {"LPT10", true},
+        {"CONS", true},
         {"Banque.dat.", false},
         {"Banque.dat ", false},
         {"a\x01"
