@@ -1,6 +1,7 @@
 #include "store/CurlHandles.h"
 
 #include <curl/curl.h>
+#include <optional>
 
 namespace sauvnet {
 
@@ -26,6 +27,43 @@ CurlEasy NewCurlEasy()
     if (!curlStarted())
         return nullptr;
     return CurlEasy(curl_easy_init());
+}
+
+void CurlMultiCleanup::operator()(void* multi) const
+{
+    curl_multi_cleanup(static_cast<CURLM*>(multi));
+}
+
+CurlMulti NewCurlMulti()
+{
+    if (!curlStarted())
+        return nullptr;
+    return CurlMulti(curl_multi_init());
+}
+
+int CurlPerform(void* multi, void* easy)
+{
+    constexpr int kLongestSleepMs = 5;
+    auto* m = static_cast<CURLM*>(multi);
+    if (curl_multi_add_handle(m, static_cast<CURL*>(easy)) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    std::optional<CURLcode> result;
+    for (int running = 1; !result;) {
+        if (curl_multi_perform(m, &running) != CURLM_OK) {
+            result = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        int queued = 0;
+        while (const CURLMsg* message = curl_multi_info_read(m, &queued))
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+                result = message->data.result;
+        if (!result && running == 0)
+            result = CURLE_FAILED_INIT; // ended without a word: never taken for a success
+        else if (!result && curl_multi_poll(m, nullptr, 0, kLongestSleepMs, nullptr) != CURLM_OK)
+            result = CURLE_OUT_OF_MEMORY;
+    }
+    curl_multi_remove_handle(m, static_cast<CURL*>(easy));
+    return *result;
 }
 
 void CurlSlistFree::operator()(curl_slist* list) const

@@ -19,6 +19,22 @@ using CurlEasy = std::unique_ptr<void, CurlEasyCleanup>;
 // whichever thread asks first. Null when libcurl cannot start.
 CurlEasy NewCurlEasy();
 
+struct CurlMultiCleanup {
+    void operator()(void* multi) const; // sends QUIT on the logged-in connections it keeps
+};
+using CurlMulti = std::unique_ptr<void, CurlMultiCleanup>;
+
+// A new multi handle, to run an easy handle's transfers and keep its connection between
+// them; null when libcurl cannot start.
+CurlMulti NewCurlMulti();
+
+// One transfer of easy through multi, as curl_easy_perform runs it, with libcurl's result
+// code. It never sleeps more than a few milliseconds at a time: libcurl 7.88 can leave a
+// transfer between two steps with nothing to wake it (a passive data connection asked
+// for on a reused connection in the same folder), and curl_easy_perform then waits a
+// whole second.
+int CurlPerform(void* multi, void* easy);
+
 struct CurlSlistFree {
     void operator()(curl_slist* list) const;
 };

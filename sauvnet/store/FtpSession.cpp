@@ -88,8 +88,8 @@ bool closedWhileIdle(CURLcode code, long reply)
 } // namespace
 
 FtpSession::FtpSession(const QString& server, const QString& user, const QString& password, FtpOptions options)
-    : m_curl(NewCurlEasy()), m_base(FtpBaseUrl(server)), m_user(ToAnsi(user)), m_password(ToAnsi(password)),
-      m_options(std::move(options))
+    : m_curl(NewCurlEasy()), m_multi(NewCurlMulti()), m_base(FtpBaseUrl(server)), m_user(ToAnsi(user)),
+      m_password(ToAnsi(password)), m_options(std::move(options))
 {
 }
 
@@ -204,7 +204,7 @@ bool FtpSession::performOnce(const Request& request, bool fresh)
     request.lastReply.clear();
     request.authAccepted = false;
     const bool listed = quote || request.quote.isEmpty();
-    const CURLcode code = listed ? curl_easy_perform(handle(m_curl)) : CURLE_OUT_OF_MEMORY;
+    const auto code = listed ? static_cast<CURLcode>(CurlPerform(m_multi.get(), handle(m_curl))) : CURLE_OUT_OF_MEMORY;
     curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, nullptr);
     long connects = 0;
     curl_easy_getinfo(handle(m_curl), CURLINFO_NUM_CONNECTS, &connects);
@@ -235,7 +235,7 @@ bool FtpSession::trustOnFirstUse(const Request& request)
 
 bool FtpSession::perform(const Request& request)
 {
-    if (!m_curl || request.url.isEmpty())
+    if (!m_curl || !m_multi || request.url.isEmpty())
         return false;
     if (performOnce(request, false))
         return true;

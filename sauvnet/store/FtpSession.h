@@ -70,7 +70,7 @@ public:
     FtpSession(const FtpSession&) = delete;
     FtpSession& operator=(const FtpSession&) = delete;
 
-    bool isOpen() const { return m_curl != nullptr; }
+    bool isOpen() const { return m_curl != nullptr && m_multi != nullptr; }
     // Replaces what runs while libcurl waits (FtpOptions::idle); returns the one it replaced.
     std::function<void()> exchangeIdle(std::function<void()> idle)
     {
@@ -130,7 +130,8 @@ private:
     std::optional<RemoteEntry> listedFile(const QString& path);
     QByteArray url(const QString& path, bool folder) const;
 
-    CurlEasy m_curl;   // closed, with QUIT, when the session goes
+    CurlEasy m_curl;
+    CurlMulti m_multi; // holds the connection between transfers; closed, with QUIT, when the session goes
     QByteArray m_base; // "ftp://host:port"
     QByteArray m_user;
     QByteArray m_password;
