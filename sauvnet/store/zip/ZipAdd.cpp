@@ -1,5 +1,7 @@
+#include "store/zip/ArchiveFileSource.h"
 #include "store/zip/DeflatePipeline.h"
 #include "store/zip/FolderFiles.h"
+#include "store/zip/GrowingArchive.h"
 #include "store/zip/PackedMember.h"
 #include "store/zip/ProgressMeter.h"
 #include "store/zip/ZipArchive.h"
@@ -107,17 +109,28 @@ int onCancel(zip_t*, void* meter)
     return static_cast<ProgressMeter*>(meter)->cancelled() ? 1 : 0;
 }
 
-// libzip writes a temporary file beside the archive and renames it over archivePath only
-// when everything was written; the handle's discard, on every other path, removes that
-// temporary file.
+// The archive is written into a temporary file beside archivePath and renamed over it only
+// when everything was written (ArchiveFileSource.h); the handle's discard, on every other
+// path, removes that temporary file.
+ZipHandle newArchive(const QString& archivePath, GrowingArchive* growing)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* file = NewArchiveFileSource(archivePath, growing, &error);
+    ZipHandle archive(file ? zip_open_from_source(file, ZIP_CREATE | ZIP_TRUNCATE, &error) : nullptr);
+    if (file && !archive)
+        zip_source_free(file);
+    zip_error_fini(&error);
+    return archive;
+}
+
 bool writeMembers(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
-                  zip_uint16_t method, ProgressMeter& meter)
+                  zip_uint16_t method, ProgressMeter& meter, GrowingArchive* growing)
 {
     const Plan members = plan(files);
     // Declared before the archive, so that it outlives the sources that take from it.
     DeflatePipeline pipeline(members.packed, kDeflateLevel, QThread::idealThreadCount());
-    int error = 0;
-    ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error));
+    ZipHandle archive = newArchive(archivePath, growing);
     if (!archive)
         return false;
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -137,20 +150,10 @@ bool writeMembers(const QString& archivePath, const QList<FolderFiles::File>& fi
 }
 
 ZipStatus writeArchive(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
-                       zip_uint16_t method, ProgressMeter& meter)
+                       zip_uint16_t method, ProgressMeter& meter, GrowingArchive* growing)
 {
-    // The archive holds a whole dossier: readable by its owner only. libzip gives the new
-    // archive the mode of the file it replaces.
-    QFile placeholder(archivePath);
-    const bool created = !placeholder.exists();
-    constexpr QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
-    if (created ? !placeholder.open(QIODevice::WriteOnly, ownerOnly) : !placeholder.setPermissions(ownerOnly))
-        return ZipStatus::WriteFailed;
-    placeholder.close();
-    if (writeMembers(archivePath, files, password, method, meter))
+    if (writeMembers(archivePath, files, password, method, meter, growing))
         return ZipStatus::Ok;
-    if (created)
-        placeholder.remove();
     return meter.cancelled() ? ZipStatus::Cancelled : ZipStatus::WriteFailed;
 }
 
@@ -164,19 +167,25 @@ zip_uint16_t method(const QString& password, ZipEncryption encryption)
 } // namespace
 
 ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, const QString& password,
-                    ZipEncryption encryption, const ZipProgress& progress, const ZipCancel& cancelled)
+                    ZipEncryption encryption, const ZipProgress& progress, const ZipCancel& cancelled,
+                    GrowingArchive* growing)
 {
     ProgressMeter meter(progress, cancelled);
     meter.report(0);
+    const auto stop = [growing](ZipAddResult result) {
+        if (growing)
+            growing->failed();
+        return result;
+    };
     const FolderFiles found = ListFolderFiles(pathPattern, archivePath);
     if (!found.refused.isEmpty())
-        return {ZipStatus::UnsafeNames, {}, found.refused};
+        return stop({ZipStatus::UnsafeNames, {}, found.refused});
     if (found.files.isEmpty())
-        return {ZipStatus::NoMatch, {}, {}};
+        return stop({ZipStatus::NoMatch, {}, {}});
     const ZipStatus status =
-        writeArchive(archivePath, found.files, ToAnsi(password), method(password, encryption), meter);
+        writeArchive(archivePath, found.files, ToAnsi(password), method(password, encryption), meter, growing);
     if (status != ZipStatus::Ok)
-        return {status, {}, {}};
+        return stop({status, {}, {}});
     meter.report(100);
     ZipAddResult result;
     for (const FolderFiles::File& file : found.files)

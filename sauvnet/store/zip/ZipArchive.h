@@ -7,6 +7,8 @@
 
 namespace sauvnet {
 
+class GrowingArchive;
+
 // Password-protected zip archives: the compressor's add and the decompressor's extract
 // and count. Every operation runs to its end before returning; the progress callback is
 // the place where the caller repaints and lets window events run.
@@ -49,9 +51,12 @@ struct ZipAddResult {
 // left out silently: a matched entry that a restore could not bring back under its own
 // name (MemberName.h), whose name is not valid in the system's encoding, or that is no
 // regular file, stops the add with UnsafeNames. An existing archivePath is replaced only
-// when the new archive is complete.
+// when the new archive is complete; the archive is readable by its owner only. With
+// growing, another thread can read the archive's bytes as soon as they are final
+// (GrowingArchive.h), and hears of any failure.
 ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, const QString& password,
-                    ZipEncryption encryption, const ZipProgress& progress = {}, const ZipCancel& cancelled = {});
+                    ZipEncryption encryption, const ZipProgress& progress = {}, const ZipCancel& cancelled = {},
+                    GrowingArchive* growing = nullptr);
 
 // Reads the archive back as a restore would: exactly the given members, each encrypted,
 // opened with password and read to its end with its checksum verified. Ok, or the
