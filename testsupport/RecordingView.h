@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 namespace sauvnet {
 
@@ -23,7 +24,12 @@ public:
     void setGauge(int percent) override { gauge << percent; }
     void setBusy(bool busy) override { busyChanges << busy; }
     void setTopmost(bool onTop) override { topmost << onTop; }
-    void yield() override { ++yields; }
+    void yield() override
+    {
+        ++yields;
+        if (onYield)
+            onYield();
+    }
 
     QString lastStatus() const { return statuses.isEmpty() ? QString() : statuses.last(); }
 
@@ -34,6 +40,7 @@ public:
     QList<bool> busyChanges;
     QList<bool> topmost;
     int yields = 0;
+    std::function<void()> onYield; // what a user or the system does meanwhile
 };
 
 } // namespace sauvnet

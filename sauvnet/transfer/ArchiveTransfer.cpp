@@ -3,6 +3,7 @@
 #include "core/Paths.h"
 #include "core/RunState.h"
 #include "store/RemoteLookup.h"
+#include "store/zip/GrowingArchive.h"
 #include "transfer/RemoteReplace.h"
 #include "transfer/SetAsideRecovery.h"
 #include "transfer/WorkflowPorts.h"
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QStorageInfo>
+#include <optional>
 
 namespace sauvnet {
 
@@ -44,10 +46,13 @@ bool worthResuming(const FtpSession& session, const CancelFlag& cancel)
     return !cancel.raised() && (failure == FtpFailure::ConnectionCut || failure == FtpFailure::TimedOut);
 }
 
-bool transfer(FtpSession& session, const WorkflowPorts& ports, TransferProgress::Direction direction, qint64 total,
-              const Attempt& attempt, const ResumePoint& resumePoint)
+// The transfer's size; -1 while an archive sent as it is written is not complete.
+using TotalSize = std::function<qint64()>;
+
+bool transfer(FtpSession& session, const WorkflowPorts& ports, TransferProgress::Direction direction,
+              const TotalSize& total, const Attempt& attempt, const ResumePoint& resumePoint)
 {
-    TransferProgress progress(ports.view, ports.clock, direction, total, ports.progress);
+    TransferProgress progress(ports.view, ports.clock, direction, total(), ports.progress);
     progress.start();
     // libcurl takes the data in large buffers: between two of them no chunk arrives, so
     // the latest values and the rate are also painted while libcurl waits on the line.
@@ -59,6 +64,8 @@ bool transfer(FtpSession& session, const WorkflowPorts& ports, TransferProgress:
         const qint64 nowMs = ports.clock.monotonicMs();
         if (nowMs - lastRefreshMs >= kRefreshMs) {
             lastRefreshMs = nowMs;
+            if (progress.total() < 0)
+                progress.setTotal(total());
             progress.finish();
         }
     });
@@ -76,35 +83,42 @@ bool transfer(FtpSession& session, const WorkflowPorts& ports, TransferProgress:
         progress.resumeAt(from);
         ok = attempt(onChunk, from);
     }
+    progress.setTotal(total());
     progress.finish();
     return ok;
 }
 
-// Sends the rest of the file to remotePath; true once the server holds all of it.
-bool sendChecked(FtpSession& session, const WorkflowPorts& ports, QFile& file, const QString& remotePath)
+// Sends the rest of the source to remotePath; true once the server holds all of it.
+bool sendChecked(FtpSession& session, const WorkflowPorts& ports, QIODevice& source, const TotalSize& total,
+                 const QString& remotePath)
 {
-    const qint64 total = file.size();
     const bool sent = transfer(
         session, ports, TransferProgress::Direction::Upload, total,
         [&](const ChunkFn& onChunk, qint64 from) {
-            return file.seek(from) && session.upload(remotePath, file, onChunk, from > 0);
+            return source.seek(from) && session.upload(remotePath, source, onChunk, from > 0);
         },
         [&] { // what the server kept; all over again when it kept nothing
             const qint64 stored = GetRemoteFileSize(session, remotePath);
-            return stored > total ? -1 : qMax<qint64>(stored, 0);
+            return total() >= 0 && stored > total() ? -1 : qMax<qint64>(stored, 0);
         });
-    return sent && GetRemoteFileSize(session, remotePath) == total;
+    return sent && total() >= 0 && GetRemoteFileSize(session, remotePath) == total();
 }
 
 } // namespace
 
 ArchiveUpload UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& localPath,
-                            const QString& remotePath, const std::function<bool()>& replaceAllowed)
+                            const QString& remotePath, const std::function<bool()>& replaceAllowed,
+                            GrowingArchive* growing)
 {
     const CaptionGuard caption(ports);
     QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!growing && !file.open(QIODevice::ReadOnly))
         return {};
+    std::optional<GrowingArchiveDevice> streamed;
+    if (growing)
+        streamed.emplace(*growing, [&ports] { ports.view.yield(); });
+    QIODevice& first = streamed ? static_cast<QIODevice&>(*streamed) : file;
+    const TotalSize firstTotal = [&] { return growing ? growing->completeSize() : file.size(); };
     // What an interrupted earlier run left: its previous archive back in place first, so
     // that a failure now keeps it; uploads of dead runs gone.
     LookUpArchive(session, ports.prompter, ports.state.AppTitle, remotePath);
@@ -112,7 +126,7 @@ ArchiveUpload UploadArchive(FtpSession& session, const WorkflowPorts& ports, con
     RemoveStaleUploads(remote, remotePath, ports.clock.now());
     const QString tag = NewRunTag();
     const QString uploading = UploadingName(remotePath, tag);
-    if (!sendChecked(session, ports, file, uploading) || (replaceAllowed && !replaceAllowed())) {
+    if (!sendChecked(session, ports, first, firstTotal, uploading) || (replaceAllowed && !replaceAllowed())) {
         remote.remove(uploading);
         return {};
     }
@@ -121,8 +135,11 @@ ArchiveUpload UploadArchive(FtpSession& session, const WorkflowPorts& ports, con
     case Replacement::Failed: return {};
     case Replacement::RenamingRefused: break;
     }
-    // The checked copy stays until the final name holds the same, checked again.
-    if (!file.seek(0) || !sendChecked(session, ports, file, remotePath))
+    // The checked copy stays until the final name holds the same, checked again; the
+    // archive is complete by now.
+    if ((!file.isOpen() && !file.open(QIODevice::ReadOnly)) || !file.seek(0)
+        || !sendChecked(
+            session, ports, file, [&file] { return file.size(); }, remotePath))
         return {false, uploading};
     remote.remove(uploading);
     return {true, {}};
@@ -152,7 +169,7 @@ DownloadResult DownloadArchive(FtpSession& session, const WorkflowPorts& ports, 
     if (total < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered, QFile::ReadOwner | QFile::WriteOwner))
         return DownloadResult::Interrupted;
     const bool received = transfer(
-        session, ports, TransferProgress::Direction::Download, total,
+        session, ports, TransferProgress::Direction::Download, [total] { return total; },
         [&](const ChunkFn& onChunk, qint64 from) { return session.download(remotePath, file, total, onChunk, from); },
         [&] { return file.size() <= total ? file.size() : -1; });
     file.close();

@@ -6,6 +6,7 @@
 namespace sauvnet {
 
 class FtpSession;
+class GrowingArchive;
 struct WorkflowPorts;
 
 // The two transfers of a work archive, with the progress display; both give the caption
@@ -25,8 +26,11 @@ struct ArchiveUpload {
 // remotePath keeps the previous archive, complete, and the hidden upload is removed.
 // An account that may not rename gets the archive sent a second time, under its final
 // name, and checked; the hidden upload stays until then, and after a failure.
+// With growing, the archive is sent while it is being written at localPath: the upload
+// follows the bytes as they become final, and fails if the writing fails.
 ArchiveUpload UploadArchive(FtpSession& session, const WorkflowPorts& ports, const QString& localPath,
-                            const QString& remotePath, const std::function<bool()>& replaceAllowed = {});
+                            const QString& remotePath, const std::function<bool()>& replaceAllowed = {},
+                            GrowingArchive* growing = nullptr);
 // What is safe after an upload that failed: the previous archive, or the safety copy.
 QString UploadSafeText(const ArchiveUpload& upload, const QString& previousKept);
 

@@ -10,12 +10,16 @@
 #include "store/RemoteLookup.h"
 #include "store/zip/ZipArchive.h"
 #include "transfer/ArchiveCheck.h"
+#include "transfer/ArchivePacking.h"
 #include "transfer/ArchiveTransfer.h"
 #include "transfer/DossierNames.h"
+#include "transfer/PackingView.h"
 #include "transfer/WorkflowPorts.h"
 #include "transfer/ZipProgressDisplay.h"
 
+#include <QDir>
 #include <QFile>
+#include <algorithm>
 
 namespace sauvnet {
 
@@ -29,12 +33,16 @@ void tell(const WorkflowPorts& ports, const QString& text, Prompter::Icon icon)
 }
 
 constexpr int kNamesShown = 10;
+// The upload waits for each member to be written whole, while servers give up on a data
+// connection idle for half a minute or so: a dossier holding a file this large is packed
+// before its upload starts.
+constexpr qint64 kLargestFileSentWhilePacked = 256LL * 1024 * 1024;
 
-// An empty, unreadable or oversized archive must never replace a backup.
-bool archiveReady(const QString& path)
+bool sentWhilePacked(const QString& dossierPath)
 {
-    QFile file(path);
-    return file.size() > 0 && file.size() <= kMaxArchiveBytes && file.open(QIODevice::ReadOnly);
+    const QFileInfoList files = QDir(dossierPath).entryInfoList(QDir::Files | QDir::Hidden);
+    return std::none_of(files.begin(), files.end(),
+                        [](const QFileInfo& file) { return file.size() > kLargestFileSentWhilePacked; });
 }
 
 QString namesText(const QStringList& names)
@@ -74,16 +82,20 @@ void tellNotPacked(const WorkflowPorts& ports, const ZipAddResult& packed)
          Prompter::Icon::Exclamation);
 }
 
-void sendOver(FtpSession& session, const WorkflowPorts& ports, ArchiveCheck& check, bool& sent)
+void sendOver(FtpSession& session, const WorkflowPorts& ports, ArchivePacking& packing, bool& sent)
 {
     ports.view.setStatus(QStringLiteral("Envoi du fichier en cours ..."));
-    const ArchiveUpload upload = UploadDossier(session, ports, [&check] { return check.passed(); });
+    const ArchiveUpload upload = UploadDossier(session, ports, packing);
     sent = upload.sent;
-    if (check.refused()) {
+    if (packing.refused()) {
         TellArchiveRefused(ports,
                            QStringLiteral("L'archive du dossier Bilvaron '") + DossierLabel(ports.state) + u'\'');
         return;
     }
+    // An upload cut by the packing's failure: that failure is told instead.
+    if (!sent && packing.archive().hasFailed()
+        && packing.result([&ports] { ports.view.yield(); }).status != ZipStatus::Ok)
+        return;
     if (!sent) {
         TellFailure(ports.state, ports.view, ports.prompter, kSendFailed,
                     UploadSafeText(upload, kPreviousBackupKeptText), session.failureCause());
@@ -94,6 +106,38 @@ void sendOver(FtpSession& session, const WorkflowPorts& ports, ArchiveCheck& che
          QStringLiteral("Envoi du dossier Bilvaron '") + DossierLabel(ports.state)
              + QStringLiteral("' terminé sans erreur."),
          Prompter::Icon::Information);
+}
+
+// The connection and the upload run while the dossier is packed: the window shows the
+// steps in their order all the same (PackingView.h). True when the backup was replaced.
+bool packAndSend(const WorkflowPorts& ports)
+{
+    RunState& state = ports.state;
+    ArchivePacking packing(state);
+    PackingView view(ports.view, packing);
+    PackingPrompter prompter(ports.prompter, view, packing);
+    const WorkflowPorts overlapped{state, view, prompter, ports.net, ports.clock, ports.timeouts, ports.progress};
+    const auto whileWaiting = [&view] { view.yield(); };
+    // An add that stops at once (names that no restore could bring back) connects nowhere.
+    if (sentWhilePacked(state.DossierPath))
+        packing.waitForBytes(whileWaiting);
+    else
+        packing.result(whileWaiting);
+    bool sent = false;
+    if (!packing.packed() || packing.result(whileWaiting).status == ZipStatus::Ok)
+        WithFtpConnection(
+            state, view, prompter, ports.net,
+            [&](FtpSession& session) { sendOver(session, overlapped, packing, sent); }, ports.timeouts);
+    if (!state.Cancel.raised())
+        packing.abort(); // the connection ended first: nothing is left to send the archive to
+    if (const ZipAddResult& packed = packing.result(whileWaiting);
+        packed.status != ZipStatus::Ok && !packing.abortedByCaller()) {
+        view.drop();
+        tellNotPacked(ports, packed);
+        return false;
+    }
+    view.release();
+    return sent;
 }
 
 } // namespace
@@ -118,39 +162,21 @@ bool SendDossier(const WorkflowPorts& ports)
         return false;
     }
     ports.view.setBusy(true);
-    bool sent = false;
-    if (const ZipAddResult packed = CompressDossier(ports); packed.status == ZipStatus::Ok) {
-        ArchiveCheck check(state.files().workArchive(), state.zipPassword(), packed.members, CancelRequested(state));
-        WithFtpConnection(
-            state, ports.view, ports.prompter, ports.net,
-            [&](FtpSession& session) { sendOver(session, ports, check, sent); }, ports.timeouts);
-    } else {
-        tellNotPacked(ports, packed);
-    }
+    StartZipStep(ports.view,
+                 QStringLiteral("Compression du dossier ") + state.DossierNum + QStringLiteral(" en cours ..."));
+    DeleteIfExists(state.files().workArchive());
+    const bool sent = packAndSend(ports);
     DeleteIfExists(state.files().workArchive());
     ports.view.setBusy(false);
     return sent;
 }
 
-ZipAddResult CompressDossier(const WorkflowPorts& ports)
+ArchiveUpload UploadDossier(FtpSession& session, const WorkflowPorts& ports, ArchivePacking& packing)
 {
-    RunState& state = ports.state;
-    StartZipStep(ports.view,
-                 QStringLiteral("Compression du dossier ") + state.DossierNum + QStringLiteral(" en cours ..."));
-    DeleteIfExists(state.files().workArchive());
-    ZipAddResult packed =
-        ZipAdd(state.files().workArchive(), state.DossierPath + QStringLiteral("*.*"), state.zipPassword(),
-               ZipEncryptionSetting(state.files().settings()), CompressionProgress(ports.view), CancelRequested(state));
-    if (packed.status == ZipStatus::Ok && !archiveReady(state.files().workArchive()))
-        packed.status = ZipStatus::WriteFailed;
-    return packed;
-}
-
-ArchiveUpload UploadDossier(FtpSession& session, const WorkflowPorts& ports,
-                            const std::function<bool()>& replaceAllowed)
-{
-    return UploadArchive(session, ports, ports.state.files().workArchive(),
-                         BackupArchivePath(GetFtpCurrentDir(session), ports.state), replaceAllowed);
+    const auto whileWaiting = [&ports] { ports.view.yield(); };
+    return UploadArchive(
+        session, ports, ports.state.files().workArchive(), BackupArchivePath(GetFtpCurrentDir(session), ports.state),
+        [&] { return packing.passed(whileWaiting); }, &packing.archive());
 }
 
 } // namespace sauvnet

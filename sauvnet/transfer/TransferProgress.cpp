@@ -23,11 +23,22 @@ void TransferProgress::start()
     m_lastPaintMs = m_clock.monotonicMs();
 }
 
+void TransferProgress::setTotal(qint64 total)
+{
+    m_total = total;
+    m_percent = percentDone();
+}
+
+int TransferProgress::percentDone() const
+{
+    return m_total > 0 ? static_cast<int>(RoundHalfEven(double(m_done) / double(m_total) * 100.0)) : 0;
+}
+
 void TransferProgress::chunk(qint64 n)
 {
     m_done += n;
     m_captionPercent = m_percent;
-    m_percent = m_total > 0 ? static_cast<int>(RoundHalfEven(double(m_done) / double(m_total) * 100.0)) : 0;
+    m_percent = percentDone();
     const qint64 nowMs = m_clock.monotonicMs();
     if (nowMs - m_lastPaintMs >= m_options.paintIntervalMs) {
         m_lastPaintMs = nowMs;

@@ -38,10 +38,14 @@ public:
     // Paints the latest values.
     void finish();
 
+    // The size becomes known once the transfer has begun (an archive sent while written).
+    void setTotal(qint64 total);
+    qint64 total() const { return m_total; }
     qint64 done() const { return m_done; }
     int percent() const { return m_percent; }
 
 private:
+    int percentDone() const;
     void measure();
     void paint();
     QString captionText() const;
@@ -49,7 +53,7 @@ private:
     ViewPort& m_view;
     const Clock& m_clock;
     const Direction m_direction;
-    const qint64 m_total;
+    qint64 m_total;
     const Options m_options;
     const QLocale m_locale;
 

@@ -85,4 +85,32 @@ bool GrowingArchive::hasFailed() const
     return m_state == State::Failed;
 }
 
+GrowingArchiveDevice::GrowingArchiveDevice(GrowingArchive& archive, std::function<void()> whileWaiting)
+    : m_archive(archive), m_whileWaiting(std::move(whileWaiting))
+{
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+bool GrowingArchiveDevice::seek(qint64 offset)
+{
+    if (offset < 0)
+        return false;
+    m_offset = offset;
+    return true;
+}
+
+qint64 GrowingArchiveDevice::readData(char* data, qint64 maxSize)
+{
+    constexpr int kWaitMs = 20;
+    for (;;) {
+        const qint64 n = m_archive.read(m_offset, data, maxSize, kWaitMs);
+        if (n != GrowingArchive::kWaitLonger) {
+            m_offset += std::max<qint64>(n, 0);
+            return n;
+        }
+        if (m_whileWaiting)
+            m_whileWaiting();
+    }
+}
+
 } // namespace sauvnet

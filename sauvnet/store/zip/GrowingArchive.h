@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QIODevice>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 
 namespace sauvnet {
@@ -41,6 +42,25 @@ private:
     int m_fd = -1; // a reader's own copy of the writer's descriptor
     qint64 m_final = 0;
     State m_state = State::Writing;
+};
+
+// The growing archive as a device for an upload: a read waits, running whileWaiting
+// between two short waits, until bytes are final; it ends at the complete archive's end,
+// and fails once the writing failed. It seeks, so that a cut upload can go on.
+class GrowingArchiveDevice : public QIODevice {
+public:
+    GrowingArchiveDevice(GrowingArchive& archive, std::function<void()> whileWaiting);
+    bool isSequential() const override { return true; }
+    bool seek(qint64 offset) override;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override;
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    GrowingArchive& m_archive;
+    std::function<void()> m_whileWaiting;
+    qint64 m_offset = 0;
 };
 
 } // namespace sauvnet

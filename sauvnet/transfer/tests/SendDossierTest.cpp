@@ -3,6 +3,7 @@
 #include "transfer/SendDossier.h"
 #include "core/FailureBox.h"
 #include "core/IniFile.h"
+#include "store/FtpConnection.h"
 #include "testsupport/transfer/BackupTestSteps.h"
 
 #include <QDir>
@@ -16,6 +17,34 @@ namespace sauvnet {
 namespace {
 const QString kArchive = QStringLiteral("P00123-DUPONT.zip");
 const QString kSendFailed = QStringLiteral("Erreur pendant l'envoi du fichier.");
+
+// Journal lines, several megabytes of them: long enough to pack that the upload begins
+// well before the packing ends.
+QByteArray journal(int lines)
+{
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text +=
+            QByteArray::number(i).rightJustified(8, '0') + " VENTE 706000 " + QByteArray::number(i % 9973) + ",00\r\n";
+    return text;
+}
+
+// Once the hidden upload is on the server, does what the user or the system would do
+// while the dossier is still being packed.
+void onceTheUploadBegan(BackupStation& st, std::function<void(BackupStation&)> act)
+{
+    st.writeDossier([&] {
+        auto files = st.dossierFiles();
+        files.insert(QStringLiteral("Zjournal.dat"), journal(600000));
+        return files;
+    }());
+    st.view.onYield = [&st, act, done = false]() mutable {
+        if (!done && st.remoteNames().size() > 1) {
+            done = true;
+            act(st);
+        }
+    };
+}
 
 QByteArray noise(qsizetype size)
 {
@@ -118,6 +147,23 @@ TEST(SendDossier, FailedSendKeepsThePreviousBackup)
          kConnectFailed,
          {FailureBoxText(kConnectFailed, kNothingChangedText, kLoginRefusedCause)},
          true},
+        {"a dossier file shrinks while it is packed, once the upload began",
+         "rw",
+         [](BackupStation& st) {
+             onceTheUploadBegan(st, [](BackupStation& s) {
+                 QFile::resize(s.dossierFolder() + QStringLiteral("/Zjournal.dat"), 1000);
+             });
+         },
+         kSendFailed,
+         {"L'archive du dossier Bilvaron 'P00123-DUPONT' n'a pas pu être créée : la sauvegarde sur Internet n'a pas "
+          "été modifiée."},
+         false},
+        {"cancelled while packing, once the upload began",
+         "rw",
+         [](BackupStation& st) { onceTheUploadBegan(st, [](BackupStation& s) { s.state.Cancel.raise(); }); },
+         kCancelledText,
+         {},
+         false},
         {"work archive cannot be written",
          "rw",
          [](BackupStation& st) { QDir().mkpath(st.program.file(QStringLiteral("Temp.zip"))); },

@@ -1,0 +1,95 @@
+#include "transfer/PackingView.h"
+
+#include "transfer/ArchivePacking.h"
+#include "transfer/ZipProgressDisplay.h"
+
+namespace sauvnet {
+
+PackingView::PackingView(ViewPort& view, ArchivePacking& packing)
+    : m_view(view), m_packing(packing), m_compression(CompressionProgress(view))
+{
+}
+
+void PackingView::hold(std::function<void()> call)
+{
+    if (m_holding)
+        m_held.append(std::move(call));
+    else
+        call();
+}
+
+void PackingView::setStatus(const QString& text)
+{
+    hold([this, text] { m_view.setStatus(text); });
+}
+
+void PackingView::setProgressLabel(int index, const QString& text)
+{
+    hold([this, index, text] { m_view.setProgressLabel(index, text); });
+}
+
+void PackingView::setCaption(const QString& text)
+{
+    hold([this, text] { m_view.setCaption(text); });
+}
+
+void PackingView::setGauge(int percent)
+{
+    hold([this, percent] { m_view.setGauge(percent); });
+}
+
+void PackingView::setBusy(bool busy)
+{
+    hold([this, busy] { m_view.setBusy(busy); });
+}
+
+void PackingView::setTopmost(bool onTop)
+{
+    hold([this, onTop] { m_view.setTopmost(onTop); });
+}
+
+void PackingView::yield()
+{
+    if (!m_holding) {
+        m_view.yield();
+        return;
+    }
+    const bool packed = m_packing.packed(); // read first: the percentage is then the last one
+    if (const int percent = m_packing.percent(); percent != m_shownPercent) {
+        m_shownPercent = percent;
+        m_compression(percent); // paints, then yields
+    } else {
+        m_view.yield();
+    }
+    if (packed && m_packing.result([] {}).status == ZipStatus::Ok)
+        release();
+}
+
+void PackingView::release()
+{
+    m_holding = false;
+    for (const std::function<void()>& call : std::exchange(m_held, {}))
+        call();
+}
+
+void PackingView::drop()
+{
+    m_holding = false;
+    m_held.clear();
+}
+
+void PackingPrompter::inform(const QString& text, const QString& title, Icon icon)
+{
+    m_view.hold([this, text, title, icon] { m_prompter.inform(text, title, icon); });
+}
+
+bool PackingPrompter::confirm(const QString& text, const QString& title, bool cancelIsDefault)
+{
+    if (m_view.holding()) {
+        m_packing.result([this] { m_view.yield(); });
+        m_view.release();
+    }
+    return m_prompter.confirm(text, title, cancelIsDefault);
+}
+
+} // namespace sauvnet
