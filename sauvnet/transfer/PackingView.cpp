@@ -10,42 +10,54 @@ PackingView::PackingView(ViewPort& view, ArchivePacking& packing)
 {
 }
 
-void PackingView::hold(std::function<void()> call)
+namespace {
+
+enum Slot { kLabel0 = 0, kCaption = 3, kGauge, kBusy, kTopmost };
+
+} // namespace
+
+void PackingView::hold(int slot, std::function<void()> call)
 {
-    if (m_holding)
-        m_held.append(std::move(call));
-    else
+    if (!m_holding) {
         call();
+        return;
+    }
+    for (auto it = m_held.rbegin(); slot != kInOrder && it != m_held.rend() && it->slot != kInOrder; ++it)
+        if (it->slot == slot) {
+            it->call = std::move(call);
+            return;
+        }
+    m_held.append({slot, std::move(call)});
 }
 
 void PackingView::setStatus(const QString& text)
 {
-    hold([this, text] { m_view.setStatus(text); });
+    hold(kInOrder, [this, text] { m_view.setStatus(text); });
 }
 
 void PackingView::setProgressLabel(int index, const QString& text)
 {
-    hold([this, index, text] { m_view.setProgressLabel(index, text); });
+    hold(kLabel0 + index, [this, index, text] { m_view.setProgressLabel(index, text); });
 }
 
 void PackingView::setCaption(const QString& text)
 {
-    hold([this, text] { m_view.setCaption(text); });
+    hold(kCaption, [this, text] { m_view.setCaption(text); });
 }
 
 void PackingView::setGauge(int percent)
 {
-    hold([this, percent] { m_view.setGauge(percent); });
+    hold(kGauge, [this, percent] { m_view.setGauge(percent); });
 }
 
 void PackingView::setBusy(bool busy)
 {
-    hold([this, busy] { m_view.setBusy(busy); });
+    hold(kBusy, [this, busy] { m_view.setBusy(busy); });
 }
 
 void PackingView::setTopmost(bool onTop)
 {
-    hold([this, onTop] { m_view.setTopmost(onTop); });
+    hold(kTopmost, [this, onTop] { m_view.setTopmost(onTop); });
 }
 
 void PackingView::yield()
@@ -68,8 +80,8 @@ void PackingView::yield()
 void PackingView::release()
 {
     m_holding = false;
-    for (const std::function<void()>& call : std::exchange(m_held, {}))
-        call();
+    for (const Held& held : std::exchange(m_held, {}))
+        held.call();
 }
 
 void PackingView::drop()
@@ -80,7 +92,7 @@ void PackingView::drop()
 
 void PackingPrompter::inform(const QString& text, const QString& title, Icon icon)
 {
-    m_view.hold([this, text, title, icon] { m_prompter.inform(text, title, icon); });
+    m_view.hold(PackingView::kInOrder, [this, text, title, icon] { m_prompter.inform(text, title, icon); });
 }
 
 bool PackingPrompter::confirm(const QString& text, const QString& title, bool cancelIsDefault)

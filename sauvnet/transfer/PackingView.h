@@ -29,7 +29,11 @@ public:
     void yield() override;
 
     bool holding() const { return m_holding; }
-    void hold(std::function<void()> call);
+    // What a step shows: its order among the statuses and boxes is kept; between two of
+    // them only the last value of a label, the gauge or the caption, so that a transfer's
+    // many repaints are not all held.
+    static constexpr int kInOrder = -1;
+    void hold(int slot, std::function<void()> call);
     // Shows what was held, then lets everything through.
     void release();
     // Forgets what was held, and lets everything through.
@@ -41,7 +45,11 @@ private:
     ZipProgress m_compression;
     int m_shownPercent = -1;
     bool m_holding = true;
-    QList<std::function<void()>> m_held;
+    struct Held {
+        int slot;
+        std::function<void()> call;
+    };
+    QList<Held> m_held;
 };
 
 // The boxes of those steps, held with their texts. A question cannot wait: it waits for
