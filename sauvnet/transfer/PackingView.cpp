@@ -12,7 +12,11 @@ PackingView::PackingView(ViewPort& view, ArchivePacking& packing)
 
 namespace {
 
-enum Slot { kLabel0 = 0, kCaption = 3, kGauge, kBusy, kTopmost };
+constexpr int kLabel0 = 0; // and the two labels after it
+constexpr int kCaption = 3;
+constexpr int kGauge = 4;
+constexpr int kBusy = 5;
+constexpr int kTopmost = 6;
 
 } // namespace
 
