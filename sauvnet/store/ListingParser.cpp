@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <array>
 
 namespace sauvnet {
 
@@ -21,13 +22,16 @@ QDateTime utc(const QDate& date, const QTime& time)
     return date.isValid() && time.isValid() ? QDateTime(date, time, Qt::UTC) : QDateTime();
 }
 
-int monthNumber(const QString& abbreviation)
+int monthNumber(QStringView abbreviation)
 {
-    static const QStringList months = {QStringLiteral("jan"), QStringLiteral("feb"), QStringLiteral("mar"),
-                                       QStringLiteral("apr"), QStringLiteral("may"), QStringLiteral("jun"),
-                                       QStringLiteral("jul"), QStringLiteral("aug"), QStringLiteral("sep"),
-                                       QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dec")};
-    return static_cast<int>(months.indexOf(abbreviation.toLower())) + 1;
+    static constexpr const char16_t* kMonths[] = {u"jan", u"feb", u"mar", u"apr", u"may", u"jun",
+                                                  u"jul", u"aug", u"sep", u"oct", u"nov", u"dec"};
+    if (abbreviation.size() != 3)
+        return 0;
+    for (int m = 0; m < 12; ++m)
+        if (abbreviation.compare(QStringView(kMonths[m]), Qt::CaseInsensitive) == 0)
+            return m + 1;
+    return 0;
 }
 
 QDate yearlessDate(int month, int day, const QDate& today)
@@ -47,11 +51,18 @@ struct Token {
     qsizetype end = 0; // index just past the token in the line
 };
 
-QList<Token> tokens(QStringView line, int count)
+constexpr int kMostColumns = 12;
+
+struct Tokens {
+    std::array<Token, kMostColumns> at;
+    qsizetype size = 0;
+};
+
+Tokens tokens(QStringView line)
 {
-    QList<Token> found;
+    Tokens found;
     qsizetype i = 0;
-    while (found.size() < count) {
+    while (found.size < kMostColumns) {
         while (i < line.size() && line[i].isSpace())
             ++i;
         const qsizetype start = i;
@@ -59,7 +70,7 @@ QList<Token> tokens(QStringView line, int count)
             ++i;
         if (start == i)
             break;
-        found.append({line.sliced(start, i - start), i});
+        found.at[std::size_t(found.size++)] = {line.sliced(start, i - start), i};
     }
     return found;
 }
@@ -82,13 +93,15 @@ bool clockOrYear(QStringView text)
 std::optional<RemoteEntry> parseUnix(const QString& line, const QDate& today)
 {
     static const QString kTypes = QStringLiteral("-dlbcps");
-    constexpr int kMostColumns = 12;
-    const QList<Token> t = tokens(line, kMostColumns);
-    if (t.isEmpty() || t[0].text.size() < 10 || !kTypes.contains(t[0].text[0]))
+    const Tokens found = tokens(line);
+    const auto& t = found.at;
+    if (found.size == 0 || t[0].text.size() < 10 || !kTypes.contains(t[0].text[0]))
         return std::nullopt;
-    for (qsizetype k = 1; k + 3 < t.size(); ++k) {
-        const int month = monthNumber(t[k + 1].text.toString());
-        if (!digits(t[k].text, 1, 20) || month == 0 || !digits(t[k + 2].text, 1, 2) || !clockOrYear(t[k + 3].text))
+    for (std::size_t k = 1; qsizetype(k) + 3 < found.size; ++k) {
+        if (!digits(t[k].text, 1, 20))
+            continue;
+        const int month = monthNumber(t[k + 1].text);
+        if (month == 0 || !digits(t[k + 2].text, 1, 2) || !clockOrYear(t[k + 3].text))
             continue;
         const qsizetype nameStart = t[k + 3].end + 1;
         if (nameStart >= line.size() || !line[nameStart - 1].isSpace())
