@@ -58,6 +58,22 @@ TEST(CliRecovery, NextRunCompletesARestoreKilledWhilePlacingItsFiles)
               QStringList{"P00123"});
 }
 
+TEST(CliRecovery, ArchiveOfAPackingKilledMidwayIsRemoved)
+{
+    const CliStation s;
+    // The temporary name a packing writes to, and a file of the user's that only looks alike.
+    const QString partial = s.program.file(QStringLiteral("Temp.zip.q7XbQ2"));
+    const QString notes = s.program.file(QStringLiteral("Temp.zip.notes"));
+    for (const QString& path : {partial, notes}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PK\x03\x04 half an archive");
+    }
+    s.run(kDate);
+    EXPECT_FALSE(QFile::exists(partial));
+    EXPECT_TRUE(QFile::exists(notes));
+}
+
 TEST(CliRecovery, BackupLeftUnderItsSetAsideNameIsPutBackAndSaid)
 {
     const CliStation s;
