@@ -4,6 +4,7 @@
 #include "core/FailureBox.h"
 #include "core/IniFile.h"
 #include "store/FtpConnection.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/transfer/BackupTestSteps.h"
 
 #include <QDir>
@@ -201,6 +202,29 @@ TEST(SendDossier, FailedSendKeepsThePreviousBackup)
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), QByteArray("previous backup"));
     }
+}
+
+// The disk fills while the archive is written and already uploaded: the server keeps
+// the previous backup and no part of the new one, locally or remotely.
+TEST(SendDossier, FullDiskWhilePackingKeepsThePreviousBackupAndLeavesNothing)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    BackupStation st(fx);
+    auto files = BackupStation::sampleDossier();
+    files.insert(QStringLiteral("Zjournal.dat"), journal(600000));
+    st.writeDossier(files);
+    QFile previous(st.remoteArchive());
+    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
+    previous.write("previous backup");
+    previous.close();
+    st.prompter.expectInfo();
+    EXPECT_EQ(RunUnderFileSizeLimit(1024 * 1024, [&] { return SendDossier(st.ports()); }), false);
+    EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
+    QFile kept(st.remoteArchive());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("previous backup"));
+    EXPECT_EQ(QDir(st.program.path()).entryList({QStringLiteral("Temp.zip*")}, QDir::Files | QDir::Hidden),
+              QStringList());
 }
 
 TEST(SendDossier, AnAccountThatCannotRenameStoresUnderTheFinalNameOnceTheCopyIsChecked)
