@@ -7,6 +7,7 @@
 #include <ctime>
 #include <libdeflate.h>
 #include <optional>
+#include <utility>
 #include <zip.h>
 #include <zlib.h>
 
@@ -155,16 +156,18 @@ public:
         if (!m_raw.read(at, m_whole ? std::min(kChunk, m_in.size() - m_fetched) : kChunk, got))
             return ZipStatus::CannotDecompress;
         m_fetched += got;
+        m_fetchedSpan = {at, got};
         lane = {&m_cipher, at, got};
         return ZipStatus::Ok;
     }
 
-    ZipStatus take(const char* data, qint64 size, ProgressMeter& meter)
+    // The bytes of the last fetch, decrypted by now.
+    ZipStatus take(ProgressMeter& meter)
     {
         if (m_whole)
             return ZipStatus::Ok;
         const auto deliver = [&](const char* plain, qint64 n) { return deliverStreamed(plain, n, meter); };
-        if (!m_inflater.feed(data, size, m_out, deliver))
+        if (!m_inflater.feed(m_fetchedSpan.first, m_fetchedSpan.second, m_out, deliver))
             return m_outputRefused ? ZipStatus::WriteFailed : ZipStatus::CannotDecompress;
         return ZipStatus::Ok;
     }
@@ -190,6 +193,7 @@ private:
     QByteArray m_in;
     QByteArray m_out;
     qint64 m_fetched = 0;
+    std::pair<const char*, qint64> m_fetchedSpan{nullptr, 0};
     quint64 m_done = 0;
     std::uint32_t m_crc = 0;
     bool m_outputRefused = false;
@@ -252,15 +256,9 @@ public:
                 }
             if (count == 0)
                 return ZipStatus::Ok;
-            std::array<const char*, TraditionalCipher::kMaxLanes> starts;
-            std::array<qint64, TraditionalCipher::kMaxLanes> sizes;
-            for (int i = 0; i < count; ++i) {
-                starts[i] = m_lanes[i].data;
-                sizes[i] = m_lanes[i].size;
-            }
             TraditionalCipher::decryptSideBySide(std::span(m_lanes.data(), std::size_t(count)));
             for (int i = 0; i < count; ++i)
-                if (const ZipStatus status = m_taking[i]->take(starts[i], sizes[i], meter); status != ZipStatus::Ok)
+                if (const ZipStatus status = m_taking[i]->take(meter); status != ZipStatus::Ok)
                     return status;
         }
     }
