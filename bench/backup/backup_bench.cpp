@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     bool ok = false;
     if (args[1] == QLatin1String("test")) {
         const ZipAddResult packed = ZipAdd(state.files().workArchive(), state.DossierPath + QStringLiteral("*.*"),
-                                           state.zipPassword(), ZipEncryption::Traditional);
+                                           state.zipPassword(), ZipEncryptionSetting(state.files().settings()));
         timer.start();
         ok = packed.status == ZipStatus::Ok
              && ZipVerify(state.files().workArchive(), state.zipPassword(), packed.members) == ZipStatus::Ok;

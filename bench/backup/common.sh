@@ -9,6 +9,15 @@ trap '"$root/scripts/ftp-fixture" stop "$work/fx" || true; rm -rf "$work"' EXIT
 server=127.0.0.1:$(cat "$work/fx/port")
 password=KEYP00001
 mkdir -p "$work/prog"
+# CIPHER=traditionnel benches the traditional cipher; AES-256 (the default) otherwise, and
+# 7-Zip is then asked for AES-256 too.
+cipher=${CIPHER:-aes}
+if [ "$cipher" = traditionnel ]; then
+  printf '[General]\r\nCryptageZip=Traditionnel\r\n' >"$work/prog/Sauvnet.ini"
+  seven_cipher=-mem=ZipCrypto
+else
+  seven_cipher=-mem=AES256
+fi
 
 # A dossier of MB megabytes shaped like an accounting one: files from 0.5 to 12 MB, in turn
 # fixed-width journal lines (deflate shrinks them about fivefold), binary records (random
@@ -57,6 +66,24 @@ min() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; e
 ratio() { echo "$1 / $2" | bc -l; }
 # bench send|restore|test FOLDER as the FTP user $user: prints seconds and peak KB.
 bench() { "$build/bin/backup-bench" "$1" "$server" "$user" secret "$work/prog" "$2"; }
+# 7-Zip's backup of the dossier with the same cipher: 7z a at its fastest level, then curl.
+sevenzip_send() {
+  local t0; t0=$(now)
+  rm -f "$work/tools7.zip"
+  (cd "$work/dossier" && 7z a -tzip -mx=1 "$seven_cipher" -p"$password" "$work/tools7.zip" ./* >/dev/null)
+  curl -s -S -T "$work/tools7.zip" "$url/tools7.zip"
+  rm -f "$work/tools7.zip"
+  elapsed "$t0"
+}
+# 7-Zip's restore of the backup itself, the archive the workflow restores: curl, then 7z x.
+sevenzip_restore() {
+  local t0; t0=$(now)
+  rm -rf "$work/tools-back"
+  curl -s -S -o "$work/ours.zip" "$url/P00001-BENCH.zip"
+  7z x -y -p"$password" -o"$work/tools-back" "$work/ours.zip" >/dev/null
+  rm -f "$work/ours.zip"
+  elapsed "$t0"
+}
 # The public tools' restore of tools.zip from $url: curl, then unzip into tools-back.
 tools_restore() {
   local t0; t0=$(now)

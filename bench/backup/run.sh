@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Backs up a dossier (200 MB shaped like an accounting one by default, see common.sh) to the local test FTP
 # server through the backup workflows, and restores it, side by side with the public tools
-# on the same files and server: "zip -P" then "curl -T", and "curl" then "unzip".
+# on the same files and server: "zip -P" then "curl -T", and "curl" then "unzip"; "7z a"
+# with the same cipher then "curl -T", and "curl" then "7z x" of the backup itself.
+# CIPHER=traditionnel benches the traditional cipher, AES-256 otherwise (see common.sh).
 # Prints the times, the ratios (workflow / tools; target 1.2 at most), the cost of the
 # archive's read-back test that every send runs beside its upload, and peak memory.
 #   bench/backup/run.sh [BUILD_DIR] [SIZE_MB] [MEMORY_SIZE_MB]
@@ -26,23 +28,6 @@ tools_send() {
   rm -f "$work/tools.zip"
   elapsed "$t0"
 }
-sevenzip_send() {
-  local t0; t0=$(now)
-  rm -f "$work/tools7.zip"
-  (cd "$work/dossier" && 7z a -tzip -mx=1 -p"$password" "$work/tools7.zip" ./* >/dev/null)
-  curl -s -S -T "$work/tools7.zip" "$url/tools7.zip"
-  rm -f "$work/tools7.zip"
-  elapsed "$t0"
-}
-sevenzip_restore() {
-  local t0; t0=$(now)
-  rm -rf "$work/tools-back"
-  curl -s -S -o "$work/tools7.zip" "$url/tools7.zip"
-  7z x -y -p"$password" -o"$work/tools-back" "$work/tools7.zip" >/dev/null
-  rm -f "$work/tools7.zip"
-  elapsed "$t0"
-}
-
 make_dossier "$work/dossier" "$size_mb"
 # Intitule.dat is written by the first send; make the tools pack it too.
 bench send "$work/dossier" >/dev/null
@@ -63,11 +48,11 @@ for _ in 1 2 3; do
   diff -r "$work/dossier" "$work/tools-back" >/dev/null || { echo "7z result differs" >&2; exit 1; }
 done
 
-printf 'dossier: %d MB (%d files), loopback, pyftpdlib server, best of 3\n' \
-  "$size_mb" "$(find "$work/dossier" -type f | wc -l)"
-printf 'backup archive: %d bytes (zip -P: %d bytes; 7z -mx=1: %d bytes)\n' \
+printf 'dossier: %d MB (%d files), cipher %s, loopback, pyftpdlib server, best of 3\n' \
+  "$size_mb" "$(find "$work/dossier" -type f | wc -l)" "$cipher"
+printf 'backup archive: %d bytes (zip -P: %d bytes; 7z -mx=1 %s: %d bytes)\n' \
   "$(stat -c %s "$work/fx/home/bench/BilvaronBAK/AGA10/P00001-BENCH.zip")" \
-  "$(stat -c %s "$work/fx/home/bench/BilvaronBAK/AGA10/tools.zip")" \
+  "$(stat -c %s "$work/fx/home/bench/BilvaronBAK/AGA10/tools.zip")" "$seven_cipher" \
   "$(stat -c %s "$work/fx/home/bench/BilvaronBAK/AGA10/tools7.zip")"
 printf '%-8s %12s %12s %26s\n' action "workflow s" "tools s" "ratio (workflow/tools)"
 printf '%-8s %12.2f %12.2f %26.2f\n' backup "$svc_send" "$tools_up" "$(echo "$svc_send / $tools_up" | bc -l)"

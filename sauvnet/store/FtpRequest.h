@@ -22,6 +22,7 @@ struct FtpSession::Request {
     qint64 uploadSize = -1;
     bool append = false;   // APPE: the upload adds to what the server holds
     qint64 resumeFrom = 0; // REST: the download starts at this offset
+    qint64 lastByte = -1;  // the download stops after this byte
     // Server replies, line by line.
     std::function<void(const char* data, size_t size)> header;
     // The server's last reply line, for the failure's cause.

@@ -139,6 +139,8 @@ void FtpSession::prepare(const Request& request, bool fresh)
     }
     if (request.resumeFrom > 0)
         curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(request.resumeFrom));
+    if (request.lastByte >= 0)
+        curl_easy_setopt(c, CURLOPT_RANGE, ("0-" + QByteArray::number(request.lastByte)).constData());
 }
 
 // Explicit TLS (AUTH TLS) on the control and data connections. A key trusted on first

@@ -103,6 +103,9 @@ public:
     // the device.
     bool download(const QString& path, QIODevice& target, qint64 expectedSize, const ChunkFn& onChunk, qint64 from = 0);
     qint64 lastTransferred() const { return m_transferred; }
+    // The first bytes of a remote file (fewer when it is shorter); nullopt when it cannot
+    // be read.
+    std::optional<QByteArray> head(const QString& path, qint64 bytes);
 
     // libcurl's reason for the last failure, for diagnostics (never shown to users).
     QString lastError() const { return m_error; }

@@ -50,4 +50,19 @@ bool FtpSession::download(const QString& path, QIODevice& target, qint64 totalSi
     return concluded(whole && (expectedSize < 0 || m_transferred == expectedSize));
 }
 
+std::optional<QByteArray> FtpSession::head(const QString& path, qint64 bytes)
+{
+    QByteArray got;
+    Request request;
+    request.url = FileUrl(m_base, path);
+    request.lastByte = bytes - 1;
+    request.write = [&](const char* data, size_t size) {
+        got.append(data, qsizetype(std::min<qint64>(qint64(size), bytes - got.size())));
+        return true;
+    };
+    if (!perform(request))
+        return std::nullopt;
+    return got;
+}
+
 } // namespace sauvnet

@@ -1,5 +1,6 @@
 #include "transfer/ArchivePacking.h"
 
+#include "core/OperationLog.h"
 #include "core/RunState.h"
 #include "transfer/ArchiveTransfer.h"
 #include "transfer/ZipProgressDisplay.h"
@@ -13,6 +14,11 @@ namespace sauvnet {
 namespace {
 
 constexpr auto kWaitStep = std::chrono::milliseconds(20);
+
+const QString kTraditionalWarning =
+    QStringLiteral("attention : sauvegarde chiffrée avec l'algorithme traditionnel ([General] CryptageZip=Traditionnel "
+                   "dans Sauvnet.ini) ; une attaque publique retrouve son contenu sans le mot de passe. Retirez ce "
+                   "réglage dès que tous les postes lisent l'AES-256.");
 
 // An empty, unreadable or oversized archive must never replace a backup.
 bool archiveReady(const QString& path)
@@ -28,9 +34,11 @@ ArchivePacking::ArchivePacking(const RunState& state)
     const QString archivePath = state.files().workArchive();
     const ZipCancel userCancel = CancelRequested(state);
     const ZipCancel cancelled = [this, userCancel] { return m_aborted || userCancel(); };
+    const ZipEncryption encryption = ZipEncryptionSetting(state.files().settings());
+    if (encryption == ZipEncryption::Traditional && state.log)
+        state.log->write(kTraditionalWarning);
     m_work = std::async(std::launch::async, &ArchivePacking::run, this, archivePath,
-                        state.DossierPath + QStringLiteral("*.*"), state.zipPassword(),
-                        ZipEncryptionSetting(state.files().settings()), cancelled);
+                        state.DossierPath + QStringLiteral("*.*"), state.zipPassword(), encryption, cancelled);
 }
 
 ArchivePacking::~ArchivePacking()

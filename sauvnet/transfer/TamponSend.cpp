@@ -92,9 +92,11 @@ bool ZipTampon(const WorkflowPorts& ports)
     RunState& state = ports.state;
     StartZipStep(ports.view, QStringLiteral("Compression du fichier Tampon.dat en cours ..."));
     DeleteIfExists(state.files().workArchive());
+    // Deflated even when it does not shrink: receivers in service may expect it.
     const ZipAddResult packed =
         ZipAdd(state.files().workArchive(), state.files().tampon(), state.zipPassword(),
-               ZipEncryptionSetting(state.files().settings()), CompressionProgress(ports.view), CancelRequested(state));
+               TamponEncryptionSetting(state.files().settings()), CompressionProgress(ports.view),
+               CancelRequested(state), nullptr, ZipStorage::DeflateAll);
     // Only an archive that holds the Tampon file under its own name may replace the one on
     // the server.
     return packed.status == ZipStatus::Ok && packed.members == QStringList{kTamponName};

@@ -48,6 +48,19 @@ QString problemOf(const RunState& state, int& files)
     return {};
 }
 
+// What a backup under a weak cipher exposes, and when it will be replaced by a strong one.
+QString weakCipherAdvice(const RunState& state, ZipCipher cipher)
+{
+    if (cipher != ZipCipher::Traditional && cipher != ZipCipher::Mixed)
+        return {};
+    const QString exposed = QStringLiteral("\r\n\r\nLe chiffrement traditionnel se lit sans le mot de passe par une "
+                                           "attaque publique. ");
+    return exposed
+           + (ZipEncryptionSetting(state.files().settings()) == ZipEncryption::Aes256
+                  ? QStringLiteral("La prochaine sauvegarde de ce poste sera chiffrée en AES-256.")
+                  : QStringLiteral("Ce poste l'utilise encore (CryptageZip=Traditionnel dans Sauvnet.ini)."));
+}
+
 bool verifyOver(FtpSession& session, const WorkflowPorts& ports)
 {
     const RunState& state = ports.state;
@@ -68,6 +81,7 @@ bool verifyOver(FtpSession& session, const WorkflowPorts& ports)
     ports.view.setStatus(QStringLiteral("Vérification de la sauvegarde en cours ..."));
     int files = 0;
     const QString problem = problemOf(state, files);
+    const ZipCipher cipher = ZipArchiveCipher(state.files().workArchive());
     DeleteIfExists(state.files().workArchive());
     const QString what = QStringLiteral("La sauvegarde Internet du dossier Bilvaron '%1' du %2")
                              .arg(DossierLabel(state), found->dateText);
@@ -78,9 +92,11 @@ bool verifyOver(FtpSession& session, const WorkflowPorts& ports)
     }
     ports.view.setStatus(QStringLiteral("Vérification terminée."));
     ports.prompter.inform(what
-                              + QStringLiteral(" peut être restaurée : %1 fichiers, mot de passe et contrôles des "
-                                               "données corrects.")
-                                    .arg(files),
+                              + QStringLiteral(" peut être restaurée : %1 fichiers, chiffrement %2, mot de passe et "
+                                               "contrôles des données corrects.")
+                                    .arg(files)
+                                    .arg(ZipCipherText(cipher))
+                              + weakCipherAdvice(state, cipher),
                           state.AppTitle, Prompter::Icon::Information);
     return true;
 }

@@ -1,6 +1,7 @@
 // sauvnet-cli run as a scheduler would run it (no terminal) against the FTP fixture.
 #include "cli/tests/CliStation.h"
 #include "core/ProgramLock.h"
+#include "store/zip/ZipArchive.h"
 #include "testsupport/Fifo.h"
 #include "testsupport/TamponRecords.h"
 #include "transfer/TamponFile.h"
@@ -114,8 +115,8 @@ TEST(CliBackup, VerifyReadsTheBackupAsARestoreWouldAndLeavesTheDossier)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.startsWith(QStringLiteral("La sauvegarde Internet du dossier Bilvaron 'P00123-DUPONT' du ")))
         << r.out.toStdString();
-    EXPECT_TRUE(r.out.endsWith(QStringLiteral(" peut être restaurée : %1 fichiers, mot de passe et contrôles des "
-                                              "données corrects.\n")
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral(" peut être restaurée : %1 fichiers, chiffrement AES-256, mot de passe "
+                                              "et contrôles des données corrects.\n")
                                    .arg(dossier.size())))
         << r.out.toStdString();
 
@@ -135,6 +136,47 @@ TEST(CliBackup, VerifyReadsTheBackupAsARestoreWouldAndLeavesTheDossier)
         << r.err.toStdString();
     EXPECT_EQ(s.dossierFiles(), dossier);
     EXPECT_FALSE(QFile::exists(s.program.file(QStringLiteral("Temp.zip"))));
+}
+
+// What protects a backup is read from the archive on the server, not from our settings: AES
+// by default; the traditional cipher only when the office asks for it, then with a warning
+// in the log and from verifier; a Tampon archive the other way round.
+TEST(CliBackup, BackupsAreAesUnlessTheOfficeAsksForTheTraditionalCipher)
+{
+    struct Case {
+        const char* what;
+        QByteArray ini;
+        ZipCipher backup;
+        ZipCipher tampon;
+    };
+    const Case cases[] = {
+        {"no setting", "", ZipCipher::Aes256, ZipCipher::Traditional},
+        {"traditional asked", "[General]\r\nCryptageZip=Traditionnel\r\n", ZipCipher::Traditional,
+         ZipCipher::Traditional},
+        {"AES for Tampon files", "[TamponDat]\r\nCryptageZip=AES\r\n", ZipCipher::Aes256, ZipCipher::Aes256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CliStation s;
+        s.writeIni(c.ini);
+        expectSuccess(s.run(backupArgs(s)), kSent);
+        const QString folder = s.fx.agaFolder(QStringLiteral("AGA28"));
+        EXPECT_EQ(ZipArchiveCipher(folder + QStringLiteral("/P00123-DUPONT.zip")), c.backup);
+        const bool warned = s.program.read(QStringLiteral("Sauvnet.log")).contains("algorithme traditionnel");
+        EXPECT_EQ(warned, c.backup == ZipCipher::Traditional);
+        const CliResult verified = s.run(QStringList{QStringLiteral("verifier")} + dossierOnServer());
+        EXPECT_EQ(verified.out.contains(QStringLiteral("attaque publique")), c.backup == ZipCipher::Traditional)
+            << verified.out.toStdString();
+
+        s.program.write(QStringLiteral("Tampon.dat"), sampleTampon());
+        ASSERT_EQ(s.run({QStringLiteral("tampon-envoyer"), QStringLiteral("--fichier"),
+                         s.program.file(QStringLiteral("Tampon.dat")), QStringLiteral("--numero"),
+                         QStringLiteral("P00123"), QStringLiteral("--intitule"), QStringLiteral("DUPONT"),
+                         QStringLiteral("--aga"), QStringLiteral("AGA28")})
+                      .exitCode,
+                  0);
+        EXPECT_EQ(ZipArchiveCipher(folder + QStringLiteral("/P00123-DUPONT-tp.zip")), c.tampon);
+    }
 }
 
 TEST(CliBackup, DateAndDeletionFollowTheBackupOfTheDestination)

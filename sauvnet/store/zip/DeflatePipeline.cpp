@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <libdeflate.h>
 #include <mutex>
 #include <zlib.h>
@@ -94,6 +95,28 @@ bool deflatePiece(z_stream& s, const QByteArray& span, qint64 primed, bool last,
     return true;
 }
 
+// Deflate's stored blocks: a header byte (final or not), the length and its complement,
+// the bytes. An empty file is one empty final block.
+void storeBlocks(const char* plain, qint64 size, bool last, QByteArray& out)
+{
+    constexpr qint64 kMaxBlock = 65535;
+    const qint64 blocks = std::max<qint64>(1, (size + kMaxBlock - 1) / kMaxBlock);
+    out.resize(qsizetype(size + 5 * blocks));
+    char* at = out.data();
+    for (qint64 done = 0, block = 0; block < blocks; ++block) {
+        const auto length = std::uint16_t(std::min(kMaxBlock, size - done));
+        const std::uint16_t complement = ~length;
+        *at++ = char(last && block + 1 == blocks ? 1 : 0);
+        for (const std::uint16_t value : {length, complement}) {
+            *at++ = char(value & 0xff);
+            *at++ = char(value >> 8);
+        }
+        std::memcpy(at, plain + done, length);
+        at += length;
+        done += length;
+    }
+}
+
 bool deflateWhole(libdeflate_compressor* compressor, const QByteArray& plain, QByteArray& out)
 {
     if (!compressor)
@@ -113,13 +136,14 @@ DeflatePipeline::DeflatePipeline(QList<File> files, int level, int workers) : m_
     returnLargeBuffersToTheSystem();
     for (int i = 0; i < m_files.size(); ++i) {
         const qint64 size = m_files[i].size;
-        if (size <= kWholeBytes) {
-            m_tasks.push_back({i, 0, size, true, true});
+        const bool store = m_files[i].store;
+        if (size <= kWholeBytes && !store) {
+            m_tasks.push_back({i, 0, size, true, true, false});
             continue;
         }
-        for (qint64 offset = 0; offset < size; offset += kPieceBytes) {
+        for (qint64 offset = 0; offset < size || offset == 0; offset += kPieceBytes) {
             const qint64 length = std::min(kPieceBytes, size - offset);
-            m_tasks.push_back({i, offset, length, false, offset + length >= size});
+            m_tasks.push_back({i, offset, length, false, offset + length >= size, store});
         }
     }
     for (int i = 0; i < std::max(1, workers); ++i)
@@ -171,12 +195,16 @@ DeflatePipeline::Piece DeflatePipeline::pack(const Task& task, Compressors& comp
     Piece piece;
     piece.last = task.last;
     piece.plainSize = task.length;
-    const qint64 primed = std::min(task.offset, kDictionaryBytes);
+    const qint64 primed = task.store ? 0 : std::min(task.offset, kDictionaryBytes);
     QByteArray span;
-    piece.ok = readSpan(m_files[task.file].path, task.offset - primed, primed + task.length, span)
-               && (task.whole ? deflateWhole(compressors.whole, span, piece.packed)
-                              : compressors.zlibReady
-                                    && deflatePiece(compressors.stream, span, primed, task.last, piece.packed));
+    piece.ok = readSpan(m_files[task.file].path, task.offset - primed, primed + task.length, span);
+    if (piece.ok && task.store)
+        storeBlocks(span.constData(), task.length, task.last, piece.packed);
+    else
+        piece.ok = piece.ok
+                   && (task.whole ? deflateWhole(compressors.whole, span, piece.packed)
+                                  : compressors.zlibReady
+                                        && deflatePiece(compressors.stream, span, primed, task.last, piece.packed));
     if (piece.ok)
         piece.crc = libdeflate_crc32(0, span.constData() + primed, std::size_t(task.length));
     return piece;

@@ -16,7 +16,10 @@ namespace sauvnet {
 // kWholeBytes is one piece, deflated at once by libdeflate (faster than zlib and smaller);
 // a larger one goes in pieces that continue one zlib stream (each primed with the 32 KB
 // before it and ended by a sync flush). Pieces are started only while the bytes not yet
-// taken stay under a few megabytes, so memory stays small whatever the files' sizes.
+// taken stay under a few megabytes, so memory stays small whatever the files' sizes. A
+// file marked `store` is not compressed: its pieces are deflate's stored blocks, so that it
+// still travels as a deflate stream (an AES member's checksum is then its own, see
+// PackedMember.h).
 class DeflatePipeline {
 public:
     static constexpr qint64 kWholeBytes = 8 * 1024 * 1024;
@@ -24,6 +27,7 @@ public:
     struct File {
         QString path;
         qint64 size = 0;
+        bool store = false;
     };
     struct Piece {
         QByteArray packed;     // raw deflate, to append to the file's earlier pieces
@@ -51,6 +55,7 @@ private:
         qint64 length = 0;
         bool whole = false; // the whole file in one piece
         bool last = false;
+        bool store = false;
     };
 
     QList<File> m_files;

@@ -33,27 +33,37 @@ bool fileCrc(const QString& path, qint64 size, quint32& crc)
 } // namespace
 
 PackedMember::PackedMember(DeflatePipeline& pipeline, int pipelineFile, const QString& path,
-                           const QByteArray& traditionalKey)
-    : m_pipeline(pipeline), m_file(pipelineFile), m_path(path), m_key(traditionalKey)
+                           std::unique_ptr<MemberSeal> seal)
+    : m_pipeline(pipeline), m_file(pipelineFile), m_path(path), m_seal(std::move(seal)),
+      m_method(m_seal ? m_seal->method() : ZIP_EM_NONE)
 {
     m_size = pipeline.size(pipelineFile);
     struct stat sb {};
     if (::stat(QFile::encodeName(path).constData(), &sb) == 0) {
         m_mtime = sb.st_mtime;
+        m_mtimeNs = sb.st_mtim.tv_nsec;
         m_mode = sb.st_mode;
     }
 }
 
+// A file written to while it was read enters the archive as neither version: its size or
+// time tells, once its last piece is read.
+bool PackedMember::changedSinceListed() const
+{
+    struct stat sb {};
+    return ::stat(QFile::encodeName(m_path).constData(), &sb) != 0 || sb.st_size != m_size || sb.st_mtime != m_mtime
+           || sb.st_mtim.tv_nsec != m_mtimeNs;
+}
+
 bool PackedMember::open()
 {
-    if (m_key.isEmpty())
+    if (!m_seal)
         return true;
-    if (!fileCrc(m_path, m_size, m_expectedCrc))
+    if (m_seal->needsCrc() && !fileCrc(m_path, m_size, m_expectedCrc))
         return false;
-    m_cipher.emplace(m_key);
-    m_pending = m_cipher->header(std::uint8_t(m_expectedCrc >> 24));
+    m_pending = m_seal->opening(m_expectedCrc);
     m_pendingAt = 0;
-    return true;
+    return !m_pending.isEmpty();
 }
 
 bool PackedMember::refill()
@@ -65,11 +75,13 @@ bool PackedMember::refill()
     m_plainDone += piece.plainSize;
     if (piece.last) {
         m_finished = true;
-        if (m_plainDone != m_size || (m_cipher && m_crc != m_expectedCrc))
+        if (m_plainDone != m_size || (m_seal && m_seal->needsCrc() && m_crc != m_expectedCrc) || changedSinceListed())
             return false;
     }
-    if (m_cipher)
-        m_cipher->encrypt(piece.packed.data(), piece.packed.size());
+    if (m_seal && !m_seal->seal(piece.packed.data(), piece.packed.size()))
+        return false;
+    if (m_seal && piece.last && !m_seal->closing(piece.packed))
+        return false;
     m_pending = std::move(piece.packed);
     m_pendingAt = 0;
     return true;
@@ -101,7 +113,7 @@ struct PackedMemberCallback {
         st.valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
         st.size = zip_uint64_t(member.m_size);
         st.comp_method = ZIP_CM_DEFLATE;
-        st.encryption_method = member.m_key.isEmpty() ? ZIP_EM_NONE : ZIP_EM_TRAD_PKWARE;
+        st.encryption_method = member.m_method;
         st.mtime = time_t(member.m_mtime);
         if (member.m_finished) {
             st.valid |= ZIP_STAT_CRC;

@@ -1,27 +1,28 @@
 #pragma once
 
 #include "store/zip/DeflatePipeline.h"
-#include "store/zip/TraditionalCipher.h"
+#include "store/zip/MemberSeal.h"
 
 #include <QByteArray>
 #include <QString>
-#include <optional>
+#include <memory>
 
 struct zip_source;
 struct zip;
 
 namespace sauvnet {
 
-// A member whose bytes arrive already deflated by the pipeline, and already encrypted when
-// the traditional cipher is asked for, so that libzip only writes them out. The check byte
-// of that cipher is the high byte of the file's CRC, read in a first pass, as every tool
-// expects of a member without a data descriptor; the pieces' own CRCs must agree with it,
-// so a file changed while being read fails the archive rather than entering it torn.
+// A member whose bytes arrive already deflated by the pipeline and are enciphered here, so
+// that libzip only writes them out. The traditional cipher's check byte is the high byte
+// of the file's CRC, read in a first pass, as every tool expects of a member without a
+// data descriptor; the pieces' own CRCs must agree with it, so a file changed while being
+// read fails the archive rather than entering it torn. An AES member's CRC is the one of
+// its plain bytes: libzip computes its own only for stored members, over whatever it is
+// given, which is why incompressible files reach AES members as deflate's stored blocks.
 class PackedMember {
 public:
-    // traditionalKey: the password for the traditional cipher, or empty when libzip
-    // encrypts (AES) or nothing is encrypted.
-    PackedMember(DeflatePipeline& pipeline, int pipelineFile, const QString& path, const QByteArray& traditionalKey);
+    // seal: null when nothing is encrypted.
+    PackedMember(DeflatePipeline& pipeline, int pipelineFile, const QString& path, std::unique_ptr<MemberSeal> seal);
 
     // A libzip source over this member; the archive frees the source, the source frees
     // this object.
@@ -31,10 +32,11 @@ private:
     DeflatePipeline& m_pipeline;
     int m_file;
     QString m_path;
-    QByteArray m_key;
-    std::optional<TraditionalCipher> m_cipher;
+    std::unique_ptr<MemberSeal> m_seal;
+    std::uint16_t m_method = 0;
     qint64 m_size = 0;
     qint64 m_mtime = 0;
+    long m_mtimeNs = 0;
     quint32 m_mode = 0;
     quint32 m_expectedCrc = 0;
     quint32 m_crc = 0;
@@ -51,9 +53,10 @@ private:
     void release()
     {
         m_pending = QByteArray();
-        m_cipher.reset();
+        m_seal.reset();
     }
     bool refill();
+    bool changedSinceListed() const;
     qint64 read(char* data, qint64 max);
 };
 

@@ -1,3 +1,4 @@
+#include "store/zip/AesKeyPool.h"
 #include "store/zip/ArchiveFileSource.h"
 #include "store/zip/DeflatePipeline.h"
 #include "store/zip/FolderFiles.h"
@@ -54,7 +55,8 @@ zip_int64_t addSource(zip_t* archive, const FolderFiles::File& file, zip_source_
     return index;
 }
 
-// Files that do not compress are stored, encrypted by libzip as they are read.
+// Traditional (or unencrypted) members of files that do not compress are stored,
+// encrypted by libzip as they are read.
 bool addStored(zip_t* archive, const FolderFiles::File& file, const QByteArray& password, zip_uint16_t method)
 {
     const zip_int64_t index =
@@ -65,36 +67,64 @@ bool addStored(zip_t* archive, const FolderFiles::File& file, const QByteArray& 
            && zip_file_set_encryption(archive, quint64(index), method, password.constData()) == 0;
 }
 
-// The others arrive deflated by the pipeline; libzip adds AES itself, the traditional
-// cipher is applied on the way (libzip then only copies).
+// How each member is enciphered: one seal per member, its AES keys derived ahead.
+class Sealer {
+public:
+    Sealer(const QByteArray& password, zip_uint16_t method)
+        : m_password(password), m_method(method),
+          m_pool(method == ZIP_EM_AES_256
+                     ? std::make_unique<AesKeyPool>(password, QThread::idealThreadCount(), AesKeyPool::Remember::Yes)
+                     : nullptr)
+    {
+    }
+    zip_uint16_t method() const { return m_method; }
+    // Called once per member, in the order they are written.
+    std::unique_ptr<MemberSeal> next()
+    {
+        if (m_method == ZIP_EM_TRAD_PKWARE)
+            return std::make_unique<TraditionalSeal>(m_password);
+        if (!m_pool)
+            return nullptr;
+        const AesKeys::Salt salt = NewAesSalt();
+        return std::make_unique<AesSeal>(*m_pool, m_pool->add(salt), salt);
+    }
+
+private:
+    QByteArray m_password;
+    zip_uint16_t m_method;
+    std::unique_ptr<AesKeyPool> m_pool;
+};
+
+// The others arrive deflated by the pipeline and are enciphered on the way; libzip then
+// only copies them.
 bool addPacked(zip_t* archive, const FolderFiles::File& file, DeflatePipeline& pipeline, int pipelineFile,
-               const QByteArray& password, zip_uint16_t method)
+               Sealer& sealer)
 {
-    const bool traditional = method == ZIP_EM_TRAD_PKWARE;
-    const zip_int64_t index =
-        addSource(archive, file,
-                  PackedMember::makeSource(archive, new PackedMember(pipeline, pipelineFile, file.path,
-                                                                     traditional ? password : QByteArray())));
+    const zip_int64_t index = addSource(
+        archive, file,
+        PackedMember::makeSource(archive, new PackedMember(pipeline, pipelineFile, file.path, sealer.next())));
     if (index < 0)
         return false;
-    if (method == ZIP_EM_NONE)
+    if (sealer.method() == ZIP_EM_NONE)
         return true;
-    return zip_file_set_encryption(archive, quint64(index), method, traditional ? nullptr : password.constData()) == 0;
+    return zip_file_set_encryption(archive, quint64(index), sealer.method(), nullptr) == 0;
 }
 
 struct Plan {
     QList<DeflatePipeline::File> packed;
-    QList<int> pipelineFile; // per file: its number in the pipeline, or -1 when stored
+    QList<int> pipelineFile; // per file: its number in the pipeline, or -1 when stored by libzip
 };
 
-Plan plan(const QList<FolderFiles::File>& files)
+// AES members all go through the pipeline, in stored blocks when they do not compress.
+Plan plan(const QList<FolderFiles::File>& files, zip_uint16_t method, ZipStorage storage)
 {
     Plan result;
     for (const FolderFiles::File& file : files) {
-        const bool deflate = worthDeflating(file.path);
-        result.pipelineFile.append(deflate ? int(result.packed.size()) : -1);
-        if (deflate)
-            result.packed.append({file.path, QFileInfo(file.path).size()});
+        const bool deflate = storage == ZipStorage::DeflateAll || worthDeflating(file.path);
+        const bool inPipeline = deflate || method == ZIP_EM_AES_256;
+        result.pipelineFile.append(inPipeline ? int(result.packed.size()) : -1);
+        if (inPipeline)
+            result.packed.append({file.path, QFileInfo(file.path).size(), !deflate});
     }
     return result;
 }
@@ -125,9 +155,11 @@ ZipHandle newArchive(const QString& archivePath, GrowingArchive* growing)
 }
 
 bool writeMembers(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
-                  zip_uint16_t method, ProgressMeter& meter, GrowingArchive* growing)
+                  zip_uint16_t method, ZipStorage storage, ProgressMeter& meter, GrowingArchive* growing)
 {
-    const Plan members = plan(files);
+    const Plan members = plan(files, method, storage);
+    // Declared before the archive, so that it outlives the seals that take keys from it.
+    Sealer sealer(password, method);
     // Declared before the archive, so that it outlives the sources that take from it.
     DeflatePipeline pipeline(members.packed, kDeflateLevel, QThread::idealThreadCount());
     ZipHandle archive = newArchive(archivePath, growing);
@@ -135,9 +167,8 @@ bool writeMembers(const QString& archivePath, const QList<FolderFiles::File>& fi
         return false;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const int pipelineFile = members.pipelineFile[i];
-        const bool added = pipelineFile >= 0
-                               ? addPacked(archive.get(), files[i], pipeline, pipelineFile, password, method)
-                               : addStored(archive.get(), files[i], password, method);
+        const bool added = pipelineFile >= 0 ? addPacked(archive.get(), files[i], pipeline, pipelineFile, sealer)
+                                             : addStored(archive.get(), files[i], password, method);
         if (!added)
             return false;
     }
@@ -150,9 +181,9 @@ bool writeMembers(const QString& archivePath, const QList<FolderFiles::File>& fi
 }
 
 ZipStatus writeArchive(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
-                       zip_uint16_t method, ProgressMeter& meter, GrowingArchive* growing)
+                       zip_uint16_t method, ZipStorage storage, ProgressMeter& meter, GrowingArchive* growing)
 {
-    if (writeMembers(archivePath, files, password, method, meter, growing))
+    if (writeMembers(archivePath, files, password, method, storage, meter, growing))
         return ZipStatus::Ok;
     return meter.cancelled() ? ZipStatus::Cancelled : ZipStatus::WriteFailed;
 }
@@ -168,8 +199,9 @@ zip_uint16_t method(const QString& password, ZipEncryption encryption)
 
 ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, const QString& password,
                     ZipEncryption encryption, const ZipProgress& progress, const ZipCancel& cancelled,
-                    GrowingArchive* growing)
+                    GrowingArchive* growing, ZipStorage storage)
 {
+    ForgetRememberedAesKeys(); // those of an earlier archive
     ProgressMeter meter(progress, cancelled);
     meter.report(0);
     const auto stop = [growing](ZipAddResult result) {
@@ -183,7 +215,7 @@ ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, cons
     if (found.files.isEmpty())
         return stop({ZipStatus::NoMatch, {}, {}});
     const ZipStatus status =
-        writeArchive(archivePath, found.files, ToAnsi(password), method(password, encryption), meter, growing);
+        writeArchive(archivePath, found.files, ToAnsi(password), method(password, encryption), storage, meter, growing);
     if (status != ZipStatus::Ok)
         return stop({status, {}, {}});
     meter.report(100);

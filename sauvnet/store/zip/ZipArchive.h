@@ -14,6 +14,10 @@ class GrowingArchive;
 // the place where the caller repaints and lets window events run.
 
 enum class ZipEncryption { Traditional, Aes256 };
+// Whether files that do not compress are stored as they are, or every file is deflated
+// (for readers that expect deflated members). AES members always travel as deflate
+// streams: an incompressible file is put in deflate's stored blocks.
+enum class ZipStorage { StoreIncompressible, DeflateAll };
 
 enum class ZipStatus {
     Ok,
@@ -53,10 +57,11 @@ struct ZipAddResult {
 // regular file, stops the add with UnsafeNames. An existing archivePath is replaced only
 // when the new archive is complete; the archive is readable by its owner only. With
 // growing, another thread can read the archive's bytes as soon as they are final
-// (GrowingArchive.h), and hears of any failure.
+// (GrowingArchive.h), and hears of any failure. With AES each member has a salt of its own;
+// the keys derived are kept for a ZipVerify of this archive in the same process.
 ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, const QString& password,
                     ZipEncryption encryption, const ZipProgress& progress = {}, const ZipCancel& cancelled = {},
-                    GrowingArchive* growing = nullptr);
+                    GrowingArchive* growing = nullptr, ZipStorage storage = ZipStorage::StoreIncompressible);
 
 // Reads the archive back as a restore would: exactly the given members, each encrypted,
 // opened with password and read to its end with its checksum verified. Ok, or the
@@ -100,8 +105,21 @@ struct ZipCountResult {
 // Number of members matched by itemList; no password is needed to read the names.
 ZipCountResult ZipCount(const QString& archivePath, const QString& itemList);
 
-// "[General] CryptageZip=AES" in Sauvnet.ini asks for AES-256; anything else is the
-// traditional encryption that every installation reads.
+// Dossier backups: AES-256 unless "[General] CryptageZip=Traditionnel" in Sauvnet.ini asks
+// for the traditional cipher (for offices whose other workstations read only that one).
 ZipEncryption ZipEncryptionSetting(const QString& iniPath);
+// Tampon archives go to associations that may receive with older installations: the
+// traditional cipher unless "[TamponDat] CryptageZip=AES".
+ZipEncryption TamponEncryptionSetting(const QString& iniPath);
+
+// The encryption of an archive's members, read from its own central directory.
+enum class ZipCipher { None, Traditional, Aes256, Mixed, Unreadable };
+ZipCipher ZipArchiveCipher(const QString& archivePath);
+// The same, told by the archive's first bytes (its first member's local header), for an
+// archive read from a server: kZipHeadBytes are enough for the names we write.
+constexpr qint64 kZipHeadBytes = 1024;
+ZipCipher ZipHeadCipher(const QByteArray& head);
+// "AES-256", "traditionnel (faible)", ...: for the texts that name an archive's cipher.
+QString ZipCipherText(ZipCipher cipher);
 
 } // namespace sauvnet

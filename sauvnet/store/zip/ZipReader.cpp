@@ -1,5 +1,6 @@
 #include "store/zip/ZipReader.h"
 
+#include "store/zip/AesRead.h"
 #include "store/zip/ItemList.h"
 #include "store/zip/MemberName.h"
 #include "store/zip/ProgressMeter.h"
@@ -10,6 +11,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QThread>
 #include <algorithm>
 #include <zip.h>
 
@@ -156,25 +158,31 @@ std::optional<ZipReader::Member> ZipReader::findOne(const QString& name) const
 ZipStatus ZipReader::checkPassword(const QByteArray& password) const
 {
     int tried = 0;
+    QList<Member> aes;
     for (const Member& member : m_members) {
         if (!member.encrypted)
             continue;
         if (++tried > kPasswordTries)
             break;
+        if (!password.isEmpty() && ReadsAes(member)) {
+            aes.append(member);
+            continue;
+        }
         ZipFile file(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, passwordOrNull(password)));
         if (!file)
             return readStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
     }
-    return ZipStatus::Ok;
+    return aes.isEmpty() ? ZipStatus::Ok : CheckAesPassword(m_zip.get(), aes, password);
 }
 
 ZipStatus ZipReader::read(const Member& member, const QByteArray& password, const Sink& sink,
                           ProgressMeter& meter) const
 {
+    const auto output = [&sink](const Member&) { return std::make_unique<SinkOutput>(sink); };
     if (!password.isEmpty() && ReadsTraditionally(member))
-        return ReadTraditional(
-            m_zip.get(), {member}, password, [&sink](const Member&) { return std::make_unique<SinkOutput>(sink); },
-            meter, wholeBytes(1));
+        return ReadTraditional(m_zip.get(), {member}, password, output, meter, wholeBytes(1));
+    if (!password.isEmpty() && ReadsAes(member))
+        return ReadAes(m_zip.get(), {member}, password, output, meter, wholeBytes(1), 1);
     return readThroughLibzip(member, password, sink, meter);
 }
 
@@ -208,9 +216,14 @@ ZipStatus ZipReader::readAll(const QList<Member>& members, const QByteArray& pas
                              ProgressMeter& meter) const
 {
     QList<Member> sideBySide;
+    QList<Member> aes;
     for (const Member& member : members) {
         if (!password.isEmpty() && ReadsTraditionally(member)) {
             sideBySide.append(member);
+            continue;
+        }
+        if (!password.isEmpty() && ReadsAes(member)) {
+            aes.append(member);
             continue;
         }
         const std::unique_ptr<Output> output = outputFor(member);
@@ -222,6 +235,10 @@ ZipStatus ZipReader::readAll(const QList<Member>& members, const QByteArray& pas
         if (!output->close())
             return ZipStatus::WriteFailed;
     }
+    const int workers = std::max(1, QThread::idealThreadCount() / int(m_readers));
+    if (const ZipStatus status = ReadAes(m_zip.get(), aes, password, outputFor, meter, wholeBytes(1), workers);
+        status != ZipStatus::Ok)
+        return status;
     const qsizetype lanes = std::min<qsizetype>(sideBySide.size(), TraditionalCipher::kMaxLanes);
     return ReadTraditional(m_zip.get(), sideBySide, password, outputFor, meter, wholeBytes(lanes));
 }

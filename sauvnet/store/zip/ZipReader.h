@@ -62,8 +62,8 @@ public:
     };
     using OutputFor = std::function<std::unique_ptr<Output>(const Member&)>;
     // Reads the members with read()'s checks and outcomes, several side by side when they
-    // use the traditional cipher (each one's output opened when its reading starts); the
-    // first failure stops them all.
+    // use the traditional cipher, AES ones with their keys derived ahead on every core
+    // (each one's output opened when its reading starts); the first failure stops them all.
     ZipStatus readAll(const QList<Member>& members, const QByteArray& password, const OutputFor& outputFor,
                       ProgressMeter& meter) const;
     // readAll() into new files at targetFor(member), each synced to the disk unless the

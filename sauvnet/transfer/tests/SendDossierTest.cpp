@@ -63,7 +63,7 @@ TEST(SendDossier, SendsTheWholeFolderAsTheBackupWithItsTexts)
         const char* cryptage;
         int method;
     };
-    const Case cases[] = {{"", 8}, {"AES", 99}, {"aes", 99}, {"ZIP", 8}};
+    const Case cases[] = {{"", 99}, {"AES", 99}, {"Traditionnel", 8}, {"traditionnel", 8}, {"ZIP", 99}};
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cryptage);

@@ -51,6 +51,19 @@ QByteArray journal(int lines)
     return text;
 }
 
+QByteArray libzipRead(zip_t* archive, const zip_stat_t& stat, const QString& password)
+{
+    zip_file_t* file = zip_fopen_index_encrypted(archive, stat.index, 0, password.toLatin1().constData());
+    if (!file)
+        return "(not opened)";
+    QByteArray bytes(qsizetype(stat.size), Qt::Uninitialized);
+    const zip_int64_t n = bytes.isEmpty() ? 0 : zip_fread(file, bytes.data(), stat.size);
+    char more = 0;
+    const bool whole = n == zip_int64_t(stat.size) && zip_fread(file, &more, 1) == 0;
+    zip_fclose(file);
+    return whole ? bytes : QByteArray("(not read whole)");
+}
+
 struct ToolWrites {
     const char* what;
     QString tool;
@@ -94,13 +107,16 @@ TEST(ZipInterop, StoredAndDeflatedMembersOfEverySizeOpenWithEveryTool)
         {"Petit.dat", scan.left(300)},                                      // too small to probe: deflated
         {"Vide.dat", QByteArray()},
     };
-    const QMap<QString, int> methods{{"Scan2025.pdf", ZIP_CM_STORE},
-                                     {"Ecri2025.dat", ZIP_CM_DEFLATE},
-                                     {"Grand2025.dat", ZIP_CM_DEFLATE},
-                                     {"Petit.dat", ZIP_CM_DEFLATE},
-                                     {"Vide.dat", ZIP_CM_DEFLATE}};
     for (ZipEncryption encryption : {ZipEncryption::Traditional, ZipEncryption::Aes256}) {
         SCOPED_TRACE(encryption == ZipEncryption::Aes256 ? "AES-256" : "traditional");
+        // An AES member's CRC must be its plain bytes' one: a scan goes in deflate's stored
+        // blocks rather than stored, where libzip would take the CRC of the enciphered bytes.
+        const int scanMethod = encryption == ZipEncryption::Aes256 ? ZIP_CM_DEFLATE : ZIP_CM_STORE;
+        const QMap<QString, int> methods{{"Scan2025.pdf", scanMethod},
+                                         {"Ecri2025.dat", ZIP_CM_DEFLATE},
+                                         {"Grand2025.dat", ZIP_CM_DEFLATE},
+                                         {"Petit.dat", ZIP_CM_DEFLATE},
+                                         {"Vide.dat", ZIP_CM_DEFLATE}};
         const TempDir dir;
         for (auto it = files.begin(); it != files.end(); ++it)
             dir.write("Dossier/" + it.key(), it.value());
@@ -112,6 +128,8 @@ TEST(ZipInterop, StoredAndDeflatedMembersOfEverySizeOpenWithEveryTool)
             zip_stat_t stat;
             ASSERT_EQ(zip_stat_index(archive, zip_uint64_t(i), 0, &stat), 0);
             EXPECT_EQ(stat.comp_method, methods.value(QString::fromUtf8(stat.name), -1)) << stat.name;
+            // libzip's own reader, which installations in service use for AES, checks the CRC.
+            EXPECT_EQ(libzipRead(archive, stat, kPassword), files.value(QString::fromUtf8(stat.name))) << stat.name;
         }
         zip_discard(archive);
         EXPECT_EQ(ZipVerifyWhole(dir.file("Temp.zip"), kPassword).status, ZipStatus::Ok);
@@ -143,8 +161,12 @@ TEST(ZipInterop, ServiceOpensWhatToolsWrite)
          [](const QString& a, const QStringList& files) {
              return QStringList{"a", "-tzip", "-mem=ZipCrypto", "-p" + kPassword, a} + files;
          }},
-        // 7-Zip's AES entries are not in this table: libzip 1.7.3 checks their zero CRC
-        // (the AE-2 format leaves it out) and reports every deflated one as corrupt.
+        // Its AES members leave the CRC out (zero), which libzip 1.7.3 would report as
+        // corrupt; their authentication code is what our reader checks.
+        {"7z, AES-256", "7z",
+         [](const QString& a, const QStringList& files) {
+             return QStringList{"a", "-tzip", "-mem=AES256", "-p" + kPassword, a} + files;
+         }},
     };
     for (const ToolWrites& c : cases) {
         SCOPED_TRACE(c.what);

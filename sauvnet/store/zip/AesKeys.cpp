@@ -1,0 +1,65 @@
+#include "store/zip/AesKeys.h"
+
+#include "store/zip/Sha1Lanes.h"
+
+#include <cstring>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+namespace sauvnet {
+
+namespace {
+
+constexpr int kRounds = 1000;
+constexpr int kKeyBytes = 2 * 32 + AesKeys::kVerifierBytes;
+
+AesKeys split(const std::uint8_t* derived)
+{
+    AesKeys keys;
+    std::memcpy(keys.cipher.data(), derived, 32);
+    std::memcpy(keys.mac.data(), derived + 32, 32);
+    std::memcpy(keys.verifier.data(), derived + 64, AesKeys::kVerifierBytes);
+    return keys;
+}
+
+} // namespace
+
+void AesKeys::wipe()
+{
+    OPENSSL_cleanse(cipher.data(), cipher.size());
+    OPENSSL_cleanse(mac.data(), mac.size());
+    OPENSSL_cleanse(verifier.data(), verifier.size());
+}
+
+AesKeys::Salt NewAesSalt()
+{
+    AesKeys::Salt salt{};
+    if (RAND_bytes(salt.data(), int(salt.size())) != 1)
+        std::abort(); // no randomness: writing on would reuse key streams
+    return salt;
+}
+
+AesKeys DeriveAesKeysGeneric(const QByteArray& password, const AesKeys::Salt& salt)
+{
+    std::uint8_t derived[kKeyBytes];
+    PKCS5_PBKDF2_HMAC_SHA1(password.constData(), int(password.size()), salt.data(), int(salt.size()), kRounds,
+                           kKeyBytes, derived);
+    const AesKeys keys = split(derived);
+    OPENSSL_cleanse(derived, sizeof derived);
+    return keys;
+}
+
+AesKeys DeriveAesKeys(const QByteArray& password, const AesKeys::Salt& salt)
+{
+    if (!Sha1Lanes::available())
+        return DeriveAesKeysGeneric(password, salt);
+    std::uint8_t derived[Sha1Lanes::kLanes * Sha1Lanes::kDigestBytes];
+    Sha1Lanes::pbkdf2(password, salt.data(), int(salt.size()), kRounds, derived);
+    const AesKeys keys = split(derived);
+    OPENSSL_cleanse(derived, sizeof derived);
+    return keys;
+}
+
+} // namespace sauvnet

@@ -1,0 +1,163 @@
+#include "store/zip/MemberDecode.h"
+
+#include "store/zip/ProgressMeter.h"
+
+#include <libdeflate.h>
+#include <zip.h>
+
+namespace sauvnet {
+
+namespace {
+
+constexpr qint64 kChunk = 256 * 1024;
+
+struct DecompressorFree {
+    void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+};
+
+} // namespace
+
+RawMemberStream::RawMemberStream(zip* archive, const ZipReader::Member& member)
+    : m_file(zip_fopen_index(archive, member.index, ZIP_FL_ENCRYPTED)), m_left(member.packedSize)
+{
+}
+
+RawMemberStream::~RawMemberStream()
+{
+    if (m_file)
+        zip_fclose(m_file);
+}
+
+bool RawMemberStream::read(char* data, qint64 size, qint64& got)
+{
+    got = qint64(std::min<quint64>(m_left, quint64(size)));
+    qint64 done = 0;
+    while (done < got) {
+        const zip_int64_t n = zip_fread(m_file, data + done, quint64(got - done));
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    m_left -= quint64(got);
+    return true;
+}
+
+bool RawMemberStream::readExactly(char* data, qint64 size)
+{
+    qint64 got = 0;
+    return isOpen() && read(data, size, got) && got == size;
+}
+
+MemberDecode::MemberDecode(const ZipReader::Member& member, qint64 packedBytes, quint64 wholeBytes)
+    : m_member(member), m_packedBytes(packedBytes),
+      // The packed size is bounded too: a hostile archive may declare a few plain bytes
+      // behind a huge packed member, which the stream would refuse without holding it.
+      m_whole(member.compression == ZIP_CM_DEFLATE && member.size <= wholeBytes
+              && member.packedSize <= wholeBytes + wholeBytes / 16 + 1024),
+      m_deflated(member.compression == ZIP_CM_DEFLATE)
+{
+    if (m_deflated && !m_whole)
+        m_streamReady = inflateInit2(&m_stream, -15) == Z_OK;
+}
+
+MemberDecode::~MemberDecode()
+{
+    if (m_streamReady)
+        inflateEnd(&m_stream);
+}
+
+ZipStatus MemberDecode::open(const ZipReader::OutputFor& outputFor)
+{
+    if (m_packedBytes < 0 || (m_deflated && !m_whole && !m_streamReady))
+        return ZipStatus::CannotDecompress;
+    m_output = outputFor(m_member);
+    if (!m_output)
+        return ZipStatus::WriteFailed;
+    m_in.resize(m_whole ? qsizetype(m_packedBytes) : kChunk);
+    if (m_deflated && !m_whole)
+        m_out.resize(kChunk);
+    return ZipStatus::Ok;
+}
+
+std::pair<char*, qint64> MemberDecode::space()
+{
+    m_spaceAt = m_whole ? m_in.data() + m_taken : m_in.data();
+    const qint64 room = m_whole ? std::min(kChunk, m_in.size() - m_taken) : kChunk;
+    return {m_spaceAt, std::min(room, m_packedBytes - m_taken)};
+}
+
+ZipStatus MemberDecode::take(qint64 size, ProgressMeter& meter)
+{
+    m_taken += size;
+    if (m_whole)
+        return ZipStatus::Ok;
+    if (!inflatePiece(m_spaceAt, size, meter))
+        return m_outputRefused ? ZipStatus::WriteFailed : ZipStatus::CannotDecompress;
+    return ZipStatus::Ok;
+}
+
+bool MemberDecode::inflatePiece(const char* input, qint64 size, ProgressMeter& meter)
+{
+    if (!m_deflated)
+        return deliver(input, size, meter);
+    m_stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input));
+    m_stream.avail_in = uInt(size);
+    while (m_stream.avail_in > 0 && !m_ended) {
+        m_stream.next_out = reinterpret_cast<Bytef*>(m_out.data());
+        m_stream.avail_out = uInt(m_out.size());
+        const int result = inflate(&m_stream, Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END)
+            return false;
+        m_ended = result == Z_STREAM_END;
+        if (!deliver(m_out.constData(), m_out.size() - qint64(m_stream.avail_out), meter))
+            return false;
+    }
+    return m_stream.avail_in == 0;
+}
+
+bool MemberDecode::deliver(const char* data, qint64 size, ProgressMeter& meter)
+{
+    m_done += quint64(size);
+    if (m_done > m_member.size)
+        return false;
+    m_crc = libdeflate_crc32(m_crc, data, std::size_t(size));
+    if (!m_output->write(data, size))
+        return !(m_outputRefused = true);
+    meter.advance(quint64(size));
+    return true;
+}
+
+ZipStatus MemberDecode::finish(ProgressMeter& meter, bool checkCrc)
+{
+    if (m_taken != m_packedBytes)
+        return ZipStatus::CannotDecompress;
+    if (m_whole) {
+        if (const ZipStatus status = inflateWhole(meter, checkCrc); status != ZipStatus::Ok)
+            return status;
+    } else if ((m_deflated && !m_ended) || m_done != m_member.size || (checkCrc && m_crc != m_member.crc)) {
+        return ZipStatus::CannotDecompress;
+    }
+    return m_output->close() ? ZipStatus::Ok : ZipStatus::WriteFailed;
+}
+
+ZipStatus MemberDecode::inflateWhole(ProgressMeter& meter, bool checkCrc)
+{
+    const std::unique_ptr<libdeflate_decompressor, DecompressorFree> inflater(libdeflate_alloc_decompressor());
+    QByteArray plain(qsizetype(m_member.size), Qt::Uninitialized);
+    std::size_t consumed = 0;
+    std::size_t produced = 0;
+    if (!inflater
+        || libdeflate_deflate_decompress_ex(inflater.get(), m_in.constData(), std::size_t(m_in.size()), plain.data(),
+                                            std::size_t(plain.size()), &consumed, &produced)
+               != LIBDEFLATE_SUCCESS
+        || consumed != std::size_t(m_in.size()) || produced != m_member.size
+        || (checkCrc && libdeflate_crc32(0, plain.constData(), produced) != m_member.crc))
+        return ZipStatus::CannotDecompress;
+    m_in = QByteArray();
+    if (!m_output->write(plain.constData(), plain.size()))
+        return ZipStatus::WriteFailed;
+    meter.advance(m_member.size);
+    return ZipStatus::Ok;
+}
+
+} // namespace sauvnet

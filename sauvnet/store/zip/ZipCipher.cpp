@@ -1,0 +1,96 @@
+#include "store/zip/ZipArchive.h"
+#include "store/zip/ZipHandle.h"
+
+#include <QFile>
+#include <optional>
+#include <zip.h>
+
+namespace sauvnet {
+
+namespace {
+
+ZipCipher cipherOf(const zip_stat_t& st)
+{
+    if (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE)
+        return ZipCipher::None;
+    if (st.encryption_method == ZIP_EM_AES_256)
+        return ZipCipher::Aes256;
+    // AES-128 and -192 are weaker than what we write, and the others older still.
+    return ZipCipher::Traditional;
+}
+
+} // namespace
+
+ZipCipher ZipArchiveCipher(const QString& archivePath)
+{
+    int error = 0;
+    const ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error));
+    if (!archive)
+        return ZipCipher::Unreadable;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    std::optional<ZipCipher> seen;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        if (zip_stat_index(archive.get(), quint64(i), 0, &st) != 0)
+            return ZipCipher::Unreadable;
+        const ZipCipher cipher = cipherOf(st);
+        if (seen && *seen != cipher)
+            return ZipCipher::Mixed;
+        seen = cipher;
+    }
+    return seen.value_or(ZipCipher::None);
+}
+
+namespace {
+
+quint16 le16(const QByteArray& bytes, qsizetype at)
+{
+    return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
+}
+
+// The AES strength of the member's extra fields: 3 for AES-256; 0 when absent.
+int aesStrength(const QByteArray& head, qsizetype from, qsizetype end)
+{
+    constexpr quint16 kAesField = 0x9901;
+    while (from + 4 <= end) {
+        const quint16 id = le16(head, from);
+        const quint16 size = le16(head, from + 2);
+        if (id == kAesField && size >= 7 && from + 4 + 5 <= end)
+            return quint8(head[from + 8]);
+        from += 4 + size;
+    }
+    return 0;
+}
+
+} // namespace
+
+ZipCipher ZipHeadCipher(const QByteArray& head)
+{
+    constexpr qsizetype kFixed = 30;
+    constexpr quint16 kAesMethod = 99;
+    if (head.size() < kFixed || !head.startsWith("PK\x03\x04"))
+        return ZipCipher::Unreadable;
+    if (!(le16(head, 6) & 1))
+        return ZipCipher::None;
+    if (le16(head, 8) != kAesMethod)
+        return ZipCipher::Traditional;
+    const qsizetype extra = kFixed + le16(head, 26);
+    const qsizetype end = extra + le16(head, 28);
+    if (end > head.size())
+        return ZipCipher::Unreadable;
+    return aesStrength(head, extra, end) == 3 ? ZipCipher::Aes256 : ZipCipher::Traditional;
+}
+
+QString ZipCipherText(ZipCipher cipher)
+{
+    switch (cipher) {
+    case ZipCipher::Aes256: return QStringLiteral("AES-256");
+    case ZipCipher::Traditional: return QStringLiteral("traditionnel (ancien, faible)");
+    case ZipCipher::Mixed: return QStringLiteral("mixte (AES-256 et traditionnel)");
+    case ZipCipher::None: return QStringLiteral("aucun");
+    case ZipCipher::Unreadable: break;
+    }
+    return QStringLiteral("inconnu");
+}
+
+} // namespace sauvnet
