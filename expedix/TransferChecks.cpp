@@ -1,6 +1,7 @@
 #include "expedix/TransferChecks.h"
 
 #include "core/Paths.h"
+#include "core/RemoteNameRules.h"
 #include "expedix/FieldRules.h"
 
 namespace sauvnet {
@@ -15,6 +16,16 @@ Refusal notTampon()
 {
     return {QStringLiteral("Ce n'est pas un fichier Tampon.dat !"), ExpedixField::Tampon};
 }
+
+// Sauvnet would refuse them too, once started: said here, at the field.
+std::optional<Refusal> remoteNameRefusal(const ExpedixFields& fields)
+{
+    const auto refusal = RemoteNamesRefusal(fields.number, fields.title, QString());
+    if (!refusal)
+        return std::nullopt;
+    return Refusal{refusal->message,
+                   refusal->field == DossierField::Number ? ExpedixField::Number : ExpedixField::Title};
+}
 } // namespace
 
 QString ExpedixTitle()
@@ -28,6 +39,8 @@ std::optional<Refusal> CheckTransferFields(const ExpedixFields& fields, QChar se
         return Refusal{QStringLiteral("Inscrivez un numéro de dossier !"), ExpedixField::Number};
     if (fields.title.isEmpty())
         return Refusal{QStringLiteral("Inscrivez un intitulé de dossier !"), ExpedixField::Title};
+    if (auto refusal = remoteNameRefusal(fields))
+        return refusal;
     if (fields.tampon.isEmpty())
         return Refusal{QStringLiteral("Inscrivez la localisation du fichier Tampon.dat !"), ExpedixField::Tampon};
     if (!namedTampon(fields.tampon, separator))

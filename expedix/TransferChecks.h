@@ -25,8 +25,9 @@ struct Refusal {
 // Window caption and title of every message box.
 QString ExpedixTitle();
 
-// The five checks before a transfer, in order; the first that fails. Emptiness is tested
-// on the text as typed.
+// The checks before a transfer, in order (number and title present, usable in a remote
+// name, then the Tampon file's three); the first that fails. Emptiness is tested on the
+// text as typed.
 std::optional<Refusal> CheckTransferFields(const ExpedixFields& fields, QChar separator);
 // A path chosen in the file dialog (already trimmed): must be named Tampon.dat in any
 // letter case and exist. An empty path passes.

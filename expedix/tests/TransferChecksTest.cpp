@@ -1,5 +1,6 @@
 #include "expedix/TransferChecks.h"
 
+#include "core/RemoteNameRules.h"
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ QString place(const QString& text, const TempDir& dir)
     return out.replace(u'@', dir.path());
 }
 
-TEST(TransferChecks, FiveChecksInOrder)
+TEST(TransferChecks, ChecksInOrder)
 {
     TempDir dir;
     dir.write("a/Tampon.dat", "x");
@@ -34,11 +35,27 @@ TEST(TransferChecks, FiveChecksInOrder)
     const QString noTampon = "Inscrivez la localisation du fichier Tampon.dat !";
     const QString notTampon = "Ce n'est pas un fichier Tampon.dat !";
     const QString missing = "Impossible de trouver le fichier Tampon.dat !";
+    const auto badTitle = [](const QString& t) { return RemoteNameRefusalText(DossierField::Title, t); };
     const CheckCase cases[] = {
         {"all empty: number first", {"", "", ""}, noNumber, ExpedixField::Number},
         {"number missing", {"", "T", "@/a/Tampon.dat"}, noNumber, ExpedixField::Number},
         {"title missing", {"00123", "", "@/a/Tampon.dat"}, noTitle, ExpedixField::Title},
         {"tampon missing", {"00123", "T", ""}, noTampon, ExpedixField::Tampon},
+        {"title leaving the folder, before the file",
+         {"00123", "/../../AGA10/P00099-OTHER", ""},
+         badTitle("/../../AGA10/P00099-OTHER"),
+         ExpedixField::Title},
+        {"title with a backslash",
+         {"00123", "..\\AGA10\\X", "@/a/Tampon.dat"},
+         badTitle("..\\AGA10\\X"),
+         ExpedixField::Title},
+        {"title that is ..", {"00123", "..", "@/a/Tampon.dat"}, badTitle(".."), ExpedixField::Title},
+        {"title with a line break", {"00123", "A\r\nB", "@/a/Tampon.dat"}, badTitle("A\r\nB"), ExpedixField::Title},
+        {"number from Expedix.ini with a slash",
+         {"0/../1", "T", "@/a/Tampon.dat"},
+         RemoteNameRefusalText(DossierField::Number, "0/../1"),
+         ExpedixField::Number},
+        {"dots and apostrophes inside a title", {"00123", "S.A.R.L. L'ÉTOILE", "@/a/Tampon.dat"}, ""},
         {"blank fields are not empty", {" ", " ", " "}, notTampon, ExpedixField::Tampon},
         {"name without folder", {"00123", "T", "TAMPON.DAT"}, notTampon, ExpedixField::Tampon},
         {"other name", {"00123", "T", "@/c/Tampon.bak"}, notTampon, ExpedixField::Tampon},

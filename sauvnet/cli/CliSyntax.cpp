@@ -4,6 +4,7 @@
 #include "cli/ScheduleTime.h"
 #include "cli/ScheduledJob.h"
 #include "core/AgaCodes.h"
+#include "core/RemoteNameRules.h"
 
 #include <QRegularExpression>
 
@@ -16,6 +17,17 @@ QString checkAga(const QString& value)
     if (AgaCodeOf(value))
         return {};
     return QStringLiteral("destinataire inconnu : %1 (HorsAGA ou AGA suivi de deux chiffres)").arg(value);
+}
+
+// The number and the title become a remote file name; --aga's own rule is stricter.
+QString checkNumber(const QString& value)
+{
+    return IsRemoteNamePart(value) ? QString() : RemoteNameRefusalText(DossierField::Number, value);
+}
+
+QString checkTitle(const QString& value)
+{
+    return IsRemoteNamePart(value) ? QString() : RemoteNameRefusalText(DossierField::Title, value);
 }
 
 QString checkType(const QString& value)
@@ -81,15 +93,15 @@ OptionDef dossier(bool required, const QString& help)
     return {QStringLiteral("dossier"), QStringLiteral("DIR"), required, help};
 }
 
-OptionDef numero()
+OptionDef numero(bool required = true, const QString& help = QStringLiteral("numéro du dossier, par exemple P00123"))
 {
-    return {QStringLiteral("numero"), QStringLiteral("N"), true,
-            QStringLiteral("numéro du dossier, par exemple P00123")};
+    return {QStringLiteral("numero"), QStringLiteral("N"), required, help, checkNumber};
 }
 
-OptionDef intitule()
+OptionDef intitule(bool required = true)
 {
-    return {QStringLiteral("intitule"), QStringLiteral("T"), true, QStringLiteral("intitulé du dossier")};
+    return {QStringLiteral("intitule"), QStringLiteral("T"), required, QStringLiteral("intitulé du dossier"),
+            checkTitle};
 }
 
 OptionDef verbose()
@@ -137,8 +149,8 @@ CommandDef planifier()
                        "crontab ; un échec est écrit dans Sauvnet.log et rend un code de sortie non nul"),
         {{QStringLiteral("dossier"), QStringLiteral("DIR"), false,
           QStringLiteral("dossier Bilvaron à sauvegarder (sauf avec --verifier)")},
-         {QStringLiteral("numero"), QStringLiteral("N"), false, QStringLiteral("numéro du dossier")},
-         {QStringLiteral("intitule"), QStringLiteral("T"), false, QStringLiteral("intitulé du dossier")},
+         numero(false, QStringLiteral("numéro du dossier")),
+         intitule(false),
          aga(),
          {QStringLiteral("heure"), QStringLiteral("HH:MM"), false, QStringLiteral("heure du lancement"), checkHour},
          {QStringLiteral("jour"), QStringLiteral("JOUR"), false,

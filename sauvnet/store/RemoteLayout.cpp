@@ -1,5 +1,6 @@
 #include "store/RemoteLayout.h"
 
+#include "core/RemoteNameRules.h"
 #include "core/RunState.h"
 #include "core/TextRules.h"
 
@@ -11,11 +12,19 @@ const QString kTopFolder = QStringLiteral("/BilvaronBAK/");
 const QString kTamponSuffix = QStringLiteral("-tp");
 constexpr int kNumberLength = 6;
 
+// "" when the folder is refused: an empty path fails every request.
+QString inAgaFolder(const QString& cwd, const QString& aga, const QString& name)
+{
+    const QString folder = AgaFolderPath(cwd, aga);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + name;
+}
+
 QString archivePath(const QString& cwd, const QString& aga, const QString& num, const QString& title,
                     const QString& suffix)
 {
-    return AgaFolderPath(cwd, aga) + QLatin1Char('/') + num + QLatin1Char('-') + title + suffix
-           + QStringLiteral(".zip");
+    if (!IsRemoteNamePart(num) || !IsRemoteNamePart(title))
+        return {};
+    return inAgaFolder(cwd, aga, num + QLatin1Char('-') + title + suffix + QStringLiteral(".zip"));
 }
 
 bool kept(const RemoteEntry& entry)
@@ -38,7 +47,7 @@ ListedDossier takeApart(const RemoteEntry& entry)
 
 QString AgaFolderPath(const QString& cwd, const QString& aga)
 {
-    return cwd + kTopFolder + aga;
+    return aga.isEmpty() || !IsRemoteNamePart(aga) ? QString() : cwd + kTopFolder + aga;
 }
 
 QString BackupArchivePath(const QString& cwd, const QString& aga, const QString& num, const QString& title)
@@ -63,12 +72,12 @@ QString TamponArchivePath(const QString& cwd, const RunState& state)
 
 QString BackupListingPattern(const QString& cwd, const QString& aga)
 {
-    return AgaFolderPath(cwd, aga) + QStringLiteral("/*.*");
+    return inAgaFolder(cwd, aga, QStringLiteral("*.*"));
 }
 
 QString TamponListingPattern(const QString& cwd, const QString& aga)
 {
-    return AgaFolderPath(cwd, aga) + QStringLiteral("/*") + kTamponSuffix + QStringLiteral(".zip");
+    return inAgaFolder(cwd, aga, QStringLiteral("*") + kTamponSuffix + QStringLiteral(".zip"));
 }
 
 std::optional<ListedDossier> BackupListEntry(const RemoteEntry& entry)

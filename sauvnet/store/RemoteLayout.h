@@ -12,7 +12,9 @@ struct RunState;
 
 // Where things lie on the server: <cwd>/BilvaronBAK/<aga>/<num>-<title>[-tp].zip, with
 // <cwd> the login directory from GetFtpCurrentDir ("" for the root). Titles pass
-// unchanged; they travel as Windows-1252 bytes.
+// unchanged; they travel as Windows-1252 bytes. A number, title or code that fails
+// IsRemoteNamePart gives "", which fails every request: whatever let it through, it never
+// names a file outside the AGA folder.
 QString AgaFolderPath(const QString& cwd, const QString& aga);
 QString BackupArchivePath(const QString& cwd, const QString& aga, const QString& num, const QString& title);
 QString TamponArchivePath(const QString& cwd, const QString& aga, const QString& num, const QString& title);

@@ -54,6 +54,8 @@ bool MatchesPattern(const QString& name, const QString& pattern)
 
 std::optional<QList<RemoteEntry>> FindRemoteFiles(FtpSession& session, const QString& pattern, const ListingMend& mend)
 {
+    if (pattern.isEmpty()) // a refused folder (RemoteLayout), never the root's listing
+        return std::nullopt;
     const qsizetype slash = pattern.lastIndexOf(QLatin1Char('/'));
     const QString glob = pattern.mid(slash + 1);
     const QString folder = slash <= 0 ? QStringLiteral("/") : pattern.left(slash);

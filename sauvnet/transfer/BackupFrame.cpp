@@ -5,6 +5,7 @@
 #include "store/FtpConnection.h"
 #include "store/RemoteLayout.h"
 #include "store/RemoteLookup.h"
+#include "transfer/DossierNames.h"
 #include "transfer/SetAsideRecovery.h"
 #include "transfer/WorkflowPorts.h"
 
@@ -13,6 +14,8 @@ namespace sauvnet {
 void WithBackupLookup(const WorkflowPorts& ports, const BackupBody& body)
 {
     const RunState& state = ports.state;
+    if (!CheckRemoteNames(state, ports.prompter))
+        return;
     WithFtpConnection(
         ports.state, ports.view, ports.prompter, ports.net,
         [&](FtpSession& session) {

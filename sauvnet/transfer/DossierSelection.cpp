@@ -4,6 +4,7 @@
 #include "core/Ports.h"
 #include "core/RunState.h"
 #include "transfer/DossierList.h"
+#include "transfer/DossierNames.h"
 
 namespace sauvnet {
 
@@ -13,6 +14,9 @@ bool ValidateSelection(const DossierRow* row, RunState& state, Prompter& prompte
         prompter.inform(QStringLiteral("Sélectionnez d'abord un dossier !"), caption, Prompter::Icon::Information);
         return false;
     }
+    // The row's names came from the server's listing.
+    if (!CheckRemoteNames(row->number, row->remoteTitle, state.AgaDest, prompter, caption))
+        return false;
     if (row->state == LocalState::OtherTitle) {
         prompter.inform(QStringLiteral("Un dossier avec un intitulé différent est déjà présent sur le poste local !"
                                        "\n\n-> Modifiez d'abord le numéro du dossier."),

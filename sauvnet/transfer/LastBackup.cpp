@@ -1,6 +1,7 @@
 #include "transfer/LastBackup.h"
 
 #include "core/Ports.h"
+#include "core/RemoteNameRules.h"
 #include "core/RunState.h"
 #include "store/FtpConnection.h"
 #include "store/RemoteLayout.h"
@@ -29,6 +30,9 @@ QString cipherPart(FtpSession& session, const QString& path)
 
 QString LastBackupText(const RunState& state, const Clock& clock, const FtpTimeouts& timeouts)
 {
+    // Nothing to look up under a name that the actions refuse; they will say why.
+    if (RemoteNamesRefusal(state.DossierNum, state.DossierTitle, state.AgaDest))
+        return {};
     FtpOptions options{timeouts, {}, [&state] { return state.Cancel.raised(); }};
     // A key is trusted for this look-up alone: only an operation the user started records one.
     options.tls = SessionTls(state);

@@ -16,6 +16,8 @@ const QString kSetAside = QStringLiteral("ancien");
 
 QString withPrefix(const QString& remotePath, const QString& tag, const QString& kind)
 {
+    if (remotePath.isEmpty()) // a refused name stays refused, not a hidden name at the root
+        return {};
     const qsizetype slash = remotePath.lastIndexOf(QLatin1Char('/'));
     return remotePath.left(slash + 1) + QLatin1Char('~') + remotePath.mid(slash + 1) + QLatin1Char('.') + tag
            + QLatin1Char('.') + kind;

@@ -1,6 +1,7 @@
 #include "transfer/SetAsideRecovery.h"
 
 #include "core/Ports.h"
+#include "core/RemoteNameRules.h"
 #include "store/RemoteLookup.h"
 #include "transfer/RemoteReplace.h"
 
@@ -31,7 +32,8 @@ QString pathIn(const QString& folder, const QString& name)
 }
 
 // The archive a set-aside copy belongs to ("" for any other entry): every archive name
-// ends in ".zip".
+// ends in ".zip". The name comes from the server: one that would leave the folder is no
+// set-aside copy of ours.
 QString setAsideArchive(const RemoteEntry& entry)
 {
     // Most entries are plain archives: told apart before the pattern runs.
@@ -39,7 +41,9 @@ QString setAsideArchive(const RemoteEntry& entry)
         return {};
     static const QRegularExpression aside(QStringLiteral("^~(.+\\.zip)\\.(?:[A-Za-z0-9-]+\\.)?ancien$"));
     const QRegularExpressionMatch match = aside.match(entry.name);
-    return entry.isDir || !match.hasMatch() ? QString() : match.captured(1);
+    if (!match.hasMatch() || !IsRemoteNamePart(match.captured(1)))
+        return {};
+    return match.captured(1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "core/RunState.h"
 #include "store/RemoteLayout.h"
 #include "store/RemoteLookup.h"
+#include "transfer/DossierNames.h"
 
 namespace sauvnet {
 
@@ -44,6 +45,9 @@ bool ChooseTampon(const DossierRow* row, RunState& state, Prompter& prompter, co
         prompter.inform(QStringLiteral("Sélectionnez d'abord un dossier !"), caption, Prompter::Icon::Information);
         return false;
     }
+    // The row's names came from the server's listing.
+    if (!CheckRemoteNames(row->number, row->remoteTitle, state.AgaDest, prompter, caption))
+        return false;
     if (row->state == LocalState::OtherTitle)
         prompter.inform(
             QStringLiteral("Attention, un dossier avec un intitulé différent est déjà présent sur le poste local !"),

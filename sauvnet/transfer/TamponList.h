@@ -26,9 +26,10 @@ bool FillTamponList(FtpSession& session, const RunState& state, ViewPort& view, 
 bool ConnectAndList(RunState& state, ViewPort& view, Prompter& prompter, Connectivity& net, const ShowRows& show,
                     const FtpTimeouts& timeouts = {});
 
-// "&OK": no row is refused with a box; a number taken locally by a dossier of another
-// title is only a warning. The run then takes the row's number, title and folder (beside
-// the current dossier's folder). Boxes are titled `caption`.
+// "&OK": no row, or a row whose names could leave the AGA folder, is refused with a box;
+// a number taken locally by a dossier of another title is only a warning. The run then
+// takes the row's number, title and folder (beside the current dossier's folder). Boxes
+// are titled `caption`.
 bool ChooseTampon(const DossierRow* row, RunState& state, Prompter& prompter, const QString& caption);
 
 } // namespace sauvnet

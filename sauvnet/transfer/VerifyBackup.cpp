@@ -105,6 +105,8 @@ bool verifyOver(FtpSession& session, const WorkflowPorts& ports)
 
 bool VerifyBackup(const WorkflowPorts& ports)
 {
+    if (!CheckRemoteNames(ports.state, ports.prompter))
+        return false;
     ports.view.setBusy(true);
     bool verified = false;
     WithFtpConnection(

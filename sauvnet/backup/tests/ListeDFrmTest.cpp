@@ -1,6 +1,7 @@
 // The dossier list window, offscreen, against the FTP fixture.
 #include "backup/ListeDFrm.h"
 #include "backup/SauvnetFrm.h"
+#include "core/RemoteNameRules.h"
 #include "core/RunState.h"
 #include "store/Connectivity.h"
 #include "testsupport/FtpFixture.h"
@@ -229,9 +230,10 @@ TEST(ListeDFrm, FailedConnectionLeavesAnEmptyListAndUsableButtons)
     }
 }
 
-// Control characters of a name are shown replaced; the chosen dossier keeps the name the
-// server gave, which the restore asks for.
-TEST(ListeDFrm, ControlCharactersOfServerNamesAreShownReplaced)
+// Control characters of a name are shown replaced; such a name cannot be part of a remote
+// path, so choosing it is refused in a box that names the title, and the run keeps its
+// dossier.
+TEST(ListeDFrm, ControlCharactersOfServerNamesAreShownReplacedAndCannotBeChosen)
 {
     ListSetup setup;
     PlaceRemote(setup.fx.agaFolder(kAga), QStringLiteral("P00124-A\tB\x1b[2JC\x7f.zip"));
@@ -243,8 +245,12 @@ TEST(ListeDFrm, ControlCharactersOfServerNamesAreShownReplaced)
     EXPECT_EQ(model->index(row, DossierListModel::RemoteTitle).data().toString(),
               QStringLiteral("A\uFFFDB\uFFFD[2JC\uFFFD"));
     list.select(QStringLiteral("P00124"));
+    list.prompter.expectInfo();
     QTest::mouseClick(list.form.bouton(ListeDFrm::Ok), Qt::LeftButton);
-    EXPECT_EQ(setup.state.DossierTitle, QStringLiteral("A\tB\x1b[2JC\x7f"));
+    EXPECT_EQ(list.prompter.texts(),
+              QStringList{RemoteNameRefusalText(DossierField::Title, QStringLiteral("A\tB\x1b[2JC\x7f"))});
+    EXPECT_TRUE(list.form.isVisible());
+    EXPECT_EQ(setup.state.DossierTitle, QStringLiteral("CURRENT"));
 }
 
 TEST(ListeDFrm, OkRefusesAnotherTitleAndHandsOverTheChosenDossier)

@@ -3,6 +3,7 @@
 #include "backup/SauvnetFrm.h"
 #include "core/IniFile.h"
 #include "core/JobFile.h"
+#include "core/RemoteNameRules.h"
 #include "core/ServerSettings.h"
 #include "testsupport/FtpFixture.h"
 #include "testsupport/ScriptedPrompter.h"
@@ -48,7 +49,8 @@ public:
     }
 };
 
-// A program folder with server settings, a backup job for P00123 "DUPONT" and its dossier.
+// A program folder with server settings, a backup job for P00123 "DUPONT" (or the title
+// given) and its dossier.
 struct BackupProgram {
     TempDir dir;
     RunState state;
@@ -56,7 +58,7 @@ struct BackupProgram {
     std::unique_ptr<SauvnetFrm> form;
 
     explicit BackupProgram(const QString& jobYear = QString(), const QString& agaMode = QString(),
-                           const FtpFixture* fx = nullptr)
+                           const FtpFixture* fx = nullptr, const QString& title = QStringLiteral("DUPONT"))
     {
         state.ProgramDir = dir.path();
         const ServerSettings server = fx ? ServerSettings{fx->server, fx->user, fx->password, "KEY"}
@@ -65,7 +67,7 @@ struct BackupProgram {
         if (!agaMode.isEmpty())
             WriteIni(dir.file("Sauvnet.ini"), "General", "AGAMode", agaMode);
         dir.write("P00123/Dossier.dat", "marker");
-        WriteJobFile(dir.path(), {"0", dir.file("P00123") + QDir::separator(), "P00123", "DUPONT", jobYear});
+        WriteJobFile(dir.path(), {"0", dir.file("P00123") + QDir::separator(), "P00123", title, jobYear});
         state.AppTitle = QStringLiteral("Sauvegarde Bilvaron sur Internet - Version 2.08");
         form = std::make_unique<SauvnetFrm>(state, prompter);
         if (!form->load())
@@ -309,6 +311,34 @@ TEST(SauvnetFrm, TransferButtonsRunTheirWorkflowWhileBusy)
     }
     EXPECT_TRUE(QFile::exists(fx.agaFolder("AGA00") + "/P00123-DUPONT.zip"));
     EXPECT_TRUE(p.form->close());
+}
+
+TEST(SauvnetFrm, AJobTitleThatWouldLeaveTheAgaFolderIsRefusedInABoxByEveryAction)
+{
+    const FtpFixture fx = FtpFixture::forTest("rw", "frmnames");
+    QFile other(fx.agaFolder("AGA10") + "/P00099-OTHER.zip");
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+    const QString title = QStringLiteral("/../../AGA10/P00099-OTHER");
+    BackupProgram p(QString(), QString(), &fx, title);
+    ASSERT_TRUE(p.form);
+    SauvnetFrm& f = p.frm();
+    p.chooseDestination(QStringLiteral("AGA28"));
+    for (int button :
+         {SauvnetFrm::Envoyer, SauvnetFrm::Recevoir, SauvnetFrm::DateSauvegarde, SauvnetFrm::SupprimerSauvegarde}) {
+        SCOPED_TRACE(button);
+        p.prompter = ObservingPrompter();
+        p.prompter.expectInfo();
+        f.cmd(button)->click();
+        EXPECT_EQ(p.prompter.texts(), QStringList{RemoteNameRefusalText(DossierField::Title, title)});
+        EXPECT_EQ(p.prompter.boxes().value(0).title, p.state.AppTitle);
+        EXPECT_EQ(p.prompter.boxes().value(0).icon, Prompter::Icon::Exclamation);
+        EXPECT_FALSE(f.isBusy());
+    }
+    EXPECT_TRUE(p.form->statusBar()->currentMessage().isEmpty()); // no look-up of the last backup either
+    EXPECT_TRUE(p.form->close());
+    EXPECT_TRUE(fx.logins().isEmpty());
+    EXPECT_TRUE(QFile::exists(fx.agaFolder("AGA10") + "/P00099-OTHER.zip"));
 }
 
 TEST(SauvnetFrm, CancelDuringAnUploadStopsItAndKeepsThePreviousBackup)

@@ -1,6 +1,7 @@
 // sauvnet-cli run as a scheduler would run it (no terminal) against the FTP fixture.
 #include "cli/tests/CliStation.h"
 #include "core/ProgramLock.h"
+#include "core/RemoteNameRules.h"
 #include "store/zip/ZipArchive.h"
 #include "testsupport/Fifo.h"
 #include "testsupport/TamponRecords.h"
@@ -518,6 +519,43 @@ TEST(CliUsage, TheBinaryExitsWithTwoOnUsageErrorsAndZeroOnHelp)
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_TRUE((c.exitCode == 0 ? r.out : r.err).contains(c.text)) << r.out.toStdString() << r.err.toStdString();
     }
+}
+
+// The run that deleted another association's backup, and its kin: each is a usage error
+// told before the program folder is even locked, so no server hears of it.
+TEST(CliUsage, ANameThatWouldLeaveItsFolderIsRefusedBeforeAnyConnection)
+{
+    const CliStation s;
+    s.writeDossier(CliStation::sampleDossier());
+    s.putRemote(QStringLiteral("AGA10"), QStringLiteral("P00099-OTHER.zip"), 100);
+    const QString escape = QStringLiteral("/../../AGA10/P00099-OTHER");
+    const auto title = [](const QString& value) { return RemoteNameRefusalText(DossierField::Title, value); };
+    const auto number = [](const QString& value) { return RemoteNameRefusalText(DossierField::Number, value); };
+    const struct {
+        QStringList args;
+        QString error;
+    } cases[] = {
+        {{"supprimer", "--numero", "P00001", "--intitule", escape, "--aga", "AGA28", "--oui"}, title(escape)},
+        {{"date", "--numero", "../AGA10/P00099", "--intitule", "OTHER"}, number("../AGA10/P00099")},
+        {{"verifier", "--numero", "P00001", "--intitule", ".."}, title("..")},
+        {QStringList{"sauvegarder"} + dossierArgs(s, "A\\B"), title("A\\B")},
+        {restoreArgs(s, {}, "..\\..\\AGA10\\P00099-OTHER"), title("..\\..\\AGA10\\P00099-OTHER")},
+        {{"tampon-envoyer", "--fichier", "Tampon.dat", "--numero", "~P00001", "--intitule", "X"}, number("~P00001")},
+        {{"tampon-recevoir", "--numero", "P00001", "--intitule", "A\nB", "--vers", "d", "--oui"}, title("A\nB")},
+        {{"planifier", "--dossier", "d", "--numero", "P00001", "--intitule", escape, "--heure", "23:30"},
+         title(escape)},
+        {{"date", "--numero", "P00001", "--intitule", "X", "--aga", "AGA10/.."}, "destinataire inconnu : AGA10/.."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const CliResult r = s.run(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.startsWith("sauvnet-cli : " + c.error)) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString());
+    }
+    EXPECT_TRUE(s.fx.logins().isEmpty());
+    EXPECT_EQ(s.remoteNames(QStringLiteral("AGA10")), QStringList{"P00099-OTHER.zip"});
+    EXPECT_TRUE(s.remoteNames(QStringLiteral("AGA28")).isEmpty());
 }
 
 } // namespace sauvnet

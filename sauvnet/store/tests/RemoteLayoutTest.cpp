@@ -40,6 +40,39 @@ TEST(RemoteLayout, BuildsPathsUnderTheLoginDirectory)
               QStringLiteral("/BilvaronBAK/AGA00/S00001-A.B C.zip"));
 }
 
+TEST(RemoteLayout, RefusesEveryPathWithAPartThatWouldLeaveTheAgaFolder)
+{
+    const struct {
+        const char* aga;
+        const char* num;
+        const char* title;
+    } cases[] = {
+        {"AGA28", "P00001", "/../../AGA10/P00099-OTHER"},
+        {"AGA28", "P00001", "..\\AGA10\\P00099-OTHER"},
+        {"AGA28", "P00001", ".."},
+        {"AGA28", "P00001", "A\r\nDELE /x"},
+        {"AGA28", "../AGA10/P00099", "OTHER"},
+        {"AGA28", "~P00001", "X"},
+        {"AGA28", ".", "X"},
+        {"..", "P00001", "X"},
+        {"AGA10/../AGA28", "P00001", "X"},
+        {"", "P00001", "X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.aga) + " " + c.num + " " + c.title);
+        const QString aga = QString::fromLatin1(c.aga);
+        for (const char* cwd : {"", "/home/user"}) {
+            EXPECT_EQ(BackupArchivePath(QString::fromLatin1(cwd), aga, c.num, c.title), QString());
+            EXPECT_EQ(TamponArchivePath(QString::fromLatin1(cwd), aga, c.num, c.title), QString());
+        }
+    }
+    for (const char* aga : {"..", "AGA10/../AGA28", ""}) {
+        EXPECT_EQ(AgaFolderPath(QString(), aga), QString());
+        EXPECT_EQ(BackupListingPattern(QString(), aga), QString());
+        EXPECT_EQ(TamponListingPattern(QString(), aga), QString());
+    }
+}
+
 TEST(RemoteLayout, KeepsAndTakesApartListedNames)
 {
     const struct {

@@ -55,6 +55,8 @@ TEST_P(RemoteListing, KeepsTheDossierArchivesOfBothLists)
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->isEmpty());
     EXPECT_FALSE(FindRemoteFiles(*session, BackupListingPattern(cwd, QStringLiteral("AGA99"))));
+    // A refused destination lists nothing, not the root.
+    EXPECT_FALSE(FindRemoteFiles(*session, BackupListingPattern(cwd, QStringLiteral(".."))));
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, RemoteListing, ::testing::Values("rw", "nomlsd", "dos", "sub"));

@@ -150,8 +150,8 @@ TEST(TamponSend, MissingTamponOrUnusableTitleStopsBeforeAnyWork)
     const Case cases[] = {
         {"no Tampon.dat", false, "DUPONT SA", TamponSendResult::Missing, "Le Fichier Tampon.dat est introuvable !",
          Prompter::Icon::Information},
-        {"title with a slash", true, "DUPONT/SA", TamponSendResult::Refused, "L'intitulé du dossier Bilvaron",
-         Prompter::Icon::Exclamation},
+        {"title with a slash", true, "DUPONT/SA", TamponSendResult::Refused,
+         "L'intitulé du dossier « DUPONT/SA » ne peut pas", Prompter::Icon::Exclamation},
     };
     int n = 0;
     for (const Case& c : cases) {
