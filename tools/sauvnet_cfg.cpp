@@ -1,5 +1,6 @@
 // sauvnet-cfg: writes and shows the enciphered server settings file Sauvnet.cfg.
 #include "core/AppMode.h"
+#include "core/CoreDumps.h"
 #include "core/RegularFile.h"
 #include "core/ServerSettingsFile.h"
 #include "core/TlsSettings.h"
@@ -140,6 +141,7 @@ using namespace sauvnet;
 
 int main(int argc, char** argv)
 {
+    DisableCoreDumps();
     if (PrintVersionIfAsked(argc, argv, "sauvnet-cfg"))
         return 0;
     const QCoreApplication app(argc, argv);
