@@ -27,7 +27,8 @@ PAGES = {
         "files": [
             ("Sauvnet.cfg", "réglages du serveur, chiffrés (voir sauvnet-cfg(1))"),
             ("Sauvnet.ini", "destination de chaque mode, réglage TLS, empreinte du certificat"),
-            ("Sauvnet.log", "journal de chaque opération, sans le mot de passe ; Sauvnet.log.1 à 1 Mo"),
+            ("Sauvnet.log", "journal de chaque opération, sans le mot de passe ; Sauvnet.log.1 à 1 Mo ; lisibles "
+                            "par leur seul propriétaire, et par le groupe dans un dossier créé avec --groupe"),
             ("Sauvnet.lock", "verrou : une seule exécution de Sauvnet ou sauvnet-cli par dossier du programme"),
             ("~/.config/sauvnet/programme", "le dossier du programme enregistré pour l'utilisateur"),
         ],
