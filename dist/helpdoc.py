@@ -27,7 +27,8 @@ PAGES = {
         "files": [
             ("Sauvnet.cfg", "réglages du serveur, chiffrés (voir sauvnet-cfg(1))"),
             ("Sauvnet.ini", "destination de chaque mode, réglage TLS, empreinte du certificat"),
-            ("Sauvnet.log", "journal de chaque opération, sans le mot de passe ; Sauvnet.log.1 à 1 Mo"),
+            ("Sauvnet.log", "journal de chaque opération, sans le mot de passe ; Sauvnet.log.1 à 1 Mo ; lisibles "
+                            "par leur seul propriétaire, et par le groupe dans un dossier créé avec --groupe"),
             ("Sauvnet.lock", "verrou : une seule exécution de Sauvnet ou sauvnet-cli par dossier du programme"),
             ("~/.config/sauvnet/programme", "le dossier du programme enregistré pour l'utilisateur"),
         ],
@@ -126,7 +127,7 @@ def man_page(program):
         out += [".SS " + dashes(c.name), roff(c.summary[:1].upper() + c.summary[1:].rstrip(".") + ".")]
         for name, value, text in c.options:
             if text:
-                out += [".TP", ".B %s" % dashes(name) if not value else '.BI %s " %s"' % (dashes(name), value),
+                out += [".TP", ".B %s" % dashes(name) if not value else '.BI %s " %s"' % (dashes(name), dashes(value)),
                         roff(text)]
     exit_line = next((l for l in general.splitlines() if l.startswith("Code de sortie")), None)
     if exit_line:
@@ -140,7 +141,8 @@ def man_page(program):
 
 def completion(program):
     """Words after the command: its options, a folder after a DIR option or as a DOSSIER
-    argument, a file after a CHEMIN or FICHIER option or as such an argument."""
+    argument, a file after a CHEMIN or FICHIER option or as such an argument, "-" after an
+    option whose value is read from standard input."""
     tool = os.path.basename(program)
     _, commands = read_commands(program)
     function = "_" + tool.replace("-", "_")
@@ -150,9 +152,10 @@ def completion(program):
         dirs = " ".join(o[0] for o in c.options if o[1] == "DIR")
         files = " ".join(o[0] for o in c.options if o[1] in ("CHEMIN", "FICHIER"))
         values = " ".join(o[0] for o in c.options if o[1])
+        stdin = " ".join(o[0] for o in c.options if o[1] == "-")
         argument = {"FICHIER": "-f", "CHEMIN": "-f", "DOSSIER": "-d", "DIR": "-d"}.get(c.argument, "")
-        cases.append('        %s) options="%s" dirs="%s" files="%s" values="%s" argument=%s ;;'
-                     % (c.name, options, dirs, files, values, argument))
+        cases.append('        %s) options="%s" dirs="%s" files="%s" stdin="%s" values="%s" argument=%s ;;'
+                     % (c.name, options, dirs, files, stdin, values, argument))
     names = " ".join(c.name for c in commands)
     return """# bash completion for %(tool)s, made from its --help      -*- shell-script -*-
 %(function)s()
@@ -162,7 +165,7 @@ def completion(program):
         COMPREPLY=($(compgen -W "%(names)s --help --version" -- "$cur"))
         return
     fi
-    local options= dirs= files= values= argument=
+    local options= dirs= files= stdin= values= argument=
     case ${COMP_WORDS[1]} in
 %(cases)s
     esac
@@ -172,6 +175,8 @@ def completion(program):
     elif [[ " $files " == *" $prev "* ]]; then
         compopt -o filenames
         COMPREPLY=($(compgen -f -- "$cur"))
+    elif [[ " $stdin " == *" $prev "* ]]; then
+        COMPREPLY=($(compgen -W "-" -- "$cur"))
     elif [[ -n $argument && $cur != -* && " $values " != *" $prev "* ]]; then
         compopt -o filenames
         COMPREPLY=($(compgen $argument -- "$cur"))

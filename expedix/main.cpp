@@ -1,4 +1,5 @@
 #include "core/AppMode.h"
+#include "core/CoreDumps.h"
 #include "expedix/ExpedixMain.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@ using namespace sauvnet;
 
 int main(int argc, char** argv)
 {
+    DisableCoreDumps();
     if (PrintVersionIfAsked(argc, argv, "Expedix"))
         return 0;
     QApplication app(argc, argv);

@@ -1,6 +1,8 @@
 // sauvnet-cfg: writes and shows the enciphered server settings file Sauvnet.cfg.
 #include "core/AppMode.h"
+#include "core/CoreDumps.h"
 #include "core/RegularFile.h"
+#include "core/SecretInput.h"
 #include "core/ServerSettingsFile.h"
 #include "core/TlsSettings.h"
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string_view>
 
 namespace sauvnet {
 
@@ -20,8 +23,7 @@ constexpr int kUsageError = 2;
 constexpr int kFailure = 1;
 
 const char kUsage[] = "Usage :\n"
-                      "  sauvnet-cfg write FICHIER --server HOTE --user UTILISATEUR --password MOT_DE_PASSE "
-                      "--zipkey CLE\n"
+                      "  sauvnet-cfg write FICHIER --server HOTE --user UTILISATEUR [--password -] [--zipkey -]\n"
                       "  sauvnet-cfg show FICHIER\n"
                       "  sauvnet-cfg empreinte FICHIER.ini [--oublier]\n";
 
@@ -30,7 +32,9 @@ const char kCommandsHelp[] =
     "\nCommandes :\n"
     "  write            écrit le fichier chiffré des réglages du serveur (Sauvnet.cfg, 256 octets) : serveur "
     "(HOTE ou HOTE:PORT), utilisateur, mot de passe et clé des archives, 30 caractères Windows-1252 au plus "
-    "chacun\n"
+    "chacun ; avec « - », le mot de passe et la clé sont lus sur l'entrée standard, une ligne chacun, le mot de "
+    "passe d'abord ; sans l'option, ils sont demandés au terminal sans écho ; donnés sur la ligne de commande "
+    "(--password MOT_DE_PASSE), les autres utilisateurs du poste peuvent les voir\n"
     "  show             affiche les réglages d'un fichier Sauvnet.cfg\n"
     "  empreinte        affiche le réglage TLS d'un Sauvnet.ini et l'empreinte du certificat enregistrée à la "
     "première connexion ; --oublier l'oublie, la prochaine connexion enregistrera celle du serveur\n"
@@ -55,6 +59,8 @@ int fail(const QString& message)
 }
 
 constexpr std::array<const char*, 4> kOptions = {"--server", "--user", "--password", "--zipkey"};
+// Read from standard input or the terminal when left out.
+constexpr std::array<const char*, 2> kSecretOptions = {"--password", "--zipkey"};
 
 // Options after FILE, each given once with a value; nullopt (and a message) otherwise.
 std::optional<std::map<QString, QString>> parseOptions(const QStringList& args, QString& problem)
@@ -73,11 +79,18 @@ std::optional<std::map<QString, QString>> parseOptions(const QStringList& args, 
         values[name] = args[i + 1];
     }
     for (const char* name : kOptions)
-        if (!values.count(QLatin1String(name))) {
+        if (!values.count(QLatin1String(name))
+            && !std::count(kSecretOptions.begin(), kSecretOptions.end(), std::string_view(name))) {
             problem = QStringLiteral("option manquante : %1").arg(QLatin1String(name));
             return std::nullopt;
         }
     return values;
+}
+
+std::optional<QString> optionValue(const std::map<QString, QString>& values, const QString& name)
+{
+    const auto it = values.find(name);
+    return it == values.end() ? std::nullopt : std::optional(it->second);
 }
 
 int writeFile(const QString& path, const QStringList& optionArgs)
@@ -86,8 +99,12 @@ int writeFile(const QString& path, const QStringList& optionArgs)
     const auto values = parseOptions(optionArgs, problem);
     if (!values)
         return usage(problem);
-    const ServerSettings settings{values->at(QStringLiteral("--server")), values->at(QStringLiteral("--user")),
-                                  values->at(QStringLiteral("--password")), values->at(QStringLiteral("--zipkey"))};
+    ServerSettings settings{values->at(QStringLiteral("--server")), values->at(QStringLiteral("--user")), {}, {}};
+    const QString secretsProblem = ReadSecrets(
+        settings, optionValue(*values, QStringLiteral("--password")), optionValue(*values, QStringLiteral("--zipkey")),
+        [](const QString& warning) { print(stderr, QStringLiteral("sauvnet-cfg : ") + warning + u'\n'); });
+    if (!secretsProblem.isEmpty())
+        return usage(secretsProblem);
     if (const QString p = ServerSettingsProblem(settings); !p.isEmpty())
         return fail(p + QStringLiteral(" ; aucun fichier écrit."));
     if (!WriteServerSettings(path, settings))
@@ -110,6 +127,9 @@ int showFile(const QString& path)
                           .arg(bytes.size())
                           .arg(kServerSettingsSize));
     const ServerSettings s = DecodeServerSettings(bytes);
+    // Shown, such a value would also forge the lines that follow it.
+    if (const ServerField* field = FieldWithLineBreak(s))
+        return fail(LineBreakInSettingsText(*field));
     print(stdout, QStringLiteral("FtpServer=%1\nFtpUser=%2\nFtpPassword=%3\nZipKey=%4\n")
                       .arg(s.server, s.user, s.password, s.zipKey));
     return 0;
@@ -140,6 +160,7 @@ using namespace sauvnet;
 
 int main(int argc, char** argv)
 {
+    DisableCoreDumps();
     if (PrintVersionIfAsked(argc, argv, "sauvnet-cfg"))
         return 0;
     const QCoreApplication app(argc, argv);

@@ -31,14 +31,6 @@ CommandFunction commandFunction(const CommandDef& def)
     return nullptr;
 }
 
-int usageError(const Console& console, const QString& problem, const ParsedCommand& parsed)
-{
-    const QString help = parsed.def ? QStringLiteral("sauvnet-cli %1 --help").arg(parsed.def->name)
-                                    : QStringLiteral("sauvnet-cli --help");
-    Write(console.err, QStringLiteral("sauvnet-cli : %1\nVoir `%2`.\n").arg(problem, help));
-    return kExitUsage;
-}
-
 // A question that nobody could answer would end as a silent No: refused before any work.
 bool needsAnswerer(const ParsedCommand& parsed, const Console& console)
 {
@@ -50,6 +42,14 @@ bool needsAnswerer(const ParsedCommand& parsed, const Console& console)
 
 } // namespace
 
+int UsageError(const Console& console, const QString& problem, const ParsedCommand& parsed)
+{
+    const QString help = parsed.def ? QStringLiteral("sauvnet-cli %1 --help").arg(parsed.def->name)
+                                    : QStringLiteral("sauvnet-cli --help");
+    Write(console.err, QStringLiteral("sauvnet-cli : %1\nVoir `%2`.\n").arg(problem, help));
+    return kExitUsage;
+}
+
 int CliMain(const QStringList& args, const Console& console)
 {
     const ParsedCommand parsed = ParseCommandLine(args);
@@ -58,9 +58,9 @@ int CliMain(const QStringList& args, const Console& console)
         return kExitOk;
     }
     if (!parsed.error.isEmpty())
-        return usageError(console, parsed.error, parsed);
+        return UsageError(console, parsed.error, parsed);
     if (needsAnswerer(parsed, console))
-        return usageError(console,
+        return UsageError(console,
                           QStringLiteral("confirmation impossible sans terminal : ajoutez --oui pour confirmer "
                                          "d'avance"),
                           parsed);

@@ -10,4 +10,8 @@ namespace sauvnet {
 // Returns the exit status: 0 success, 1 the operation failed, 2 usage error.
 int CliMain(const QStringList& args, const Console& console);
 
+struct ParsedCommand;
+// A usage error on standard error, with the help to read; returns the exit status 2.
+int UsageError(const Console& console, const QString& problem, const ParsedCommand& parsed);
+
 } // namespace sauvnet

@@ -108,8 +108,8 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
         return refuse(kAlreadyRunningText);
     if (!lock.taken())
         return refuse(LockFailedText(state.ProgramDir));
-    if (StartRun(state) == RunStart::NoServerSettings)
-        return refuse(kNoServerSettingsText);
+    if (const QString refusal = StartRun(state); !refusal.isEmpty())
+        return refuse(refusal);
     const auto aga = destination(command, mode, state);
     if (!aga)
         return refuse(QStringLiteral("Le destinataire enregistré dans Sauvnet.ini (DossierFTP) est invalide : "

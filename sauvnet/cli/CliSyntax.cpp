@@ -5,6 +5,7 @@
 #include "cli/ScheduledJob.h"
 #include "core/AgaCodes.h"
 #include "core/RemoteNameRules.h"
+#include "core/SecretInput.h"
 
 #include <QRegularExpression>
 
@@ -121,6 +122,19 @@ OptionDef required(const char* name, const char* valueName, const QString& help)
     return {QLatin1String(name), QLatin1String(valueName), true, help};
 }
 
+// "-" reads the value from standard input (the password's line first); left out, it is
+// asked on the terminal. Given as it is, it stays visible to every user (ps).
+OptionDef secret(const char* name, const QString& what)
+{
+    return {QLatin1String(name), kFromStandardInput, false,
+            what
+                + QStringLiteral(" ; « - » : la valeur est lue sur l'entrée standard, une ligne (celle du mot de passe "
+                                 "en premier) ; sans l'option, elle est demandée au terminal sans écho ; une valeur "
+                                 "donnée ici (--%1 VALEUR) reste admise mais les autres utilisateurs du poste la "
+                                 "voient")
+                      .arg(QLatin1String(name))};
+}
+
 CommandDef installer()
 {
     return {QStringLiteral("installer"),
@@ -129,8 +143,8 @@ CommandDef installer()
                            "travail ; les commandes sauvnet, expedix et sauvnet-cli l'utilisent ensuite"),
             {required("server", "HOTE", QStringLiteral("serveur FTP : nom, ou nom:port")),
              required("user", "U", QStringLiteral("identifiant FTP")),
-             required("password", "P", QStringLiteral("mot de passe FTP, écrit chiffré dans Sauvnet.cfg")),
-             required("zipkey", "K", QStringLiteral("clé des archives")),
+             secret("password", QStringLiteral("mot de passe FTP, écrit chiffré dans Sauvnet.cfg")),
+             secret("zipkey", QStringLiteral("clé des archives")),
              {QStringLiteral("groupe"), QStringLiteral("GROUPE"), false,
               QStringLiteral("groupe du bureau : il peut écrire dans le dossier, les autres utilisateurs n'y entrent "
                              "pas")},

@@ -2,6 +2,7 @@
 // command line or a scheduler, through the same workflows as the windows.
 #include "cli/CliMain.h"
 #include "core/AppMode.h"
+#include "core/CoreDumps.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,6 +21,7 @@ using namespace sauvnet;
 
 int main(int argc, char** argv)
 {
+    DisableCoreDumps();
     if (PrintVersionIfAsked(argc, argv, "sauvnet-cli"))
         return 0;
     QCoreApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "core/OperationLog.h"
 
 #include "core/Paths.h"
+#include "core/PrivateFile.h"
 #include "core/RunState.h"
 
 #include <QCoreApplication>
@@ -18,14 +19,20 @@ QMutex& logMutex()
     return mutex;
 }
 
+QString olderHalf(const QString& path)
+{
+    return path + QStringLiteral(".1");
+}
+
 // The older lines go to path.1 once the log is full.
 void keepBounded(const QString& path)
 {
     if (QFile(path).size() < OperationLog::kMaxBytes)
         return;
-    const QString older = path + QStringLiteral(".1");
+    const QString older = olderHalf(path);
     QFile::remove(older);
     QFile::rename(path, older);
+    NarrowPrivateFile(older); // a log an older version left readable by all
 }
 
 } // namespace
@@ -33,6 +40,8 @@ void keepBounded(const QString& path)
 OperationLog::OperationLog(const QString& programDir, const QString& program)
     : m_path(JoinPath(programDir, QStringLiteral("Sauvnet.log"))), m_program(program)
 {
+    // The log itself is narrowed on its next write; its older half is not written again.
+    NarrowPrivateFile(olderHalf(m_path));
 }
 
 void OperationLog::write(const QString& text) const
@@ -47,9 +56,9 @@ void OperationLog::write(const QString& text) const
     }
     const QMutexLocker locker(&logMutex());
     keepBounded(m_path);
-    QFile file(m_path);
+    QFile file;
     // A log that cannot be written never stops an operation.
-    if (file.open(QIODevice::Append | QIODevice::Text))
+    if (OpenPrivateForAppend(file, m_path))
         file.write(lines.toUtf8());
 }
 

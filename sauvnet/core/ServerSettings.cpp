@@ -43,6 +43,26 @@ ServerSettings DecodeServerSettings(const QByteArray& enciphered)
     return {field(plain, kServerAt), field(plain, kUserAt), field(plain, kPasswordAt), field(plain, kZipKeyAt)};
 }
 
+bool HasLineBreak(const QString& value)
+{
+    return value.contains(u'\r') || value.contains(u'\n') || value.contains(QChar(0));
+}
+
+const ServerField* FieldWithLineBreak(const ServerSettings& settings)
+{
+    for (const ServerField& field : kServerFields)
+        if (HasLineBreak(settings.*field.value))
+            return &field;
+    return nullptr;
+}
+
+QString LineBreakInSettingsText(const ServerField& field)
+{
+    return QStringLiteral("Fichier de configuration invalide : le champ « %1 » contient un retour chariot, un saut de "
+                          "ligne ou un caractère nul.")
+        .arg(QString::fromUtf8(field.name));
+}
+
 std::optional<QByteArray> EncodeServerSettings(const ServerSettings& settings)
 {
     const std::array<std::pair<const QString*, int>, 4> fields = {{
@@ -72,17 +92,19 @@ std::optional<ServerSettings> LoadServerSettings(const QString& path)
     return DecodeServerSettings(file.bytes);
 }
 
-bool ReadServerSettings(RunState& state)
+QString ReadServerSettings(RunState& state)
 {
     const auto settings = LoadServerSettings(state.files().serverSettings());
     if (!settings)
-        return false;
+        return kNoServerSettingsText;
+    if (const ServerField* field = FieldWithLineBreak(*settings))
+        return LineBreakInSettingsText(*field);
     state.FtpServer = settings->server;
     state.FtpUser = settings->user;
     state.FtpPassword = settings->password;
     state.ZipKey = settings->zipKey;
     state.tls = LoadTlsSettings(state.files().settings());
-    return true;
+    return {};
 }
 
 } // namespace sauvnet

@@ -4,7 +4,6 @@
 #include "core/DurableFile.h"
 
 #include <QFileInfo>
-#include <utility>
 
 namespace sauvnet {
 
@@ -12,6 +11,9 @@ namespace {
 
 QString valueProblem(const QString& option, const QString& value)
 {
+    if (HasLineBreak(value))
+        return QStringLiteral("la valeur de %1 contient un retour chariot, un saut de ligne ou un caractère nul")
+            .arg(option);
     if (value.size() > kServerFieldWidth)
         return QStringLiteral("valeur de %1 trop longue (%2 caractères, %3 au plus)")
             .arg(option)
@@ -28,12 +30,8 @@ QString valueProblem(const QString& option, const QString& value)
 
 QString ServerSettingsProblem(const ServerSettings& settings)
 {
-    const std::pair<const char*, const QString&> values[] = {{"--server", settings.server},
-                                                             {"--user", settings.user},
-                                                             {"--password", settings.password},
-                                                             {"--zipkey", settings.zipKey}};
-    for (const auto& [option, value] : values)
-        if (QString problem = valueProblem(QLatin1String(option), value); !problem.isEmpty())
+    for (const ServerField& field : kServerFields)
+        if (QString problem = valueProblem(QLatin1String(field.option), settings.*field.value); !problem.isEmpty())
             return problem;
     return {};
 }

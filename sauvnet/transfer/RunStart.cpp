@@ -24,13 +24,13 @@ void removePartialArchives(const QString& workArchive)
 
 } // namespace
 
-RunStart StartRun(RunState& state)
+QString StartRun(RunState& state)
 {
     const ProgramFiles files = state.files();
     ZipRecoverExtraction(files.restoreJournal());
     DeleteIfExists(files.workArchive());
     removePartialArchives(files.workArchive());
-    return ReadServerSettings(state) ? RunStart::Ready : RunStart::NoServerSettings;
+    return ReadServerSettings(state);
 }
 
 } // namespace sauvnet

@@ -52,8 +52,8 @@ bool MainFormBase::load()
         refuseStart(lock);
         return false;
     }
-    if (StartRun(m_state) == RunStart::NoServerSettings) {
-        m_prompter.inform(kNoServerSettingsText, m_state.AppTitle, Prompter::Icon::Information);
+    if (const QString refusal = StartRun(m_state); !refusal.isEmpty()) {
+        m_prompter.inform(refusal, m_state.AppTitle, Prompter::Icon::Information);
         unload();
         return false;
     }

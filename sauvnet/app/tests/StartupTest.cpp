@@ -76,6 +76,19 @@ TEST(Startup, MissingServerSettingsEndsTheStart)
     EXPECT_FALSE(QFile::exists(JobFilePath(folder.dir.path())));
 }
 
+TEST(Startup, ServerSettingsWithALineBreakEndTheStart)
+{
+    ProgramFolder folder;
+    folder.dir.write("Sauvnet.cfg", *EncodeServerSettings({"127.0.0.1:2121", "user\r\nMKD X", "pass", "KEY"}));
+    folder.job({"1", folder.dossier(), "P00123", "DUPONT"});
+    ScriptedPrompter prompter;
+    prompter.expectInfo();
+    EXPECT_FALSE(folder.start(prompter));
+    EXPECT_EQ(prompter.texts(), QStringList{"Fichier de configuration invalide : le champ « utilisateur » contient un "
+                                            "retour chariot, un saut de ligne ou un caractère nul."});
+    EXPECT_TRUE(folder.state.FtpUser.isEmpty());
+}
+
 TEST(Startup, SecondInstanceIsRefused)
 {
     ProgramFolder folder;

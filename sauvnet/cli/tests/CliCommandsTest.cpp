@@ -465,6 +465,23 @@ TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
     }
 }
 
+// A Sauvnet.cfg made by hand or by an older tool with a line break in a value would send a
+// command of its own after the login: refused before any connection.
+TEST(CliFailures, SettingsWithALineBreakAreRefusedBeforeAnyConnection)
+{
+    const CliStation s;
+    s.writeServerSettings(s.fx.server, s.fx.password + QStringLiteral("\r\nMKD BilvaronBAK/X"));
+    const CliResult r = s.run(backupArgs(s));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(
+        r.err.contains(QStringLiteral("Fichier de configuration invalide : le champ « mot de passe » contient un "
+                                      "retour chariot")))
+        << r.err.toStdString();
+    EXPECT_EQ(s.fx.logins(), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(s.fx.home + QStringLiteral("/BilvaronBAK/X")));
+    EXPECT_TRUE(s.remoteNames(QStringLiteral("AGA28")).isEmpty());
+}
+
 // The folder's run holds its lock (a window, or a scheduled run): refused however the
 // folder is reached; so is a folder where no lock can be set.
 TEST(CliFailures, AProgramFolderInUseOrThatCannotBeLockedIsRefused)

@@ -61,14 +61,16 @@ CliResult CliStation::runBare(const QStringList& args)
     return runProgram(QStringLiteral(SAUVNET_CLI_PATH), args, QProcessEnvironment::systemEnvironment());
 }
 
-CliResult CliStation::runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env)
+CliResult CliStation::runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                                 const QByteArray& input)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(args);
     process.setProcessEnvironment(env);
-    process.setStandardInputFile(QProcess::nullDevice());
     process.start();
+    process.write(input);
+    process.closeWriteChannel();
     CliResult result;
     if (!process.waitForFinished(60000)) {
         ADD_FAILURE() << program.toStdString() << " did not end: " << args.join(u' ').toStdString();

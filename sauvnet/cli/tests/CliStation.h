@@ -26,8 +26,9 @@ struct CliStation {
     CliResult run(const QStringList& args) const;
     // The words alone.
     static CliResult runBare(const QStringList& args);
-    // Any program, without a terminal, in that environment.
-    static CliResult runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env);
+    // Any program, without a terminal, in that environment; input is all its standard input.
+    static CliResult runProgram(const QString& program, const QStringList& args, const QProcessEnvironment& env,
+                                const QByteArray& input = {});
 
     void writeIni(const QByteArray& text) const;
     // Sauvnet.cfg for the fixture's account on that server (a password "" is the right one).

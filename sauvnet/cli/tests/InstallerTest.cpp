@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include <grp.h>
 #include <sys/stat.h>
@@ -131,6 +132,87 @@ TEST(Installer, SharesTheFolderWithTheOfficeGroup)
         EXPECT_EQ(groupOf(path), own->gr_gid) << name.toStdString();
     }
     EXPECT_TRUE(ReadText(s.office() + QStringLiteral("/Sauvnet")).contains(QStringLiteral("\numask 007\n")));
+}
+
+// The secrets stay off the command line: "-" reads them from standard input, the
+// password's line first; given as they are they still work, with a warning.
+TEST(Installer, ReadsThePasswordAndTheKeyFromStandardInput)
+{
+    const QString warning = QStringLiteral("attention : la valeur de %1 donnée sur la ligne de commande est visible");
+    const struct {
+        const char* name;
+        QStringList secrets;
+        QByteArray input;
+        int exitCode;
+        QStringList stored; // password and key; or the error said
+        QStringList warned;
+    } cases[] = {
+        {"both read", {"--password", "-", "--zipkey", "-"}, "s3cret\nKEY\n", 0, {"s3cret", "KEY"}, {}},
+        {"Windows line ends", {"--password", "-", "--zipkey", "-"}, "s3cret\r\nKEY\r\n", 0, {"s3cret", "KEY"}, {}},
+        {"password given", {"--password", "s3cret", "--zipkey", "-"}, "KEY\n", 0, {"s3cret", "KEY"}, {"--password"}},
+        {"input ends early",
+         {"--password", "-", "--zipkey", "-"},
+         "s3cret\n",
+         2,
+         {"valeur de --zipkey absente de l'entrée standard"},
+         {}},
+        {"left out without terminal", {}, "", 2, {"option manquante : --password"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const OfficeStation s;
+        const CliResult r = s.run(QStringList{QStringLiteral("installer"), s.office(), QStringLiteral("--server"),
+                                              QStringLiteral("h"), QStringLiteral("--user"), QStringLiteral("u")}
+                                      + c.secrets,
+                                  c.input);
+        ASSERT_EQ(r.exitCode, c.exitCode) << r.err.toStdString();
+        for (const char* option : {"--password", "--zipkey"})
+            EXPECT_EQ(r.err.contains(warning.arg(QLatin1String(option))), c.warned.contains(QLatin1String(option)))
+                << option << r.err.toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_TRUE(r.err.contains(c.stored.first())) << r.err.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(s.office()));
+            continue;
+        }
+        const auto settings = LoadServerSettings(s.office() + QStringLiteral("/Sauvnet.cfg"));
+        ASSERT_TRUE(settings.has_value());
+        EXPECT_EQ(QStringList({settings->password, settings->zipKey}), c.stored);
+    }
+}
+
+// Each value that would end the FTP command carrying it; NUL cannot travel in an argument,
+// so it comes through standard input.
+TEST(Installer, RefusesLineBreaksInEveryValue)
+{
+    const OfficeStation s;
+    const QList<std::pair<QString, QString>> good = {{QStringLiteral("--server"), QStringLiteral("h")},
+                                                     {QStringLiteral("--user"), QStringLiteral("u")},
+                                                     {QStringLiteral("--password"), QStringLiteral("-")},
+                                                     {QStringLiteral("--zipkey"), QStringLiteral("-")}};
+    struct Case {
+        QString option;
+        QString value;
+        QByteArray input;
+    };
+    QList<Case> cases;
+    for (const auto& [option, value] : good)
+        for (const QString& breaking : {QStringLiteral("\r"), QStringLiteral("\n")})
+            cases.append({option, QStringLiteral("a") + breaking + QStringLiteral("MKD X"), "s3cret\nKEY\n"});
+    cases.append({QStringLiteral("--password"), QStringLiteral("-"), QByteArray("s3\0cret\nKEY\n", 12)});
+    cases.append({QStringLiteral("--zipkey"), QStringLiteral("-"), QByteArray("s3cret\nK\0EY\n", 12)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option.toStdString() + " " + c.value.toStdString());
+        QStringList args = {QStringLiteral("installer"), s.office()};
+        for (const auto& [option, value] : good)
+            args << option << (option == c.option ? c.value : value);
+        const CliResult r = s.run(args, c.input);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(
+            QStringLiteral("la valeur de %1 contient un retour chariot, un saut de ligne ou un caractère nul")
+                .arg(c.option)))
+            << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(s.office()));
+    }
 }
 
 TEST(Installer, UsageErrors)

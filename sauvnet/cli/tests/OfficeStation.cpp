@@ -49,9 +49,9 @@ void OfficeStation::withoutCrontab() const
     QFile::remove(root.file(QStringLiteral("tools/crontab")));
 }
 
-CliResult OfficeStation::run(const QStringList& args) const
+CliResult OfficeStation::run(const QStringList& args, const QByteArray& input) const
 {
-    return runProgram(QStringLiteral(SAUVNET_CLI_PATH), args);
+    return CliStation::runProgram(QStringLiteral(SAUVNET_CLI_PATH), args, env, input);
 }
 
 CliResult OfficeStation::runProgram(const QString& program, const QStringList& args) const
@@ -65,9 +65,10 @@ CliResult OfficeStation::install(const QString& dir, const QStringList& more, co
         st ? QStringList{st->fx.server, st->fx.user, st->fx.password}
            : QStringList{QStringLiteral("ftp.example.org:2121"), QStringLiteral("compta"), QStringLiteral("s3cret")};
     return run(QStringList{QStringLiteral("installer"), dir, QStringLiteral("--server"), account[0],
-                           QStringLiteral("--user"), account[1], QStringLiteral("--password"), account[2],
-                           QStringLiteral("--zipkey"), QStringLiteral("KEY")}
-               + more);
+                           QStringLiteral("--user"), account[1], QStringLiteral("--password"), QStringLiteral("-"),
+                           QStringLiteral("--zipkey"), QStringLiteral("-")}
+                   + more,
+               (account[2] + QStringLiteral("\nKEY\n")).toUtf8());
 }
 
 QString ReadText(const QString& path)

@@ -13,7 +13,7 @@ namespace sauvnet {
 struct OfficeStation {
     OfficeStation();
 
-    CliResult run(const QStringList& args) const;
+    CliResult run(const QStringList& args, const QByteArray& input = {}) const;
     // A program or a sh command line run as the scheduler would: no terminal.
     CliResult runProgram(const QString& program, const QStringList& args) const;
     CliResult runShell(const QString& commandLine) const
@@ -21,7 +21,8 @@ struct OfficeStation {
         return runProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), commandLine});
     }
 
-    // installer DIR for the fixture account of st (or any settings when st is null).
+    // installer DIR for the fixture account of st (or any settings when st is null), the
+    // password and the key given on standard input.
     CliResult install(const QString& dir, const QStringList& more = {}, const CliStation* st = nullptr) const;
 
     void runSystemd() const; // its private socket where systemctl would find it

@@ -1,10 +1,13 @@
 // The program folder's log: dated lines, kept under its size by one older file.
 #include "core/OperationLog.h"
 
+#include "testsupport/FileModes.h"
 #include "testsupport/TempDir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace sauvnet {
 
@@ -26,6 +29,56 @@ TEST(OperationLog, LinesAreDatedAndTheFileStaysBounded)
     EXPECT_LT(QFile(log.path()).size(), OperationLog::kMaxBytes + 1024);
     EXPECT_GE(QFile(log.path() + QStringLiteral(".1")).size(), OperationLog::kMaxBytes);
     EXPECT_LT(QFile(log.path() + QStringLiteral(".1")).size(), OperationLog::kMaxBytes + 1024);
+}
+
+// The log tells which dossiers went where and why they failed: no other account reads it,
+// except the office group of a shared program folder, which must be able to add to it.
+TEST(OperationLog, ModesAreTheOwnersOrTheOfficeGroupsAndNeverWider)
+{
+    const CommonUmask umask;
+    const struct {
+        const char* name;
+        bool groupFolder;
+        int logMode;   // of a log left by an older version; 0: none
+        bool logFull;  // that log is moved to Sauvnet.log.1 at this write
+        int olderMode; // of a Sauvnet.log.1 left by it; 0: none
+        int logAfter;
+        int olderAfter; // -1: none
+    } cases[] = {
+        {"new log", false, 0, false, 0, 0600, -1},
+        {"new log in a group folder", true, 0, false, 0, 0660, -1},
+        {"log readable by all", false, 0644, false, 0666, 0600, 0600},
+        {"log readable by all in a group folder", true, 0666, false, 0644, 0660, 0640},
+        {"narrower log kept", true, 0600, false, 0, 0600, -1},
+        {"full log readable by all", false, 0644, true, 0, 0600, 0600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        ASSERT_TRUE(!c.groupFolder || MakeGroupFolder(dir.path()));
+        const QString log = dir.file(QStringLiteral("Sauvnet.log"));
+        const QString older = log + QStringLiteral(".1");
+        if (c.logMode) {
+            dir.write(QStringLiteral("Sauvnet.log"), QByteArray(c.logFull ? OperationLog::kMaxBytes : 10, 'x'));
+            ASSERT_EQ(::chmod(QFile::encodeName(log).constData(), mode_t(c.logMode)), 0);
+        }
+        if (c.olderMode) {
+            dir.write(QStringLiteral("Sauvnet.log.1"), "older lines\n");
+            ASSERT_EQ(::chmod(QFile::encodeName(older).constData(), mode_t(c.olderMode)), 0);
+        }
+        OperationLog(dir.path(), QStringLiteral("Sauvnet")).write(QStringLiteral("début"));
+        EXPECT_EQ(ModeOf(log), c.logAfter);
+        EXPECT_EQ(ModeOf(older), c.olderAfter);
+    }
+}
+
+TEST(OperationLog, ASymbolicLinkInPlaceOfTheLogIsNotFollowed)
+{
+    const TempDir dir;
+    const QString target = dir.write(QStringLiteral("elsewhere"), "kept\n");
+    ASSERT_TRUE(QFile::link(target, dir.file(QStringLiteral("Sauvnet.log"))));
+    OperationLog(dir.path(), QStringLiteral("Sauvnet")).write(QStringLiteral("début"));
+    EXPECT_EQ(dir.read(QStringLiteral("elsewhere")), "kept\n");
 }
 
 } // namespace sauvnet

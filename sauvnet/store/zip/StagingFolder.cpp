@@ -1,6 +1,7 @@
 #include "store/zip/StagingFolder.h"
 
 #include "core/DurableFile.h"
+#include "core/PrivateFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -185,7 +186,9 @@ bool StagingFolder::writeJournal(const QString& step, const QStringList& names) 
     if (m_journal.isEmpty())
         return true;
     const QStringList lines = QStringList{step, m_dir->path(), m_destination, m_firstCreated} + names;
-    return WriteFileDurably(m_journal, lines.join(u'\n').toUtf8());
+    // It names the dossier's files: no wider than the log.
+    return WriteFileDurably(m_journal, lines.join(u'\n').toUtf8(),
+                            PrivateFileMode(QFileInfo(m_journal).absolutePath()));
 }
 
 bool StagingFolder::commit(const QStringList& names)
