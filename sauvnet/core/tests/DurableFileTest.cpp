@@ -90,7 +90,7 @@ TEST(DurableFile, KeepsTheModeOfTheFileItReplacesOrTakesTheUmasks)
         const ScopedUmask umask(c.umask);
         TempDir dir;
         if (c.before == -2)
-            QFile::link(dir.write("Linked", kOld), dir.file("Target"));
+            QFile::link(dir.write("Linked", kOld), dir.file("Target")) && SetMode(dir.file("Linked"), 0600);
         else if (c.before >= 0)
             SetMode(dir.write("Target", kOld), mode_t(c.before));
         ASSERT_TRUE(WriteFileDurably(dir.file("Target"), "new"));
