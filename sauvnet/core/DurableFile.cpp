@@ -1,12 +1,14 @@
 #include "core/DurableFile.h"
 
+#include "core/FileModes.h"
+
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
+#include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace sauvnet {
 
@@ -14,12 +16,19 @@ namespace {
 constexpr qint64 kCopyBlock = 256 * 1024;
 }
 
-DurableFile::DurableFile(const QString& path) : m_file(path) {}
+DurableFile::DurableFile(const QString& path)
+    : m_target(QFileInfo(path).absoluteFilePath()), m_file(m_target + QStringLiteral(".XXXXXX"))
+{
+}
 
 bool DurableFile::open()
 {
-    // Unbuffered: every write reaches the system at once, so its result is the truth.
-    m_failed = !m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    // A file the user cannot write is not replaced behind his back.
+    const QFileInfo existing(m_target);
+    const bool readOnly = existing.isFile() && !existing.isSymLink() && !existing.isWritable();
+    // Unbuffered: every write reaches the system at once, so its result is the truth. The
+    // temporary file takes its open mode only through the device's interface.
+    m_failed = readOnly || !static_cast<QIODevice&>(m_file).open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     return !m_failed;
 }
 
@@ -27,7 +36,13 @@ bool DurableFile::setPermissions(QFileDevice::Permissions mode)
 {
     if (m_failed || !m_file.setPermissions(mode))
         m_failed = true;
+    m_modeSet = true;
     return !m_failed;
+}
+
+bool DurableFile::takeFinalMode()
+{
+    return m_modeSet || ::fchmod(m_file.handle(), ReplacingFileMode(m_target)) == 0;
 }
 
 bool DurableFile::write(QByteArrayView bytes)
@@ -39,13 +54,16 @@ bool DurableFile::write(QByteArrayView bytes)
 
 bool DurableFile::commit()
 {
-    if (m_failed || !SyncToDisk(m_file)) {
-        m_file.cancelWriting();
+    // Until the rename succeeds the temporary file is removed with this object.
+    if (m_failed || !takeFinalMode() || !SyncToDisk(m_file))
         return false;
-    }
-    if (!m_file.commit())
+    // Named only now where the system can keep a file without a name until then.
+    const QString written = m_file.fileName();
+    m_file.close();
+    if (std::rename(QFile::encodeName(written).constData(), QFile::encodeName(m_target).constData()) != 0)
         return false;
-    SyncFolder(QFileInfo(m_file.fileName()).absolutePath());
+    m_file.setAutoRemove(false);
+    SyncFolder(QFileInfo(m_target).absolutePath());
     return true;
 }
 

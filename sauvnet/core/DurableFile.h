@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QSaveFile>
 #include <QString>
+#include <QTemporaryFile>
 #include <optional>
-class QFileDevice;
 
 namespace sauvnet {
 
@@ -14,6 +13,10 @@ namespace sauvnet {
 // error), the data is synced, then the temporary file is renamed over the target and the
 // folder synced. On any failure the target keeps its old content and the temporary file
 // goes.
+//
+// The rename replaces whatever lies at the target's name: a symbolic link planted there
+// is replaced, never written through. The temporary file is readable by its owner only;
+// the target then keeps the mode of the regular file it replaces, or gets the umask's.
 class DurableFile {
 public:
     explicit DurableFile(const QString& path);
@@ -27,8 +30,12 @@ public:
     bool commit();
 
 private:
-    QSaveFile m_file;
+    QString m_target;
+    QTemporaryFile m_file;
+    bool m_modeSet = false;
     bool m_failed = false;
+
+    bool takeFinalMode();
 };
 
 // The whole file in one go; with a mode, the file has it from its first byte on.

@@ -320,17 +320,25 @@ TEST(CliTampon, SendReceiveWithAndWithoutErasingThenView)
     EXPECT_EQ(s.remoteNames(QStringLiteral("AGA10")), remote);
     EXPECT_FALSE(QFile::exists(s.program.file(QStringLiteral("Tampon.dat"))));
 
+    // A link at the copy's place, to another file or to nothing, is replaced, never written through.
     const QString received = QStringLiteral("Réception du fichier Tampon.dat terminé sans erreur.\n");
+    const QString precious = s.program.write(QStringLiteral("ailleurs/Precieux"), "precious");
     QDir().mkpath(s.program.file(QStringLiteral("recu")));
+    ASSERT_TRUE(QFile::link(precious, s.program.file(QStringLiteral("recu/Tampon.dat"))));
     expectSuccess(s.run(QStringList{"tampon-recevoir", "--vers", s.program.file("recu"), "--oui"} + dossier), received);
     EXPECT_EQ(s.program.read(QStringLiteral("recu/Tampon.dat")), tampon);
+    EXPECT_FALSE(QFileInfo(s.program.file(QStringLiteral("recu/Tampon.dat"))).isSymLink());
+    EXPECT_EQ(s.program.read(QStringLiteral("ailleurs/Precieux")), "precious");
     EXPECT_EQ(s.remoteNames(QStringLiteral("AGA10")), remote);
 
     QDir().mkpath(s.program.file(QStringLiteral("recu2")));
+    ASSERT_TRUE(QFile::link(s.program.file(QStringLiteral("ailleurs/Absent")),
+                            s.program.file(QStringLiteral("recu2/Tampon.dat"))));
     expectSuccess(
         s.run(QStringList{"tampon-recevoir", "--vers", s.program.file("recu2"), "--effacer", "--oui"} + dossier),
         received);
     EXPECT_EQ(s.program.read(QStringLiteral("recu2/Tampon.dat")), tampon);
+    EXPECT_FALSE(QFile::exists(s.program.file(QStringLiteral("ailleurs/Absent"))));
     EXPECT_EQ(s.remoteNames(QStringLiteral("AGA10")), QStringList());
 
     const CliResult view = CliStation::runBare({QStringLiteral("tampon-voir"), s.program.file("recu/Tampon.dat")});

@@ -404,6 +404,32 @@ TEST(ReceiveTampon, CopyReplacesTheMediumsFileInOneStep)
     EXPECT_FALSE(CopyTampon(source, QString()));
 }
 
+// At every medium a copy goes to, a link at Tampon.dat's place is replaced by the copy:
+// what it points to, a file or nothing, stays as it was.
+TEST(ReceiveTampon, ACopyReplacesALinkAtItsPlaceNeverWhatItPointsTo)
+{
+    Reception r("rw", 0);
+    QDir().mkpath(r.station.dir.file(QStringLiteral("disquette")));
+    const QString source = r.station.dir.write(QStringLiteral("recu/Tampon.dat"), r.tampon);
+    for (const CopyMode mode : {CopyMode::DossierCompta, CopyMode::DriveA, CopyMode::DriveC, CopyMode::Documents})
+        for (const bool dangling : {false, true}) {
+            SCOPED_TRACE(ModeCopyItems().value(static_cast<int>(mode)).toStdString() + (dangling ? ", dangling" : ""));
+            const QString target = TamponCopyTarget(mode, r.station.state);
+            ASSERT_FALSE(target.isEmpty());
+            const QString elsewhere = r.station.dir.file(QStringLiteral("ailleurs/Precieux"));
+            QFile::remove(elsewhere);
+            if (!dangling)
+                r.station.dir.write(QStringLiteral("ailleurs/Precieux"), "precious");
+            QFile::remove(target);
+            ASSERT_TRUE(QFile::link(elsewhere, target));
+            EXPECT_TRUE(CopyTampon(source, target));
+            EXPECT_FALSE(QFileInfo(target).isSymLink());
+            EXPECT_EQ(readFile(target), r.tampon);
+            EXPECT_EQ(readFile(elsewhere), dangling ? QByteArray() : QByteArray("precious"));
+            EXPECT_EQ(QFile::exists(elsewhere), !dangling);
+        }
+}
+
 struct ViewCase {
     const char* what;
     Remote remote;

@@ -1,14 +1,19 @@
 #include "store/zip/StagingFolder.h"
 
+#include "store/zip/MemberMode.h"
+
 #include "core/DurableFile.h"
+#include "core/FileModes.h"
 #include "core/PrivateFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 namespace sauvnet {
 
@@ -16,6 +21,29 @@ namespace {
 
 const QString kStaging = QStringLiteral("staging");
 const QString kCommitting = QStringLiteral("commit");
+constexpr mode_t kOwnerOnlyFolder = 0700;
+
+QByteArray encoded(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// rename() acts on a symbolic link itself, dangling or not, where QFile looks through it.
+bool move(const QString& from, const QString& to)
+{
+    return std::rename(encoded(from).constData(), encoded(to).constData()) == 0;
+}
+
+// Folders made for the extraction are owner-only until the commit gives them their mode.
+bool makeOwnerOnlyPath(const QString& folder)
+{
+    const QFileInfo info(folder);
+    if (info.isDir() || info.isRoot())
+        return info.isDir();
+    return makeOwnerOnlyPath(info.absolutePath())
+           && (::mkdir(encoded(folder).constData(), kOwnerOnlyFolder) == 0
+               || (errno == EEXIST && QFileInfo(folder).isDir()));
+}
 
 QString firstMissingFolder(const QString& folder)
 {
@@ -43,15 +71,19 @@ bool present(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+bool realFolder(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
 // A file moved in with one call when nothing lies at its place, as in a restore into a new
 // or emptied folder: thousands of small files otherwise pay for the checks below. None
 // when something is there, or the file system cannot tell.
 std::optional<bool> placeWhereFree(const QString& from, const QString& to)
 {
 #ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, QFile::encodeName(from).constData(), AT_FDCWD, QFile::encodeName(to).constData(),
-                    RENAME_NOREPLACE)
-        == 0)
+    if (::renameat2(AT_FDCWD, encoded(from).constData(), AT_FDCWD, encoded(to).constData(), RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EEXIST && errno != EINVAL && errno != ENOSYS)
         return false;
@@ -68,22 +100,23 @@ struct Places {
     QString staging;
     QString destination;
 
-    QString staged(const QString& name) const { return staging + QStringLiteral("/new/") + name; }
-    QString replaced(const QString& name) const { return staging + QStringLiteral("/old/") + name; }
+    QString newFiles() const { return staging + QStringLiteral("/new"); }
+    QString staged(const QString& name) const { return newFiles() + u'/' + name; }
+    QString setAside() const { return staging + QStringLiteral("/old"); }
+    QString replaced(const QString& name) const { return setAside() + u'/' + name; }
     QString target(const QString& name) const { return QDir(destination).filePath(name); }
 
     // The file being replaced steps aside first, so the rename never overwrites and a
-    // failure can put it back.
+    // failure can put it back; a link there steps aside itself, whatever it points to.
     bool placeOne(const QString& name, QStringList& moved) const
     {
         const QString path = target(name);
         if (const std::optional<bool> placed = placeWhereFree(staged(name), path))
             return *placed;
-        const QFileInfo info(path);
-        if (info.isDir())
+        if (realFolder(path))
             return false;
-        if (info.exists() || info.isSymLink()) {
-            if (!QFile::rename(path, replaced(name)))
+        if (present(path)) {
+            if (!move(path, replaced(name)))
                 return false;
             moved.append(name);
         }
@@ -95,9 +128,7 @@ struct Places {
     // a restore to a new place moves no file one by one.
     bool placeAllAtOnce() const
     {
-        if (::rename(QFile::encodeName(staging + QStringLiteral("/new")).constData(),
-                     QFile::encodeName(destination).constData())
-            != 0)
+        if (!move(newFiles(), destination))
             return false;
         SyncFolder(QFileInfo(destination).absolutePath());
         return true;
@@ -110,16 +141,25 @@ struct Places {
         for (const QString& name : placed)
             QFile::rename(target(name), staged(name));
         for (const QString& name : moved)
-            QFile::rename(replaced(name), target(name));
+            move(replaced(name), target(name));
     }
 };
+
+// The destination and the folders above it made for the extraction, deepest first.
+QStringList createdFolders(const QString& destination, const QString& firstCreated)
+{
+    QStringList folders;
+    if (firstCreated.isEmpty())
+        return folders;
+    for (QString folder = destination; folder.size() >= firstCreated.size(); folder = QFileInfo(folder).absolutePath())
+        folders.append(folder);
+    return folders;
+}
 
 // rmdir only removes empty folders, so nothing the user put there meanwhile is lost.
 void removeCreatedFolders(const QString& destination, const QString& firstCreated)
 {
-    if (firstCreated.isEmpty())
-        return;
-    for (QString folder = destination; folder.size() >= firstCreated.size(); folder = QFileInfo(folder).absolutePath())
+    for (const QString& folder : createdFolders(destination, firstCreated))
         if (!QDir().rmdir(folder))
             break;
 }
@@ -150,15 +190,17 @@ StagingFolder::StagingFolder(const QString& destination, const QString& journalP
     : m_destination(absoluteFolder(destination)), m_firstCreated(firstMissingFolder(m_destination)),
       m_journal(journalPath)
 {
-    if (!QDir().mkpath(m_destination))
+    if (!makeOwnerOnlyPath(m_destination))
         return;
+    // Made under a new random name (mkdtemp), owner-only: a name planted in advance, a
+    // link among them, is never taken.
     m_dir.emplace(stagingTemplate(m_destination));
     // A destination whose parent is read-only keeps its staging folder inside itself.
     if (!m_dir->isValid())
         m_dir.emplace(QDir(m_destination).filePath(QStringLiteral(".extraction-XXXXXX")));
-    const QDir staging(m_dir->path());
-    m_valid = m_dir->isValid() && staging.mkdir(QStringLiteral("new")) && staging.mkdir(QStringLiteral("old"))
-              && writeJournal(kStaging, {});
+    const Places places{m_dir->path(), m_destination};
+    m_valid = m_dir->isValid() && ::mkdir(encoded(places.newFiles()).constData(), kOwnerOnlyFolder) == 0
+              && ::mkdir(encoded(places.setAside()).constData(), kOwnerOnlyFolder) == 0 && writeJournal(kStaging, {});
 }
 
 StagingFolder::~StagingFolder()
@@ -191,10 +233,36 @@ bool StagingFolder::writeJournal(const QString& step, const QStringList& names) 
                             PrivateFileMode(QFileInfo(m_journal).absolutePath()));
 }
 
-bool StagingFolder::commit(const QStringList& names)
+// Before the journal says that the files move in, so that a commit completed at the next
+// start only renames.
+bool StagingFolder::giveModes(const QList<File>& files) const
 {
-    // The staged files reach the disk before the journal may say that they move in.
-    if (!SyncFileSystemOf(m_dir->path()) || !writeJournal(kCommitting, names))
+    const Places places{m_dir->path(), m_destination};
+    mode_t widest = 0;
+    for (const File& file : files) {
+        const mode_t mode = PlacedFileMode(file.mode, places.target(file.name));
+        if (::chmod(encoded(places.staged(file.name)).constData(), mode) != 0)
+            return false;
+        widest |= mode;
+    }
+    const QStringList created = createdFolders(m_destination, m_firstCreated);
+    if (created.isEmpty())
+        return true;
+    // The new files' folder becomes the destination when it is moved in whole.
+    const mode_t folderMode = FolderModeFor(widest);
+    return std::all_of(
+               created.begin(), created.end(),
+               [folderMode](const QString& folder) { return ::chmod(encoded(folder).constData(), folderMode) == 0; })
+           && ::chmod(encoded(places.newFiles()).constData(), folderMode) == 0;
+}
+
+bool StagingFolder::commit(const QList<File>& files)
+{
+    QStringList names;
+    for (const File& file : files)
+        names.append(file.name);
+    // The staged files and their modes reach the disk before the journal may say that they move in.
+    if (!giveModes(files) || !SyncFileSystemOf(m_dir->path()) || !writeJournal(kCommitting, names))
         return false;
     const Places places{m_dir->path(), m_destination};
     if (!m_firstCreated.isEmpty() && places.placeAllAtOnce()) {
@@ -221,8 +289,10 @@ bool StagingFolder::commit(const QStringList& names)
 void StagingFolder::recover(const QString& journalPath)
 {
     const std::optional<Journal> journal = readJournal(journalPath);
-    // Only ever a staging folder of ours is removed, whatever the journal says.
-    if (journal && QFileInfo(journal->places.staging).fileName().contains(QStringLiteral(".extraction-"))) {
+    // Only ever a staging folder of ours is removed, whatever the journal says: never what a
+    // link put at its name leads to.
+    if (journal && QFileInfo(journal->places.staging).fileName().contains(QStringLiteral(".extraction-"))
+        && realFolder(journal->places.staging)) {
         const Places& places = journal->places;
         if (journal->step == kCommitting) {
             QStringList moved;

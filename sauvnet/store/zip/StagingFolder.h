@@ -15,17 +15,28 @@ namespace sauvnet {
 // With a journal (a file in the program folder), a run killed at any moment is mended by
 // recover() at the next start: before the commit began, the staging folder goes and the
 // destination stays as it was; once it began, the commit is completed.
+//
+// The staging folder, the files staged in it and the folders made for the destination are
+// owner-only until the commit gives them their modes, before anything moves: a completed
+// commit only renames. A symbolic link at a file's place in the destination is replaced,
+// never followed.
 class StagingFolder {
 public:
+    struct File {
+        QString name;
+        std::optional<quint32> mode; // the permission bits the archive records, if any
+    };
+
     explicit StagingFolder(const QString& destination, const QString& journalPath = QString());
     ~StagingFolder();
 
     bool isValid() const { return m_valid; }
     QString stagedFile(const QString& name) const;
     qint64 bytesAvailable() const;
-    // Syncs the staged files (written unsynced) to the disk, then moves the named ones into the destination, replacing
-    // files of the same name; on any failure puts back what it had moved and returns false.
-    bool commit(const QStringList& names);
+    // Gives the staged files their modes (PlacedFileMode) and syncs them (written unsynced) to
+    // the disk, then moves them into the destination, replacing files of the same name; on
+    // any failure puts back what it had moved and returns false.
+    bool commit(const QList<File>& files);
 
     // Finishes or discards what the journal records; nothing when there is no journal.
     static void recover(const QString& journalPath);
@@ -42,6 +53,7 @@ private:
     bool m_committed = false;
 
     bool writeJournal(const QString& step, const QStringList& names) const;
+    bool giveModes(const QList<File>& files) const;
 };
 
 } // namespace sauvnet

@@ -29,12 +29,12 @@ ZipStatus stageMembers(const ZipReader& reader, const QList<ZipReader::Member>& 
     return reader.extractAll(members, password, target, meter, ZipReader::Sync::ByCaller);
 }
 
-QStringList names(const QList<ZipReader::Member>& members)
+QList<StagingFolder::File> stagedFiles(const QList<ZipReader::Member>& members)
 {
-    QStringList names;
+    QList<StagingFolder::File> files;
     for (const ZipReader::Member& member : members)
-        names.append(member.name);
-    return names;
+        files.append({member.name, member.mode});
+    return files;
 }
 
 } // namespace
@@ -61,7 +61,7 @@ ZipStatus ZipExtract(const QString& archivePath, const QString& password, const 
         return ZipStatus::WriteFailed;
     if (const ZipStatus status = stageMembers(reader, members, key, staging, meter); status != ZipStatus::Ok)
         return status;
-    if (!staging.commit(names(members)))
+    if (!staging.commit(stagedFiles(members)))
         return ZipStatus::WriteFailed;
     meter.report(100);
     return ZipStatus::Ok;

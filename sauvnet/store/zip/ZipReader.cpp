@@ -2,6 +2,7 @@
 
 #include "store/zip/AesRead.h"
 #include "store/zip/ItemList.h"
+#include "store/zip/MemberMode.h"
 #include "store/zip/MemberName.h"
 #include "store/zip/ProgressMeter.h"
 #include "store/zip/TraditionalCipher.h"
@@ -70,7 +71,12 @@ public:
         : m_file(target), m_modified(modified), m_sync(sync)
     {
     }
-    bool open() { return m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+    // A new file only, readable by its owner alone until it is placed.
+    bool open()
+    {
+        return m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
     bool write(const char* data, qint64 size) override { return m_file.write(data, size) == size; }
     bool close() override
     {
@@ -128,6 +134,7 @@ ZipStatus ZipReader::readMembers()
         member.encryption = member.encrypted ? st.encryption_method : ZIP_EM_NONE;
         member.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
         member.packedSize = st.comp_size;
+        member.mode = RecordedMode(m_zip.get(), member.index);
         m_members.append(member);
     }
     return ZipStatus::Ok;

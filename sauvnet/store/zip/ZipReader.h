@@ -31,7 +31,8 @@ public:
         quint16 encryption = 0;
         quint32 crc = 0;
         quint64 packedSize = 0;
-        qint64 dosTimeSource = 0; // the modification time as libzip read it
+        qint64 dosTimeSource = 0;    // the modification time as libzip read it
+        std::optional<quint32> mode; // the permission bits the archive records
     };
 
     ZipReader();

@@ -78,6 +78,16 @@ void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteAr
     zip_close(archive);
 }
 
+void RecordNoModes(const QString& path)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    const zip_int64_t count = archive ? zip_get_num_entries(archive, 0) : 0;
+    for (zip_int64_t i = 0; i < count; ++i)
+        zip_file_set_external_attributes(archive, quint64(i), 0, ZIP_OPSYS_DOS, 0x20); // the archive bit only
+    zip_close(archive);
+}
+
 QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);

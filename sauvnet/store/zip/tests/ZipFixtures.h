@@ -28,6 +28,10 @@ Snapshot TakeSnapshot(const QString& folder);
 void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members,
                   const char* password = nullptr);
 
+// Marks every member of the archive as written on a system without Unix modes, as the
+// archives made on Windows are: they record none.
+void RecordNoModes(const QString& path);
+
 QByteArray ReadBytes(const QString& path);
 void WriteBytes(const QString& path, const QByteArray& bytes);
 
