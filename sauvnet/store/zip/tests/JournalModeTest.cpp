@@ -39,7 +39,7 @@ TEST(RestoreJournal, IsTheOwnersOrTheOfficeGroupsWhileTheRestorePlacesItsFiles)
             QFile staged(staging.stagedFile(QStringLiteral("Dossier.dat")));
             ASSERT_TRUE(staged.open(QIODevice::WriteOnly));
             staged.close();
-            ASSERT_TRUE(staging.commit({QStringLiteral("Dossier.dat")}));
+            ASSERT_TRUE(staging.commit({{QStringLiteral("Dossier.dat"), std::nullopt}}));
         }
         StagingFolder::afterEachMove = nullptr;
         EXPECT_EQ(modeWhileCommitting, expected);
