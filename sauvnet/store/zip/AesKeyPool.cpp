@@ -1,6 +1,7 @@
 #include "store/zip/AesKeyPool.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 #include <openssl/crypto.h>
 #include <optional>
 #include <unordered_map>
@@ -84,12 +85,14 @@ AesKeyPool::~AesKeyPool()
 
 int AesKeyPool::add(const AesKeys::Salt& salt)
 {
+    int ticket = 0;
     {
         const std::lock_guard lock(m_mutex);
         m_jobs.push_back({salt, {}, false});
+        ticket = int(m_jobs.size() - 1);
     }
     m_changed.notify_all();
-    return int(m_jobs.size() - 1);
+    return ticket;
 }
 
 AesKeys AesKeyPool::take(int ticket)
@@ -102,14 +105,28 @@ AesKeys AesKeyPool::take(int ticket)
     return keys;
 }
 
-AesKeys AesKeyPool::derive(const AesKeys::Salt& salt) const
+// Keys already known are recalled; the others are derived together.
+void AesKeyPool::derive(const AesKeys::Salt* salts, int count, AesKeys* keys) const
 {
-    if (const std::optional<AesKeys> known = RememberedKeys::instance().recall(m_passwordDigest, salt))
-        return *known;
-    const AesKeys keys = DeriveAesKeys(m_password, salt);
-    if (m_remember == Remember::Yes)
-        RememberedKeys::instance().remember(m_passwordDigest, salt, keys);
-    return keys;
+    AesKeys::Salt missing[kAesKeysAtOnce] = {};
+    int where[kAesKeysAtOnce] = {};
+    int unknown = 0;
+    for (int i = 0; i < count; ++i) {
+        if (const std::optional<AesKeys> known = RememberedKeys::instance().recall(m_passwordDigest, salts[i]))
+            keys[i] = *known;
+        else {
+            missing[unknown] = salts[i];
+            where[unknown++] = i;
+        }
+    }
+    AesKeys derived[kAesKeysAtOnce];
+    DeriveAesKeys(m_password, missing, unknown, derived);
+    for (int i = 0; i < unknown; ++i) {
+        keys[where[i]] = derived[i];
+        if (m_remember == Remember::Yes)
+            RememberedKeys::instance().remember(m_passwordDigest, missing[i], derived[i]);
+        derived[i].wipe();
+    }
 }
 
 void AesKeyPool::work()
@@ -119,13 +136,21 @@ void AesKeyPool::work()
         m_changed.wait(lock, [this] { return m_stop || m_next < m_jobs.size(); });
         if (m_stop)
             return;
-        Job& job = m_jobs[m_next++];
-        const AesKeys::Salt salt = job.salt;
+        const std::size_t first = m_next;
+        const int count = int(std::min<std::size_t>(kAesKeysAtOnce, m_jobs.size() - first));
+        m_next += std::size_t(count);
+        AesKeys::Salt salts[kAesKeysAtOnce] = {};
+        for (int i = 0; i < count; ++i)
+            salts[i] = m_jobs[first + std::size_t(i)].salt;
         lock.unlock();
-        const AesKeys keys = derive(salt);
+        AesKeys keys[kAesKeysAtOnce];
+        derive(salts, count, keys);
         lock.lock();
-        job.keys = keys;
-        job.done = true;
+        for (int i = 0; i < count; ++i) {
+            m_jobs[first + std::size_t(i)].keys = keys[i];
+            m_jobs[first + std::size_t(i)].done = true;
+            keys[i].wipe();
+        }
         m_changed.notify_all();
     }
 }

@@ -49,7 +49,7 @@ private:
     std::vector<std::thread> m_workers;
 
     void work();
-    AesKeys derive(const AesKeys::Salt& salt) const;
+    void derive(const AesKeys::Salt* salts, int count, AesKeys* keys) const;
 };
 
 // Forgets every key that writing pools remembered.

@@ -1,7 +1,9 @@
 #include "store/zip/AesKeys.h"
 
 #include "store/zip/Sha1Lanes.h"
+#include "store/zip/Sha1Wide.h"
 
+#include <algorithm>
 #include <cstring>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -51,9 +53,29 @@ AesKeys DeriveAesKeysGeneric(const QByteArray& password, const AesKeys::Salt& sa
     return keys;
 }
 
+void DeriveAesKeys(const QByteArray& password, const AesKeys::Salt* salts, int count, AesKeys* keys)
+{
+    static const bool wide = Sha1Wide::available();
+    if (!wide || count <= 0 || count > kAesKeysAtOnce) {
+        for (int i = 0; i < count; ++i)
+            keys[i] = DeriveAesKeys(password, salts[i]);
+        return;
+    }
+    static_assert(kAesKeysAtOnce == Sha1Wide::kDerivations && AesKeys::kSaltBytes == Sha1Wide::kSaltBytes);
+    std::uint8_t in[Sha1Wide::kDerivations][Sha1Wide::kSaltBytes] = {};
+    std::uint8_t derived[Sha1Wide::kDerivations][Sha1Wide::kOutputBytes];
+    for (int i = 0; i < Sha1Wide::kDerivations; ++i)
+        std::memcpy(in[i], salts[std::min(i, count - 1)].data(), AesKeys::kSaltBytes);
+    Sha1Wide::pbkdf2(password, in, kRounds, derived);
+    for (int i = 0; i < count; ++i)
+        keys[i] = split(derived[i]);
+    OPENSSL_cleanse(derived, sizeof derived);
+}
+
 AesKeys DeriveAesKeys(const QByteArray& password, const AesKeys::Salt& salt)
 {
-    if (!Sha1Lanes::available())
+    static const bool lanes = Sha1Lanes::available();
+    if (!lanes)
         return DeriveAesKeysGeneric(password, salt);
     std::uint8_t derived[Sha1Lanes::kLanes * Sha1Lanes::kDigestBytes];
     Sha1Lanes::pbkdf2(password, salt.data(), int(salt.size()), kRounds, derived);

@@ -30,10 +30,14 @@ struct AesKeys {
 AesKeys::Salt NewAesSalt();
 
 // About 1 ms through OpenSSL's generic path; where the processor has SHA instructions the
-// four independent output blocks are hashed side by side, several times faster. Both give
-// the same keys.
+// four independent output blocks are hashed side by side, several times faster. All paths
+// give the same keys.
 AesKeys DeriveAesKeys(const QByteArray& password, const AesKeys::Salt& salt);
-// The generic path alone, for the tests that compare both.
+// The keys of up to kAesKeysAtOnce salts of one password: with 512-bit vectors, all of
+// them in the time of one (about 0.08 ms each here, against 0.5 ms with SHA instructions).
+constexpr int kAesKeysAtOnce = 4;
+void DeriveAesKeys(const QByteArray& password, const AesKeys::Salt* salts, int count, AesKeys* keys);
+// The generic path alone, for the tests that compare the paths.
 AesKeys DeriveAesKeysGeneric(const QByteArray& password, const AesKeys::Salt& salt);
 
 } // namespace sauvnet

@@ -56,6 +56,13 @@ QByteArray crafted(const QList<std::pair<QByteArray, QByteArray>>& members, bool
     return dir.read("x.zip");
 }
 
+QByteArray craftedAes(const QList<std::pair<QByteArray, QByteArray>>& members)
+{
+    TempDir dir;
+    CraftArchive(dir.file("x.zip"), members, kPassword.toLatin1().constData(), true);
+    return dir.read("x.zip");
+}
+
 // Rewrites the uncompressed size of the first member in its local and central headers.
 QByteArray withDeclaredSize(QByteArray zip, quint32 size)
 {
@@ -136,6 +143,15 @@ TEST_F(ZipFailure, EveryFailureLeavesTheDestinationAsItWas)
          kPassword, "*.*", ZipStatus::CannotDecompress},
         {"more bytes than declared", withDeclaredSize(crafted({{"Banque.dat", QByteArray(100000, 0)}}), 1000),
          kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"absurd declared size, AES",
+         withDeclaredSize(craftedAes({{"Banque.dat", QByteArray(100000, 0)}}), 0xF0000000u), kPassword, "*.*",
+         ZipStatus::CannotDecompress},
+        {"more bytes than declared, AES", withDeclaredSize(craftedAes({{"Banque.dat", QByteArray(100000, 0)}}), 1000),
+         kPassword, "*.*", ZipStatus::CannotDecompress},
+        {"parent folder, AES", craftedAes({{"Comp2025.dat", "x"}, {"../Comp2025.dat", "evil"}}), kPassword, "*.*",
+         ZipStatus::CannotDecompress},
+        {"authentication code altered, AES", flipped(aes(), aes().indexOf("PK\x01\x02") - 3), kPassword, "*.*",
+         ZipStatus::CannotDecompress},
     };
     for (const FailureCase& c : cases)
         expectUntouched(c, dossier);

@@ -65,7 +65,8 @@ Snapshot TakeSnapshot(const QString& folder)
     return snapshot;
 }
 
-void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members, const char* password)
+void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members, const char* password,
+                  bool aes)
 {
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -73,7 +74,7 @@ void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteAr
         zip_source_t* source = zip_source_buffer(archive, bytes.constData(), quint64(bytes.size()), 0);
         const zip_int64_t index = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_RAW);
         if (password)
-            zip_file_set_encryption(archive, quint64(index), ZIP_EM_TRAD_PKWARE, password);
+            zip_file_set_encryption(archive, quint64(index), aes ? ZIP_EM_AES_256 : ZIP_EM_TRAD_PKWARE, password);
     }
     zip_close(archive);
 }

@@ -26,7 +26,7 @@ Snapshot TakeSnapshot(const QString& folder);
 // An archive written straight with libzip, members stored under exactly the given names
 // (the names a hostile archive could carry), encrypted with password when one is given.
 void CraftArchive(const QString& path, const QList<std::pair<QByteArray, QByteArray>>& members,
-                  const char* password = nullptr);
+                  const char* password = nullptr, bool aes = false);
 
 // Marks every member of the archive as written on a system without Unix modes, as the
 // archives made on Windows are: they record none.
