@@ -1,8 +1,9 @@
 #include "store/zip/Sha1Lanes.h"
 
+#include "store/zip/HmacPads.h"
+
 #include <cstring>
 #include <openssl/crypto.h>
-#include <openssl/sha.h>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -118,23 +119,14 @@ SHA_TARGET void storeDigest(const State& s, std::uint8_t* out)
 // The HMAC's inner and outer states after their key blocks.
 SHA_TARGET void keyStates(const QByteArray& password, State& inner, State& outer)
 {
-    std::uint8_t key[kBlockBytes] = {};
-    if (password.size() > kBlockBytes)
-        SHA1(reinterpret_cast<const unsigned char*>(password.constData()), std::size_t(password.size()), key);
-    else
-        std::memcpy(key, password.constData(), std::size_t(password.size()));
-    std::uint8_t pad[kBlockBytes];
+    const HmacPads pads(password);
     Block w[1];
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int i = 0; i < kBlockBytes; ++i)
-            pad[i] = std::uint8_t(key[i] ^ (pass == 0 ? 0x36 : 0x5c));
-        State& s = pass == 0 ? inner : outer;
-        s = initialState();
-        loadBlock(pad, w[0]);
-        compress<1>(&s, w);
+    for (const auto& [pad, s] : {std::pair(&pads.inner, &inner), std::pair(&pads.outer, &outer)}) {
+        *s = initialState();
+        loadBlock(pad->data(), w[0]);
+        compress<1>(s, w);
     }
-    OPENSSL_cleanse(key, sizeof key);
-    OPENSSL_cleanse(pad, sizeof pad);
+    OPENSSL_cleanse(w, sizeof w);
 }
 
 // The padded block of salt and block number (counted from 1).
