@@ -66,6 +66,7 @@ ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, cons
 // Reads the archive back as a restore would: exactly the given members, each encrypted,
 // opened with password and read to its end with its checksum verified. Ok, or the
 // status a restore would meet. Touches nothing but the archive; safe on another thread.
+// The AES keys that ZipAdd kept for this test are forgotten afterwards.
 ZipStatus ZipVerify(const QString& archivePath, const QString& password, const QStringList& members,
                     const ZipCancel& cancelled = {});
 

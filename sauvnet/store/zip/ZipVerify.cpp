@@ -1,3 +1,4 @@
+#include "store/zip/AesKeyPool.h"
 #include "store/zip/ProgressMeter.h"
 #include "store/zip/ZipArchive.h"
 #include "store/zip/ZipReader.h"
@@ -83,6 +84,7 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
     for (std::future<ZipStatus>& result : results)
         if (const ZipStatus status = result.get(); verdict == ZipStatus::Ok)
             verdict = status;
+    ForgetRememberedAesKeys(); // the writer's, kept for this test only
     return verdict;
 }
 
