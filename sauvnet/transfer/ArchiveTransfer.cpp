@@ -165,8 +165,11 @@ DownloadResult DownloadArchive(FtpSession& session, const WorkflowPorts& ports, 
         return DownloadResult::NoRoom;
     const CaptionGuard caption(ports);
     QFile file(localPath);
-    // Unbuffered: a write the disk takes only in part is seen at once.
-    if (total < 0 || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered, QFile::ReadOwner | QFile::WriteOwner))
+    // Unbuffered: a write the disk takes only in part is seen at once. New only: a link
+    // planted at that name since it was removed is refused, never written through.
+    if (total < 0
+        || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                      QFile::ReadOwner | QFile::WriteOwner))
         return DownloadResult::Interrupted;
     const bool received = transfer(
         session, ports, TransferProgress::Direction::Download, [total] { return total; },

@@ -159,6 +159,19 @@ TEST(SendDossier, FailedSendKeepsThePreviousBackup)
          {"L'archive du dossier Bilvaron 'P00123-DUPONT' n'a pas pu être créée : la sauvegarde sur Internet n'a pas "
           "été modifiée."},
          false},
+        {"a dossier file is rewritten in place while it is packed, once the upload began",
+         "rw",
+         [](BackupStation& st) {
+             onceTheUploadBegan(st, [](BackupStation& s) {
+                 QFile journal(s.dossierFolder() + QStringLiteral("/Zjournal.dat"));
+                 if (journal.open(QIODevice::ReadWrite))
+                     journal.write("RECTIFIE");
+             });
+         },
+         kSendFailed,
+         {"L'archive du dossier Bilvaron 'P00123-DUPONT' n'a pas pu être créée : la sauvegarde sur Internet n'a pas "
+          "été modifiée."},
+         false},
         {"cancelled while packing, once the upload began",
          "rw",
          [](BackupStation& st) { onceTheUploadBegan(st, [](BackupStation& s) { s.state.Cancel.raise(); }); },
