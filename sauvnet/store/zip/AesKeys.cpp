@@ -55,18 +55,18 @@ AesKeys DeriveAesKeysGeneric(const QByteArray& password, const AesKeys::Salt& sa
 
 void DeriveAesKeys(const QByteArray& password, const AesKeys::Salt* salts, int count, AesKeys* keys)
 {
-    static const bool wide = Sha1Wide::available();
+    static const bool wide = sha1_wide::Available();
     if (!wide || count <= 0 || count > kAesKeysAtOnce) {
         for (int i = 0; i < count; ++i)
             keys[i] = DeriveAesKeys(password, salts[i]);
         return;
     }
-    static_assert(kAesKeysAtOnce == Sha1Wide::kDerivations && AesKeys::kSaltBytes == Sha1Wide::kSaltBytes);
-    std::uint8_t in[Sha1Wide::kDerivations][Sha1Wide::kSaltBytes] = {};
-    std::uint8_t derived[Sha1Wide::kDerivations][Sha1Wide::kOutputBytes];
-    for (int i = 0; i < Sha1Wide::kDerivations; ++i)
+    static_assert(kAesKeysAtOnce == sha1_wide::kDerivations && AesKeys::kSaltBytes == sha1_wide::kSaltBytes);
+    std::uint8_t in[sha1_wide::kDerivations][sha1_wide::kSaltBytes] = {};
+    std::uint8_t derived[sha1_wide::kDerivations][sha1_wide::kOutputBytes];
+    for (int i = 0; i < sha1_wide::kDerivations; ++i)
         std::memcpy(in[i], salts[std::min(i, count - 1)].data(), AesKeys::kSaltBytes);
-    Sha1Wide::pbkdf2(password, in, kRounds, derived);
+    sha1_wide::Pbkdf2(password, in, kRounds, derived);
     for (int i = 0; i < count; ++i)
         keys[i] = split(derived[i]);
     OPENSSL_cleanse(derived, sizeof derived);
@@ -74,11 +74,11 @@ void DeriveAesKeys(const QByteArray& password, const AesKeys::Salt* salts, int c
 
 AesKeys DeriveAesKeys(const QByteArray& password, const AesKeys::Salt& salt)
 {
-    static const bool lanes = Sha1Lanes::available();
+    static const bool lanes = sha1_lanes::Available();
     if (!lanes)
         return DeriveAesKeysGeneric(password, salt);
-    std::uint8_t derived[Sha1Lanes::kLanes * Sha1Lanes::kDigestBytes];
-    Sha1Lanes::pbkdf2(password, salt.data(), int(salt.size()), kRounds, derived);
+    std::uint8_t derived[sha1_lanes::kLanes * sha1_lanes::kDigestBytes];
+    sha1_lanes::Pbkdf2(password, salt.data(), int(salt.size()), kRounds, derived);
     const AesKeys keys = split(derived);
     OPENSSL_cleanse(derived, sizeof derived);
     return keys;

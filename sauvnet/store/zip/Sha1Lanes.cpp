@@ -13,7 +13,7 @@
 #define SHA_TARGET __attribute__((target("sha,sse4.1,ssse3")))
 #endif
 
-namespace sauvnet::Sha1Lanes {
+namespace sauvnet::sha1_lanes {
 
 #ifdef SAUVNET_SHA_LANES
 
@@ -155,7 +155,7 @@ SHA_TARGET void hmacLanes(const State& inner, const State& outer, State* s, Bloc
 
 } // namespace
 
-bool available()
+bool Available()
 {
     unsigned a = 0, b = 0, c = 0, d = 0;
     if (!__get_cpuid(1, &a, &b, &c, &d))
@@ -166,7 +166,7 @@ bool available()
     return vectors && (b & bit_SHA);
 }
 
-SHA_TARGET void pbkdf2(const QByteArray& password, const std::uint8_t* salt, int saltBytes, int rounds,
+SHA_TARGET void Pbkdf2(const QByteArray& password, const std::uint8_t* salt, int saltBytes, int rounds,
                        std::uint8_t* out)
 {
     State inner{}, outer{};
@@ -201,13 +201,13 @@ SHA_TARGET void pbkdf2(const QByteArray& password, const std::uint8_t* salt, int
 
 #else
 
-bool available()
+bool Available()
 {
     return false;
 }
 
-void pbkdf2(const QByteArray&, const std::uint8_t*, int, int, std::uint8_t*) {}
+void Pbkdf2(const QByteArray&, const std::uint8_t*, int, int, std::uint8_t*) {}
 
 #endif
 
-} // namespace sauvnet::Sha1Lanes
+} // namespace sauvnet::sha1_lanes
