@@ -102,6 +102,31 @@ TEST(CliBackup, BackupRewritesTheTitleThenRestoreBringsTheDossierBack)
     EXPECT_EQ(s.program.read(QStringLiteral("compta/P00123/Guide.dat")), QByteArray("changed"));
 }
 
+// The folder given is the folder backed up and restored, whatever it is called; a sibling
+// under the name a quote-stripping reader would see is never touched.
+TEST(CliBackup, ADossierFolderIsAPathWhateverItsCharacters)
+{
+    const CliStation s;
+    const QMap<QString, QByteArray> decoy = {{QStringLiteral("Dossier.dat"), "another client"}};
+    s.writeDossier(decoy, QStringLiteral("compta/ab/P00123"));
+    for (const QString& parent :
+         {QStringLiteral("a\"b"), QStringLiteral(" $HOME `id` [*?] 'q' "), QStringLiteral("Comptabilite\u0301")}) {
+        SCOPED_TRACE(parent.toStdString());
+        const QString folder = QStringLiteral("compta/%1/P00123").arg(parent);
+        s.writeDossier(CliStation::sampleDossier(), folder);
+        QStringList backup = backupArgs(s);
+        backup[2] = s.program.file(folder);
+        expectSuccess(s.run(backup), kSent);
+
+        ASSERT_TRUE(QDir(s.program.file(folder)).removeRecursively());
+        QStringList restore = restoreArgs(s, {QStringLiteral("--type"), QStringLiteral("complet")});
+        restore[2] = s.program.file(folder);
+        expectSuccess(s.run(restore), kRestored);
+        EXPECT_EQ(s.dossierFiles(folder), CliStation::sampleDossier());
+    }
+    EXPECT_EQ(s.dossierFiles(QStringLiteral("compta/ab/P00123")), decoy);
+}
+
 TEST(CliBackup, VerifyReadsTheBackupAsARestoreWouldAndLeavesTheDossier)
 {
     const CliStation s;

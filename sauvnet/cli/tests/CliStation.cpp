@@ -99,15 +99,15 @@ QMap<QString, QByteArray> CliStation::sampleDossier()
     return files;
 }
 
-void CliStation::writeDossier(const QMap<QString, QByteArray>& files) const
+void CliStation::writeDossier(const QMap<QString, QByteArray>& files, const QString& folder) const
 {
     for (auto it = files.begin(); it != files.end(); ++it)
-        program.write(QStringLiteral("compta/P00123/") + it.key(), it.value());
+        program.write(folder + u'/' + it.key(), it.value());
 }
 
-QMap<QString, QByteArray> CliStation::dossierFiles() const
+QMap<QString, QByteArray> CliStation::dossierFiles(const QString& folder) const
 {
-    return filesOf(dossierFolder());
+    return filesOf(program.file(folder));
 }
 
 QStringList CliStation::remoteNames(const QString& aga) const

@@ -35,8 +35,10 @@ struct CliStation {
     void writeServerSettings(const QString& server, const QString& password = QString()) const;
     // Dossier.dat, title, two years, annexes, one other file.
     static QMap<QString, QByteArray> sampleDossier();
-    void writeDossier(const QMap<QString, QByteArray>& files) const;
-    QMap<QString, QByteArray> dossierFiles() const;
+    // folder: relative to the program folder.
+    void writeDossier(const QMap<QString, QByteArray>& files,
+                      const QString& folder = QStringLiteral("compta/P00123")) const;
+    QMap<QString, QByteArray> dossierFiles(const QString& folder = QStringLiteral("compta/P00123")) const;
     QString dossierFolder() const { return program.file(QStringLiteral("compta/P00123")); }
     QStringList remoteNames(const QString& aga) const;
     // A file of `size` bytes named `name` in the fixture's AGA folder.

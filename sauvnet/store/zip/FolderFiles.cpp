@@ -21,10 +21,11 @@ struct PathPattern {
     QString namePattern;
 };
 
+// The folder is taken as it is written, whatever characters it holds: a quote or a blank
+// in it is part of its name, and only the last part is a pattern.
 PathPattern splitPattern(const QString& pathPattern)
 {
-    QString path = QDir::fromNativeSeparators(pathPattern.trimmed());
-    path.remove(u'"');
+    const QString path = QDir::fromNativeSeparators(pathPattern);
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
         return {QStringLiteral("."), path};

@@ -18,8 +18,9 @@ struct FolderFiles {
 };
 
 // pathPattern: a folder followed by a name or wildcard pattern ("/x/Dossier/*.*", or
-// "Tampon.dat" in the current folder); double quotes are ignored. Sub-folders are not
-// taken; the file at exclude (the archive being built) is skipped.
+// "Tampon.dat" in the current folder). The folder is literal: no character of it is a
+// pattern or a quote. Sub-folders are not taken; the file at exclude (the archive being
+// built) is skipped.
 FolderFiles ListFolderFiles(const QString& pathPattern, const QString& exclude);
 
 } // namespace sauvnet

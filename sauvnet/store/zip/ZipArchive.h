@@ -50,7 +50,7 @@ struct ZipAddResult {
 };
 
 // Builds archivePath from the files matched by pathPattern (a folder followed by "*.*" or
-// by one name; double quotes around it are allowed): the folder's own files, no
+// by one name; the folder is taken literally): the folder's own files, no
 // sub-folders, stored under their plain names and encrypted with password. Nothing is
 // left out silently: a matched entry that a restore could not bring back under its own
 // name (MemberName.h), whose name is not valid in the system's encoding, or that is no

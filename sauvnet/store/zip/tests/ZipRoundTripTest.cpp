@@ -19,7 +19,7 @@ struct Packed {
     explicit Packed(ZipEncryption encryption)
     {
         DossierLayout::writeInto(dossier);
-        EXPECT_EQ(ZipAdd(archive, '"' + QDir::toNativeSeparators(dossier + "/*.*") + '"', kPassword, encryption).status,
+        EXPECT_EQ(ZipAdd(archive, QDir::toNativeSeparators(dossier + "/*.*"), kPassword, encryption).status,
                   ZipStatus::Ok);
     }
 };
@@ -94,8 +94,7 @@ TEST(ZipAdd, OneNamedFileOrNothing)
     dir.write("Tampon.dat", "entries");
     dir.write("Other.dat", "x");
     const QString archive = dir.file("Temp.zip");
-    ASSERT_EQ(ZipAdd(archive, '"' + dir.file("Tampon.dat") + '"', kPassword, ZipEncryption::Traditional).status,
-              ZipStatus::Ok);
+    ASSERT_EQ(ZipAdd(archive, dir.file("Tampon.dat"), kPassword, ZipEncryption::Traditional).status, ZipStatus::Ok);
     EXPECT_EQ(ZipCount(archive, "*.*").count, 1);
     EXPECT_EQ(ZipCount(archive, "Tampon.dat").count, 1);
     // It holds a whole dossier: nobody but its owner may read it.
