@@ -13,6 +13,10 @@ namespace sauvnet {
 // A temporary folder with small helpers to lay out files in it.
 class TempDir {
 public:
+    TempDir() = default;
+    // Under another folder than the system's temporary one, e.g. a memory file system.
+    explicit TempDir(const QString& parent) : m_dir(parent + QStringLiteral("/sauvnet-XXXXXX")) {}
+
     QString path() const { return m_dir.path(); }
     QString file(const QString& name) const { return m_dir.filePath(name); }
     QString write(const QString& name, const QByteArray& bytes) const

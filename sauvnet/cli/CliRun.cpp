@@ -108,7 +108,11 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
         return refuse(kAlreadyRunningText);
     if (!lock.taken())
         return refuse(LockFailedText(state.ProgramDir));
-    if (const QString refusal = StartRun(state); !refusal.isEmpty())
+    const auto tell = [&](const QString& line) {
+        log.write(line);
+        Write(console.err, line + u'\n');
+    };
+    if (const QString refusal = StartRun(state, tell); !refusal.isEmpty())
         return refuse(refusal);
     const auto aga = destination(command, mode, state);
     if (!aga)

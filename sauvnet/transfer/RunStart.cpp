@@ -4,6 +4,7 @@
 #include "core/RunState.h"
 #include "core/ServerSettings.h"
 #include "store/zip/ZipArchive.h"
+#include "transfer/RecoveryText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,10 +25,11 @@ void removePartialArchives(const QString& workArchive)
 
 } // namespace
 
-QString StartRun(RunState& state)
+QString StartRun(RunState& state, const std::function<void(const QString& line)>& tell)
 {
     const ProgramFiles files = state.files();
-    ZipRecoverExtraction(files.restoreJournal());
+    if (const QString recovered = RecoveryText(ZipRecoverExtraction(files.restoreJournal())); !recovered.isEmpty())
+        tell(recovered);
     DeleteIfExists(files.workArchive());
     removePartialArchives(files.workArchive());
     return ReadServerSettings(state);

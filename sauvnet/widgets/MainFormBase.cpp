@@ -52,7 +52,11 @@ bool MainFormBase::load()
         refuseStart(lock);
         return false;
     }
-    if (const QString refusal = StartRun(m_state); !refusal.isEmpty()) {
+    const auto tell = [this](const QString& line) {
+        OperationLog(m_state.ProgramDir, QStringLiteral("Sauvnet")).write(line);
+        m_prompter.inform(line, m_state.AppTitle, Prompter::Icon::Information);
+    };
+    if (const QString refusal = StartRun(m_state, tell); !refusal.isEmpty()) {
         m_prompter.inform(refusal, m_state.AppTitle, Prompter::Icon::Information);
         unload();
         return false;

@@ -49,7 +49,13 @@ TEST(CliRecovery, NextRunCompletesARestoreKilledWhilePlacingItsFiles)
     ASSERT_EQ(died, std::nullopt);
     ASSERT_NE(s.dossierFiles(), files); // half restored, half older
 
-    s.run(kDate);
+    // Said in one line, on the terminal and in the log.
+    const QString said = QStringLiteral("Restauration interrompue terminée : le dossier %1 est entièrement restauré "
+                                        "(%2 fichiers mis en place à ce démarrage).")
+                             .arg(s.dossierFolder())
+                             .arg(files.size() - 3);
+    EXPECT_TRUE(s.run(kDate).err.startsWith(said + u'\n'));
+    EXPECT_TRUE(QString::fromUtf8(s.program.read(QStringLiteral("Sauvnet.log"))).contains(said));
     EXPECT_EQ(s.dossierFiles(), files);
     EXPECT_FALSE(QFile::exists(ProgramFiles{s.program.path()}.restoreJournal()));
     EXPECT_FALSE(QFile::exists(archive));

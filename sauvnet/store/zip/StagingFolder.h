@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/zip/ZipArchive.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -38,8 +40,8 @@ public:
     // any failure puts back what it had moved and returns false.
     bool commit(const QList<File>& files);
 
-    // Finishes or discards what the journal records; nothing when there is no journal.
-    static void recover(const QString& journalPath);
+    // Finishes or discards what the journal records (StagingRecovery.cpp).
+    static ZipRecovery recover(const QString& journalPath);
     // For tests: called after each file moved into the destination (once when a new
     // destination received them all in one move), to stop there.
     static inline void (*afterEachMove)() = nullptr;
@@ -52,7 +54,7 @@ private:
     bool m_valid = false;
     bool m_committed = false;
 
-    bool writeJournal(const QString& step, const QStringList& names) const;
+    bool writeJournal(bool committing) const;
     bool giveModes(const QList<File>& files) const;
 };
 

@@ -79,9 +79,25 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
 ZipStatus ZipExtract(const QString& archivePath, const QString& password, const QString& itemList,
                      const QString& destination, const ZipProgress& progress = {},
                      const QString& journalPath = QString(), const ZipCancel& cancelled = {});
-// Completes or discards the extraction a killed run left in its journal; removes the
-// journal. Nothing happens when there is none.
-void ZipRecoverExtraction(const QString& journalPath);
+// What the next start did with an extraction a killed run left in its journal.
+struct ZipRecovery {
+    enum class Outcome {
+        None,       // no journal
+        Undone,     // killed before any file moved: the destination is as it was
+        Completed,  // killed while the files moved in: all of them are in place
+        Unfinished, // some files could not be placed: they are kept in `kept`
+        Damaged,    // the journal cannot be read whole: nothing moved, it is kept as `kept`
+    };
+    Outcome outcome = Outcome::None;
+    QString destination;
+    int placed = 0; // files moved into the destination
+    int left = 0;   // files neither placed nor put back
+    QString kept;
+};
+// Completes or discards the extraction a killed run left in its journal, driven by what
+// its staging folder still holds, and removes the journal. A copy set aside is never
+// removed unless the file that replaces it is in place.
+ZipRecovery ZipRecoverExtraction(const QString& journalPath);
 
 // One member, found by name whatever its letter case, read into memory (at most maxBytes)
 // or written durably to targetFile (which keeps its old content on failure). It must be

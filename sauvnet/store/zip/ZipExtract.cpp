@@ -67,9 +67,9 @@ ZipStatus ZipExtract(const QString& archivePath, const QString& password, const 
     return ZipStatus::Ok;
 }
 
-void ZipRecoverExtraction(const QString& journalPath)
+ZipRecovery ZipRecoverExtraction(const QString& journalPath)
 {
-    StagingFolder::recover(journalPath);
+    return StagingFolder::recover(journalPath);
 }
 
 ZipCountResult ZipCount(const QString& archivePath, const QString& itemList)
