@@ -120,9 +120,9 @@ protected:
     }
     static QString archive() { return s_source->file(QStringLiteral("Temp.zip")); }
 
-    TempDir dir{memoryFolder()};
-    QString dossier = dir.file(QStringLiteral("compta/P00123"));
-    QString journal = dir.file(QStringLiteral("Restauration.journal"));
+    TempDir m_dir{memoryFolder()};
+    QString m_dossier = m_dir.file(QStringLiteral("compta/P00123"));
+    QString m_journal = m_dir.file(QStringLiteral("Restauration.journal"));
 
 private:
     static inline TempDir* s_source = nullptr;
@@ -139,12 +139,12 @@ TEST_F(RestoreKill, ALargeDossierEndsWhollyOldOrWhollyNew)
                           {Kill::Where::Moved, kFiles}};
     for (const Kill& kill : kills) {
         SCOPED_TRACE(std::to_string(int(kill.where)) + " " + std::to_string(kill.at));
-        writeDossier(dossier, "old ");
-        ASSERT_EQ(extractKilled(archive(), dossier, journal, kill), std::nullopt);
+        writeDossier(m_dossier, "old ");
+        ASSERT_EQ(extractKilled(archive(), m_dossier, m_journal, kill), std::nullopt);
         StagingPlaces::afterSettingAside = nullptr;
 
-        const ZipRecovery recovery = ZipRecoverExtraction(journal); // the next start
-        const Census after = census(dossier);
+        const ZipRecovery recovery = ZipRecoverExtraction(m_journal); // the next start
+        const Census after = census(m_dossier);
         EXPECT_EQ(after.missing, 0);
         if (kill.where == Kill::Where::Staging) {
             EXPECT_EQ(recovery.outcome, ZipRecovery::Outcome::Undone);
@@ -154,9 +154,9 @@ TEST_F(RestoreKill, ALargeDossierEndsWhollyOldOrWhollyNew)
             EXPECT_EQ(after.fresh, kFiles);
             EXPECT_EQ(recovery.placed, kFiles - (kill.where == Kill::Where::Moved ? kill.at : kill.at - 1));
         }
-        EXPECT_EQ(ReadBytes(dossier + QStringLiteral("/Local.txt")), "not in the archive");
-        EXPECT_EQ(besideTheDossier(dir.file(QStringLiteral("compta"))), QStringList{QStringLiteral("P00123")});
-        EXPECT_FALSE(QFile::exists(journal));
+        EXPECT_EQ(ReadBytes(m_dossier + QStringLiteral("/Local.txt")), "not in the archive");
+        EXPECT_EQ(besideTheDossier(m_dir.file(QStringLiteral("compta"))), QStringList{QStringLiteral("P00123")});
+        EXPECT_FALSE(QFile::exists(m_journal));
     }
 }
 
@@ -164,40 +164,40 @@ TEST_F(RestoreKill, ALargeDossierEndsWhollyOldOrWhollyNew)
 // its new copy and the copy set aside for it, and the recovery says where.
 TEST_F(RestoreKill, AFileThatCannotBePlacedKeepsBothCopies)
 {
-    writeDossier(dossier, "old ");
+    writeDossier(m_dossier, "old ");
     const int stuck = 11;
-    ASSERT_EQ(extractKilled(archive(), dossier, journal, {Kill::Where::SetAside, stuck + 1}), std::nullopt);
+    ASSERT_EQ(extractKilled(archive(), m_dossier, m_journal, {Kill::Where::SetAside, stuck + 1}), std::nullopt);
     StagingPlaces::afterSettingAside = nullptr;
-    const QString target = dossier + u'/' + nameOf(stuck);
+    const QString target = m_dossier + u'/' + nameOf(stuck);
     ASSERT_TRUE(QDir().mkdir(target));
 
-    const ZipRecovery recovery = ZipRecoverExtraction(journal);
+    const ZipRecovery recovery = ZipRecoverExtraction(m_journal);
     EXPECT_EQ(recovery.outcome, ZipRecovery::Outcome::Unfinished);
     EXPECT_EQ(recovery.left, 2);
-    EXPECT_EQ(census(dossier).fresh, kFiles - 1);
-    const StagingPlaces kept{recovery.kept, dossier};
+    EXPECT_EQ(census(m_dossier).fresh, kFiles - 1);
+    const StagingPlaces kept{recovery.kept, m_dossier};
     EXPECT_EQ(ReadBytes(kept.staged(nameOf(stuck))), "new " + QByteArray::number(stuck));
     EXPECT_EQ(ReadBytes(kept.replaced(nameOf(stuck))), "old " + QByteArray::number(stuck));
-    EXPECT_FALSE(QFile::exists(journal));
+    EXPECT_FALSE(QFile::exists(m_journal));
 }
 
-// A journal cut short, or of a kind this version does not write, moves nothing.
+// A m_journal cut short, or of a kind this version does not write, moves nothing.
 TEST_F(RestoreKill, AJournalThatCannotBeReadWholeMovesNothing)
 {
-    writeDossier(dossier, "old ");
-    ASSERT_EQ(extractKilled(archive(), dossier, journal, {Kill::Where::Moved, 100}), std::nullopt);
-    QFile file(journal);
+    writeDossier(m_dossier, "old ");
+    ASSERT_EQ(extractKilled(archive(), m_dossier, m_journal, {Kill::Where::Moved, 100}), std::nullopt);
+    QFile file(m_journal);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     const QByteArray whole = file.readAll();
     ASSERT_TRUE(file.resize(whole.size() - 4));
     file.close();
 
-    const ZipRecovery recovery = ZipRecoverExtraction(journal);
+    const ZipRecovery recovery = ZipRecoverExtraction(m_journal);
     EXPECT_EQ(recovery.outcome, ZipRecovery::Outcome::Damaged);
-    EXPECT_EQ(recovery.kept, journal + QStringLiteral(".endommage"));
+    EXPECT_EQ(recovery.kept, m_journal + QStringLiteral(".endommage"));
     EXPECT_EQ(ReadBytes(recovery.kept), whole.left(whole.size() - 4));
-    EXPECT_EQ(census(dossier).fresh, 100);
-    EXPECT_EQ(census(dossier).missing, 0);
+    EXPECT_EQ(census(m_dossier).fresh, 100);
+    EXPECT_EQ(census(m_dossier).missing, 0);
 }
 
 } // namespace sauvnet
