@@ -181,7 +181,7 @@ TEST_F(RestoreKill, AFileThatCannotBePlacedKeepsBothCopies)
     EXPECT_FALSE(QFile::exists(m_journal));
 }
 
-// A m_journal cut short, or of a kind this version does not write, moves nothing.
+// A journal cut short, or of a kind this version does not write, moves nothing.
 TEST_F(RestoreKill, AJournalThatCannotBeReadWholeMovesNothing)
 {
     writeDossier(m_dossier, "old ");
