@@ -1,7 +1,6 @@
 // sauvnet-cfg: writes and shows the enciphered server settings file Sauvnet.cfg.
 #include "core/AppMode.h"
 #include "core/CoreDumps.h"
-#include "core/RegularFile.h"
 #include "core/SecretInput.h"
 #include "core/ServerSettingsFile.h"
 #include "core/TlsSettings.h"
@@ -35,7 +34,7 @@ const char kCommandsHelp[] =
     "chacun ; avec « - », le mot de passe et la clé sont lus sur l'entrée standard, une ligne chacun, le mot de "
     "passe d'abord ; sans l'option, ils sont demandés au terminal sans écho ; donnés sur la ligne de commande "
     "(--password MOT_DE_PASSE), les autres utilisateurs du poste peuvent les voir\n"
-    "  show             affiche les réglages d'un fichier Sauvnet.cfg\n"
+    "  show             affiche les réglages d'un fichier Sauvnet.cfg, ou en quoi il est endommagé\n"
     "  empreinte        affiche le réglage TLS d'un Sauvnet.ini et l'empreinte du certificat enregistrée à la "
     "première connexion ; --oublier l'oublie, la prochaine connexion enregistrera celle du serveur\n"
     "\nCode de sortie : 0 réussite, 1 échec de l'opération, 2 erreur d'utilisation.\n";
@@ -114,22 +113,14 @@ int writeFile(const QString& path, const QStringList& optionArgs)
 
 int showFile(const QString& path)
 {
-    const FileRead file = ReadRegularFile(path, kServerSettingsSize);
-    if (file.status == FileReadStatus::Absent)
-        return fail(QStringLiteral("fichier introuvable : %1").arg(path));
-    if (!file.ok() && file.status != FileReadStatus::TooLarge)
-        return fail(QStringLiteral("lecture impossible : %1").arg(path));
-    const QByteArray& bytes = file.bytes;
-    if (bytes.size() < kServerSettingsSize)
-        print(stderr, QStringLiteral("sauvnet-cfg : attention, %1 ne fait que %2 octets sur %3 ; "
-                                     "la fin est lue comme des espaces.\n")
-                          .arg(path)
-                          .arg(bytes.size())
-                          .arg(kServerSettingsSize));
-    const ServerSettings s = DecodeServerSettings(bytes);
-    // Shown, such a value would also forge the lines that follow it.
-    if (const ServerField* field = FieldWithLineBreak(s))
-        return fail(LineBreakInSettingsText(*field));
+    const ServerSettingsRead read = LoadServerSettings(path);
+    switch (read.status) {
+    case ServerSettingsRead::Status::Absent: return fail(QStringLiteral("fichier introuvable : %1").arg(path));
+    case ServerSettingsRead::Status::Unreadable: return fail(QStringLiteral("lecture impossible : %1").arg(path));
+    case ServerSettingsRead::Status::Damaged: return fail(read.damage);
+    case ServerSettingsRead::Status::Read: break;
+    }
+    const ServerSettings& s = read.settings;
     print(stdout, QStringLiteral("FtpServer=%1\nFtpUser=%2\nFtpPassword=%3\nZipKey=%4\n")
                       .arg(s.server, s.user, s.password, s.zipKey));
     return 0;

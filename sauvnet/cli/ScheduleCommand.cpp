@@ -5,6 +5,7 @@
 #include "cli/CliSyntax.h"
 #include "cli/Scheduler.h"
 #include "core/ProgramFiles.h"
+#include "core/ServerSettings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,10 +47,14 @@ QString absolute(const QString& path)
 // The run must find its settings and its dossier when nobody is there to fix them.
 QString requestProblem(const ScheduleRequest& request)
 {
-    if (!QFileInfo(ProgramFiles{request.programDir}.serverSettings()).isFile())
+    const QString settings = ProgramFiles{request.programDir}.serverSettings();
+    if (!QFileInfo(settings).isFile())
         return QStringLiteral("Le dossier du programme %1 n'a pas de Sauvnet.cfg : créez-le d'abord avec "
                               "sauvnet-cli installer.")
             .arg(request.programDir);
+    if (const ServerSettingsRead read = LoadServerSettings(settings);
+        read.status == ServerSettingsRead::Status::Damaged)
+        return read.damage;
     if (!QFileInfo(request.command()).isExecutable())
         return QStringLiteral("Le dossier du programme %1 n'a pas de sauvnet-cli à lancer : créez-le avec "
                               "sauvnet-cli installer.")

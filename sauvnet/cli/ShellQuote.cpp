@@ -61,12 +61,4 @@ QString QuotedWords(const QStringList& words, QString (*quote)(const QString&))
     return quoted.join(u' ');
 }
 
-bool HasControlCharacter(const QString& text)
-{
-    for (const QChar c : text)
-        if (c.category() == QChar::Other_Control)
-            return true;
-    return false;
-}
-
 } // namespace sauvnet

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextRules.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -22,8 +24,5 @@ QString SystemdProgramWord(const QString& path);
 
 // The words joined by spaces, each quoted by quote.
 QString QuotedWords(const QStringList& words, QString (*quote)(const QString&));
-
-// A line break would end the line that holds the word; the other controls are refused too.
-bool HasControlCharacter(const QString& text);
 
 } // namespace sauvnet

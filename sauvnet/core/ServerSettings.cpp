@@ -2,22 +2,16 @@
 
 #include "core/Cipher.h"
 #include "core/Codec.h"
-#include "core/Paths.h"
 #include "core/RegularFile.h"
 #include "core/RunState.h"
 #include "core/TextRules.h"
-
-#include <array>
 
 namespace sauvnet {
 
 namespace {
 
-// 0-based start of each field in the plain record; every field is 30 wide.
-constexpr int kServerAt = 10;
-constexpr int kUserAt = 40;
-constexpr int kPasswordAt = 70;
-constexpr int kZipKeyAt = 130;
+// 0-based start of each field of kServerFields in the plain record; every field is 30 wide.
+constexpr std::array<int, 4> kFieldAt = {10, 40, 70, 130};
 
 QByteArray applyCipher(const QByteArray& text)
 {
@@ -28,81 +22,95 @@ QByteArray applyCipher(const QByteArray& text)
     return cipher.text();
 }
 
-QString field(const QByteArray& plain, int at)
+QString sizeDamage(qsizetype size)
 {
-    return TrimSpaces(FromAnsi(QByteArrayView(plain).sliced(at, kServerFieldWidth)));
+    if (size == 0)
+        return QStringLiteral("il est vide");
+    if (size < kServerSettingsSize)
+        return QStringLiteral("il ne fait que %1 octets au lieu de %2").arg(size).arg(kServerSettingsSize);
+    return QStringLiteral("il fait plus de %1 octets").arg(kServerSettingsSize);
+}
+
+QString fieldDamage(const ServerField& field)
+{
+    return QStringLiteral("le champ « %1 » ne se déchiffre pas en texte").arg(QString::fromUtf8(field.name));
+}
+
+QString damagedFileText(const QString& path, const QString& damage)
+{
+    return QStringLiteral("Le fichier Sauvnet.cfg est endommagé : %1.\n\nFichier : %2\n\nAucune connexion n'est "
+                          "faite avec ce fichier : il doit être réécrit avec sauvnet-cfg write (ou sauvnet-cli "
+                          "installer --remplacer), ou remplacé par celui de l'installation.")
+        .arg(damage, path);
 }
 
 } // namespace
-
-ServerSettings DecodeServerSettings(const QByteArray& enciphered)
-{
-    // Missing bytes count as plain spaces, so a short file still gives its leading fields.
-    QByteArray plain = applyCipher(enciphered.left(kServerSettingsSize));
-    plain.append(kServerSettingsSize - plain.size(), ' ');
-    return {field(plain, kServerAt), field(plain, kUserAt), field(plain, kPasswordAt), field(plain, kZipKeyAt)};
-}
 
 bool HasLineBreak(const QString& value)
 {
     return value.contains(u'\r') || value.contains(u'\n') || value.contains(QChar(0));
 }
 
-const ServerField* FieldWithLineBreak(const ServerSettings& settings)
+std::optional<ServerSettings> DecodeServerSettings(const QByteArray& enciphered, QString* damage)
 {
-    for (const ServerField& field : kServerFields)
-        if (HasLineBreak(settings.*field.value))
-            return &field;
-    return nullptr;
-}
-
-QString LineBreakInSettingsText(const ServerField& field)
-{
-    return QStringLiteral("Fichier de configuration invalide : le champ « %1 » contient un retour chariot, un saut de "
-                          "ligne ou un caractère nul.")
-        .arg(QString::fromUtf8(field.name));
+    const auto refuse = [damage](const QString& why) {
+        if (damage)
+            *damage = why;
+        return std::nullopt;
+    };
+    if (enciphered.size() != kServerSettingsSize)
+        return refuse(sizeDamage(enciphered.size()));
+    const QByteArray plain = applyCipher(enciphered);
+    ServerSettings settings;
+    for (std::size_t i = 0; i < kServerFields.size(); ++i) {
+        const QString text = FromAnsi(QByteArrayView(plain).sliced(kFieldAt[i], kServerFieldWidth));
+        if (HasControlCharacter(text))
+            return refuse(fieldDamage(kServerFields[i]));
+        settings.*kServerFields[i].value = TrimSpaces(text);
+    }
+    return settings;
 }
 
 std::optional<QByteArray> EncodeServerSettings(const ServerSettings& settings)
 {
-    const std::array<std::pair<const QString*, int>, 4> fields = {{
-        {&settings.server, kServerAt},
-        {&settings.user, kUserAt},
-        {&settings.password, kPasswordAt},
-        {&settings.zipKey, kZipKeyAt},
-    }};
     QByteArray plain(kServerSettingsSize, ' ');
-    for (const auto& [value, at] : fields) {
-        if (value->size() > kServerFieldWidth)
+    for (std::size_t i = 0; i < kServerFields.size(); ++i) {
+        const QString& value = settings.*kServerFields[i].value;
+        if (value.size() > kServerFieldWidth)
             return std::nullopt;
-        const QByteArray bytes = ToAnsi(*value);
-        plain.replace(at, bytes.size(), bytes);
+        const QByteArray bytes = ToAnsi(value);
+        plain.replace(kFieldAt[i], bytes.size(), bytes);
     }
     return applyCipher(plain);
 }
 
-std::optional<ServerSettings> LoadServerSettings(const QString& path)
+ServerSettingsRead LoadServerSettings(const QString& path)
 {
-    if (!FileExists(path))
-        return std::nullopt;
-    // The record is the first 256 bytes; whatever follows is not read.
-    const FileRead file = ReadRegularFile(path, kServerSettingsSize);
+    using Status = ServerSettingsRead::Status;
+    // One byte beyond the record tells a file that is too long.
+    const FileRead file = ReadRegularFile(path, kServerSettingsSize + 1);
+    if (file.status == FileReadStatus::Absent)
+        return {};
     if (!file.ok() && file.status != FileReadStatus::TooLarge)
-        return std::nullopt;
-    return DecodeServerSettings(file.bytes);
+        return {Status::Unreadable, {}, {}};
+    QString damage;
+    const auto settings = DecodeServerSettings(file.bytes, &damage);
+    if (!settings)
+        return {Status::Damaged, {}, damagedFileText(path, damage)};
+    return {Status::Read, *settings, {}};
 }
 
 QString ReadServerSettings(RunState& state)
 {
-    const auto settings = LoadServerSettings(state.files().serverSettings());
-    if (!settings)
+    const ServerSettingsRead read = LoadServerSettings(state.files().serverSettings());
+    if (read.status == ServerSettingsRead::Status::Damaged)
+        return read.damage;
+    if (read.status != ServerSettingsRead::Status::Read)
         return kNoServerSettingsText;
-    if (const ServerField* field = FieldWithLineBreak(*settings))
-        return LineBreakInSettingsText(*field);
-    state.FtpServer = settings->server;
-    state.FtpUser = settings->user;
-    state.FtpPassword = settings->password;
-    state.ZipKey = settings->zipKey;
+    state.FtpServer = read.settings.server;
+    state.FtpUser = read.settings.user;
+    state.FtpPassword = read.settings.password;
+    state.ZipKey = read.settings.zipKey;
     state.tls = LoadTlsSettings(state.files().settings());
     return {};
 }

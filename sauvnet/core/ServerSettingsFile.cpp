@@ -2,6 +2,7 @@
 
 #include "core/Codec.h"
 #include "core/DurableFile.h"
+#include "core/TextRules.h"
 
 #include <QFileInfo>
 
@@ -14,6 +15,9 @@ QString valueProblem(const QString& option, const QString& value)
     if (HasLineBreak(value))
         return QStringLiteral("la valeur de %1 contient un retour chariot, un saut de ligne ou un caractère nul")
             .arg(option);
+    // Read back, such a value would make the file count as damaged.
+    if (HasControlCharacter(value))
+        return QStringLiteral("la valeur de %1 contient un caractère de contrôle").arg(option);
     if (value.size() > kServerFieldWidth)
         return QStringLiteral("valeur de %1 trop longue (%2 caractères, %3 au plus)")
             .arg(option)

@@ -1,5 +1,6 @@
 #include "core/TextRules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -160,18 +161,29 @@ QString TrimAtNul(const QString& text)
     return nul < 0 ? text : text.left(nul);
 }
 
+namespace {
+
+// The control characters (category Cc) are exactly these two ranges.
+bool isControl(QChar ch)
+{
+    const char16_t u = ch.unicode();
+    return u < 0x20 || (u >= 0x7F && u <= 0x9F);
+}
+
+} // namespace
+
+bool HasControlCharacter(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), isControl);
+}
+
 QString PrintableText(QString text, QChar by)
 {
-    // The control characters (category Cc) are exactly these two ranges; most texts hold
-    // none and go back unchanged, without a copy.
-    const auto control = [](QChar ch) {
-        const char16_t u = ch.unicode();
-        return u < 0x20 || (u >= 0x7F && u <= 0x9F);
-    };
-    if (std::none_of(text.cbegin(), text.cend(), control))
+    // Most texts hold none and go back unchanged, without a copy.
+    if (!HasControlCharacter(text))
         return text;
     for (QChar& ch : text)
-        if (control(ch))
+        if (isControl(ch))
             ch = by;
     return text;
 }

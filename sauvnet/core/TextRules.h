@@ -17,6 +17,8 @@ QString PluralS(long long n);
 // Trims spaces (only spaces) on both sides.
 QString TrimSpaces(const QString& text);
 QString TrimAtNul(const QString& text);
+// NUL, tab, CR, LF, ESC, DEL, C1...: what nobody types in a name or a setting.
+bool HasControlCharacter(const QString& text);
 // Names from the server or from files, as shown in a window or on a terminal: control
 // characters (NUL, tab, CR, LF, ESC, DEL, C1...) replaced by `by`, so that a name cannot
 // break a row or drive the terminal.

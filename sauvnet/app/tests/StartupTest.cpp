@@ -3,6 +3,7 @@
 #include "core/JobFile.h"
 #include "core/RunState.h"
 #include "core/ServerSettings.h"
+#include "testsupport/DamagedServerSettings.h"
 #include "testsupport/ScriptedPrompter.h"
 #include "testsupport/TempDir.h"
 #include "widgets/MainFormBase.h"
@@ -76,17 +77,33 @@ TEST(Startup, MissingServerSettingsEndsTheStart)
     EXPECT_FALSE(QFile::exists(JobFilePath(folder.dir.path())));
 }
 
-TEST(Startup, ServerSettingsWithALineBreakEndTheStart)
+// Each window refuses a damaged Sauvnet.cfg in a box that names it and says what to do,
+// and opens no form from which an operation could start; nothing of the file is kept.
+TEST(Startup, DamagedServerSettingsEndTheStart)
 {
-    ProgramFolder folder;
-    folder.dir.write("Sauvnet.cfg", *EncodeServerSettings({"127.0.0.1:2121", "user\r\nMKD X", "pass", "KEY"}));
-    folder.job({"1", folder.dossier(), "P00123", "DUPONT"});
-    ScriptedPrompter prompter;
-    prompter.expectInfo();
-    EXPECT_FALSE(folder.start(prompter));
-    EXPECT_EQ(prompter.texts(), QStringList{"Fichier de configuration invalide : le champ « utilisateur » contient un "
-                                            "retour chariot, un saut de ligne ou un caractère nul."});
-    EXPECT_TRUE(folder.state.FtpUser.isEmpty());
+    ServerSettings forged{"127.0.0.1:2121", "user\r\nMKD X", "pass", "KEY"};
+    QList<DamagedServerSettings> damaged = DamagedServerSettingsFiles({"127.0.0.1:2121", "user", "pass", "KEY"});
+    damaged.append({"line break in the user", *EncodeServerSettings(forged),
+                    QStringLiteral("le champ « utilisateur » ne se déchiffre pas")});
+    for (const DamagedServerSettings& d : damaged)
+        for (const char* mode : {"0", "1", "2"}) {
+            SCOPED_TRACE(std::string(d.what) + ", mode " + mode);
+            ProgramFolder folder;
+            folder.dir.write("Sauvnet.cfg", d.bytes);
+            folder.job({mode, folder.dossier(), "P00123", "DUPONT"});
+            ScriptedPrompter prompter;
+            prompter.expectInfo();
+            EXPECT_FALSE(folder.start(prompter));
+            ASSERT_EQ(prompter.boxes().size(), 1);
+            const QString text = prompter.boxes().first().text;
+            EXPECT_TRUE(text.startsWith(QStringLiteral("Le fichier Sauvnet.cfg est endommagé : ") + d.reason))
+                << text.toStdString();
+            EXPECT_TRUE(text.contains(folder.dir.file("Sauvnet.cfg"))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QStringLiteral("sauvnet-cfg write"))) << text.toStdString();
+            EXPECT_EQ(QStringList({folder.state.FtpServer, folder.state.FtpUser, folder.state.FtpPassword,
+                                   folder.state.ZipKey}),
+                      QStringList({{}, {}, {}, {}}));
+        }
 }
 
 TEST(Startup, SecondInstanceIsRefused)

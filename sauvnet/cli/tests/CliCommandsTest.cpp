@@ -2,7 +2,9 @@
 #include "cli/tests/CliStation.h"
 #include "core/ProgramLock.h"
 #include "core/RemoteNameRules.h"
+#include "core/ServerSettings.h"
 #include "store/zip/ZipArchive.h"
+#include "testsupport/DamagedServerSettings.h"
 #include "testsupport/Fifo.h"
 #include "testsupport/TamponRecords.h"
 #include "transfer/TamponFile.h"
@@ -498,21 +500,57 @@ TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
     }
 }
 
-// A Sauvnet.cfg made by hand or by an older tool with a line break in a value would send a
-// command of its own after the login: refused before any connection.
-TEST(CliFailures, SettingsWithALineBreakAreRefusedBeforeAnyConnection)
+namespace {
+
+// Every command that reaches the server, as a scheduler or a user would give it.
+QList<QStringList> serverCommands(const CliStation& s)
+{
+    const QStringList fichier = {QStringLiteral("--fichier"), s.program.file(QStringLiteral("Tampon.dat"))};
+    const QStringList vers = {QStringLiteral("--vers"), s.program.path(), QStringLiteral("--oui")};
+    return {backupArgs(s),
+            restoreArgs(s, {QStringLiteral("--type"), QStringLiteral("complet")}),
+            QStringList{QStringLiteral("date")} + dossierOnServer(),
+            QStringList{QStringLiteral("supprimer"), QStringLiteral("--oui")} + dossierOnServer(),
+            QStringList{QStringLiteral("verifier")} + dossierOnServer(),
+            {QStringLiteral("liste"), QStringLiteral("--aga"), QStringLiteral("AGA28")},
+            QStringList{QStringLiteral("tampon-envoyer")} + fichier + dossierOnServer(),
+            {QStringLiteral("tampon-liste"), QStringLiteral("--aga"), QStringLiteral("AGA28")},
+            QStringList{QStringLiteral("tampon-recevoir")} + vers + dossierOnServer()};
+}
+
+} // namespace
+
+// A damaged Sauvnet.cfg (cut, grown, random, or with a line break that would send a
+// command of its own after the login) ends every command before any connection, saying
+// which file and what to do; a cut archive key is never made up from missing bytes.
+TEST(CliFailures, DamagedSettingsAreRefusedBeforeAnyConnection)
 {
     const CliStation s;
-    s.writeServerSettings(s.fx.server, s.fx.password + QStringLiteral("\r\nMKD BilvaronBAK/X"));
-    const CliResult r = s.run(backupArgs(s));
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(
-        r.err.contains(QStringLiteral("Fichier de configuration invalide : le champ « mot de passe » contient un "
-                                      "retour chariot")))
-        << r.err.toStdString();
+    s.program.write(QStringLiteral("Tampon.dat"), sampleTampon());
+    const ServerSettings sound{s.fx.server, s.fx.user, s.fx.password, QStringLiteral("KEY")};
+    ServerSettings forged = sound;
+    forged.password += QStringLiteral("\r\nMKD BilvaronBAK/X");
+    QList<DamagedServerSettings> damaged = DamagedServerSettingsFiles(sound);
+    damaged.append({"line break in the password", *EncodeServerSettings(forged),
+                    QStringLiteral("le champ « mot de passe » ne se déchiffre pas")});
+    const QMap<QString, QByteArray> before = s.dossierFiles();
+    for (const DamagedServerSettings& d : damaged) {
+        s.program.write(QStringLiteral("Sauvnet.cfg"), d.bytes);
+        for (const QStringList& args : serverCommands(s)) {
+            SCOPED_TRACE(std::string(d.what) + ", " + args.first().toStdString());
+            const CliResult r = s.run(args);
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.out, QString());
+            EXPECT_TRUE(r.err.startsWith(QStringLiteral("Le fichier Sauvnet.cfg est endommagé : ") + d.reason))
+                << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(s.program.file(QStringLiteral("Sauvnet.cfg")))) << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("sauvnet-cfg write"))) << r.err.toStdString();
+        }
+    }
     EXPECT_EQ(s.fx.logins(), QStringList());
     EXPECT_FALSE(QFileInfo::exists(s.fx.home + QStringLiteral("/BilvaronBAK/X")));
     EXPECT_TRUE(s.remoteNames(QStringLiteral("AGA28")).isEmpty());
+    EXPECT_EQ(s.dossierFiles(), before);
 }
 
 // The folder's run holds its lock (a window, or a scheduled run): refused however the

@@ -45,9 +45,10 @@ TEST(Installer, MakesTheFolderRecordsItAndItsLaunchersWorkThere)
     EXPECT_EQ(modeOf(s.office()), 0700u);
     const QString cfg = s.office() + QStringLiteral("/Sauvnet.cfg");
     EXPECT_EQ(modeOf(cfg), 0600u);
-    const auto settings = LoadServerSettings(cfg);
-    ASSERT_TRUE(settings.has_value());
-    EXPECT_EQ(QStringList({settings->server, settings->user, settings->password, settings->zipKey}),
+    const ServerSettingsRead read = LoadServerSettings(cfg);
+    ASSERT_EQ(read.status, ServerSettingsRead::Status::Read);
+    const ServerSettings& settings = read.settings;
+    EXPECT_EQ(QStringList({settings.server, settings.user, settings.password, settings.zipKey}),
               QStringList({"ftp.example.org:2121", "compta", "s3cret", "KEY"}));
     EXPECT_EQ(ReadText(s.config() + QStringLiteral("/sauvnet/programme")), s.office() + u'\n');
 
@@ -174,9 +175,9 @@ TEST(Installer, ReadsThePasswordAndTheKeyFromStandardInput)
             EXPECT_FALSE(QFileInfo::exists(s.office()));
             continue;
         }
-        const auto settings = LoadServerSettings(s.office() + QStringLiteral("/Sauvnet.cfg"));
-        ASSERT_TRUE(settings.has_value());
-        EXPECT_EQ(QStringList({settings->password, settings->zipKey}), c.stored);
+        const ServerSettingsRead read = LoadServerSettings(s.office() + QStringLiteral("/Sauvnet.cfg"));
+        ASSERT_EQ(read.status, ServerSettingsRead::Status::Read);
+        EXPECT_EQ(QStringList({read.settings.password, read.settings.zipKey}), c.stored);
     }
 }
 

@@ -153,6 +153,9 @@ TEST(Planifier, RefusalsAndUsageErrors)
     ASSERT_EQ(s.install(s.office()).exitCode, 0);
     const QString dossier = awkwardDossier(s);
     const QStringList at = {QStringLiteral("--heure"), QStringLiteral("23:30")};
+    // Every run it starts would stop at once, with nobody to read why.
+    s.root.write(QStringLiteral("abime/Sauvnet.cfg"), QByteArray(131, 'x'));
+    const QStringList damaged = {QStringLiteral("--programme"), s.root.file(QStringLiteral("abime"))};
     const struct {
         const char* name;
         QStringList args;
@@ -187,6 +190,8 @@ TEST(Planifier, RefusalsAndUsageErrors)
          "gestionnaire inconnu"},
         {"no office folder", scheduleArgs(dossier, at + QStringList{QStringLiteral("--programme"), s.root.path()}), 1,
          "n'a pas de Sauvnet.cfg"},
+        {"damaged settings", scheduleArgs(dossier, at + damaged), 1,
+         "Le fichier Sauvnet.cfg est endommagé : il ne fait que 131 octets"},
         {"missing dossier", scheduleArgs(dossier + QStringLiteral("-x"), at + officeArgs(s)), 1, "Dossier introuvable"},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 #include "core/ProgramFiles.h"
 #include "core/ServerSettings.h"
 
+#include "testsupport/DamagedServerSettings.h"
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -86,7 +87,9 @@ TEST(ServerSettings, FieldsRoundTripAndTrim)
         const auto record = EncodeServerSettings(c.in);
         ASSERT_TRUE(record);
         EXPECT_EQ(record->size(), kServerSettingsSize);
-        const ServerSettings s = DecodeServerSettings(*record);
+        const auto decoded = DecodeServerSettings(*record);
+        ASSERT_TRUE(decoded);
+        const ServerSettings& s = *decoded;
         EXPECT_EQ(QStringList({s.server, s.user, s.password, s.zipKey}),
                   QStringList({c.out.server, c.out.user, c.out.password, c.out.zipKey}));
     }
@@ -94,35 +97,40 @@ TEST(ServerSettings, FieldsRoundTripAndTrim)
     EXPECT_FALSE(EncodeServerSettings({"", "", "", QString(31, 'a')}));
 }
 
-TEST(ServerSettings, ShortFileReadsAsPaddedWithSpaces)
+// Only a record as it was written decodes: a cut one would give a shorter archive key
+// that no other workstation knows, so nothing is made up from missing bytes.
+TEST(ServerSettings, OnlyAWholeRecordOfTextDecodes)
 {
-    const QByteArray record = *EncodeServerSettings({"host", QString(30, 'u'), "secret", "zip"});
-    struct Case {
-        int length;
-        QStringList fields;
-    } const cases[] = {
-        {256, {"host", QString(30, 'u'), "secret", "zip"}},
-        {131, {"host", QString(30, 'u'), "secret", "z"}},
-        {75, {"host", QString(30, 'u'), "secre", ""}},
-        {50, {"host", "uuuuuuuuuu", "", ""}},
-        {0, {"", "", "", ""}},
-    };
-    for (const auto& c : cases) {
-        const ServerSettings s = DecodeServerSettings(record.left(c.length));
-        EXPECT_EQ(QStringList({s.server, s.user, s.password, s.zipKey}), c.fields) << c.length;
+    for (const DamagedServerSettings& d : DamagedServerSettingsFiles({"host", QString(30, 'u'), "secret", "KEY"})) {
+        SCOPED_TRACE(d.what);
+        QString damage;
+        EXPECT_FALSE(DecodeServerSettings(d.bytes, &damage));
+        EXPECT_TRUE(damage.startsWith(d.reason)) << damage.toStdString();
     }
-    EXPECT_EQ(DecodeServerSettings(record + "extra").server, "host");
 }
 
 TEST(ServerSettings, LoadFromTheProgramFolder)
 {
+    using Status = ServerSettingsRead::Status;
     TempDir dir;
-    EXPECT_FALSE(LoadServerSettings(ProgramFiles{dir.path()}.serverSettings()));
+    const QString path = ProgramFiles{dir.path()}.serverSettings();
+    EXPECT_EQ(LoadServerSettings(path).status, Status::Absent);
     dir.write("Sauvnet.cfg", *EncodeServerSettings({"h", "u", "p", "z"}));
-    const auto loaded = LoadServerSettings(ProgramFiles{dir.path()}.serverSettings());
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->zipKey, "z");
-    EXPECT_FALSE(LoadServerSettings(dir.path())); // a folder is not a settings file
+    const ServerSettingsRead loaded = LoadServerSettings(path);
+    ASSERT_EQ(loaded.status, Status::Read);
+    EXPECT_EQ(loaded.settings.zipKey, "z");
+    EXPECT_EQ(LoadServerSettings(dir.path()).status, Status::Unreadable); // a folder is not a settings file
+
+    dir.write("Sauvnet.cfg", EncodeServerSettings({"h", "u", "p", "z"})->left(131));
+    const ServerSettingsRead cut = LoadServerSettings(path);
+    EXPECT_EQ(cut.status, Status::Damaged);
+    EXPECT_EQ(cut.damage,
+              QStringLiteral("Le fichier Sauvnet.cfg est endommagé : il ne fait que 131 octets au lieu de 256.\n\n"
+                             "Fichier : %1\n\nAucune connexion n'est faite avec ce fichier : il doit être réécrit "
+                             "avec sauvnet-cfg write (ou sauvnet-cli installer --remplacer), ou remplacé par celui de "
+                             "l'installation.")
+                  .arg(path));
+    EXPECT_EQ(cut.settings.zipKey, QString());
 }
 
 } // namespace

@@ -75,7 +75,10 @@ TEST(ProgramFolderFiles, AFifoInPlaceOfAFileDoesNotBlock)
          [](const TempDir& d) {
              EXPECT_EQ(ReadJobLines(d.path(), 2), QStringList({"", ""}));
          }},
-        {"Sauvnet.cfg", [](const TempDir& d) { EXPECT_FALSE(LoadServerSettings(d.file("Sauvnet.cfg"))); }},
+        {"Sauvnet.cfg",
+         [](const TempDir& d) {
+             EXPECT_EQ(LoadServerSettings(d.file("Sauvnet.cfg")).status, ServerSettingsRead::Status::Unreadable);
+         }},
         {"Intitule.dat", [](const TempDir& d) { EXPECT_TRUE(ReadAnsiLines(d.file("Intitule.dat")).isEmpty()); }},
     };
     for (const auto& c : cases) {
@@ -101,11 +104,12 @@ TEST(ProgramFolderFiles, OversizeFilesAreNotRead)
     EXPECT_EQ(ReadJobMode(dir.path()), 0);
     EXPECT_TRUE(ReadAnsiLines(sizedFile(dir, "Intitule.dat", "TITRE\r\n", kShortTextFileCap + 1)).isEmpty());
 
-    // The server settings are the first 256 bytes; what follows is not read.
+    // The server settings are 256 bytes: a longer file is not read, only found damaged.
     sizedFile(dir, "Sauvnet.cfg", *EncodeServerSettings({"h", "u", "p", "z"}), 10 * kIniFileCap);
-    const auto settings = LoadServerSettings(ProgramFiles{dir.path()}.serverSettings());
-    ASSERT_TRUE(settings);
-    EXPECT_EQ(settings->server, "h");
+    const ServerSettingsRead settings = LoadServerSettings(ProgramFiles{dir.path()}.serverSettings());
+    EXPECT_EQ(settings.status, ServerSettingsRead::Status::Damaged);
+    EXPECT_TRUE(settings.damage.contains(QStringLiteral("il fait plus de 256 octets")))
+        << settings.damage.toStdString();
 }
 
 } // namespace

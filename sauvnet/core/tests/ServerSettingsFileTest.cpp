@@ -18,9 +18,9 @@ TEST(ServerSettingsFileTest, ANewFileIsTheOwnersAloneAndAReplacedOneKeepsItsMode
     const QString path = dir.file(QStringLiteral("Sauvnet.cfg"));
     ASSERT_TRUE(WriteServerSettings(path, kSettings));
     EXPECT_EQ(QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser), kOwnerOnly);
-    const auto read = LoadServerSettings(path);
-    ASSERT_TRUE(read.has_value());
-    EXPECT_EQ(read->password, kSettings.password);
+    const ServerSettingsRead read = LoadServerSettings(path);
+    ASSERT_EQ(read.status, ServerSettingsRead::Status::Read);
+    EXPECT_EQ(read.settings.password, kSettings.password);
 
     const QFile::Permissions shared = kOwnerOnly | QFile::ReadGroup | QFile::WriteGroup;
     ASSERT_TRUE(QFile::setPermissions(path, shared));
@@ -39,6 +39,11 @@ TEST(ServerSettingsFileTest, ProblemNamesTheFirstOptionAtFault)
         {{QStringLiteral("h"), QStringLiteral("u"), QStringLiteral("\u0142"), {}}, "--password contient un caractère"},
         {{QStringLiteral("h"), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("k ")},
          "--zipkey commence ou finit"},
+        // Read back, the file would count as damaged.
+        {{QStringLiteral("h"), QStringLiteral("u\tv"), {}, {}},
+         "la valeur de --user contient un caractère de contrôle"},
+        {{QStringLiteral("h"), QStringLiteral("u"), QStringLiteral("p\u0090"), {}},
+         "la valeur de --password contient un caractère de contrôle"},
     };
     for (const auto& c : cases) {
         const QString problem = ServerSettingsProblem(c.settings);

@@ -62,11 +62,11 @@ TEST(ServerSettingsLineBreak, RefusedWhenReadNamingTheFieldAndNothingIsKept)
         dir.write(QStringLiteral("Sauvnet.cfg"), *EncodeServerSettings(bad.settings));
         RunState state;
         state.ProgramDir = dir.path();
-        EXPECT_EQ(ReadServerSettings(state),
-                  QStringLiteral("Fichier de configuration invalide : le champ « %1 » contient un retour chariot, un "
-                                 "saut de ligne ou un caractère nul.")
-                      .arg(QString::fromUtf8(bad.field->name)))
-            << caseName(bad);
+        const QString refusal = ReadServerSettings(state);
+        EXPECT_TRUE(refusal.startsWith(
+            QStringLiteral("Le fichier Sauvnet.cfg est endommagé : le champ « %1 » ne se déchiffre pas en texte.")
+                .arg(QString::fromUtf8(bad.field->name))))
+            << caseName(bad) << refusal.toStdString();
         EXPECT_EQ(QStringList({state.FtpServer, state.FtpUser, state.FtpPassword, state.ZipKey}),
                   QStringList({{}, {}, {}, {}}))
             << caseName(bad);
