@@ -29,6 +29,7 @@ QString decompressorText(ZipStatus status, const QString& year)
         return QStringLiteral("Espace disque insuffisant pour décompresser le dossier : il n'a pas été modifié.");
     case ZipStatus::WriteFailed:
     case ZipStatus::UnsafeNames:
+    case ZipStatus::ReadFailed:
     case ZipStatus::Cancelled:
     case ZipStatus::Ok: break;
     }

@@ -126,6 +126,7 @@ FetchResult UnzipTampon(const WorkflowPorts& ports)
     case ZipStatus::DiskFull: return FetchResult::CannotWrite;
     case ZipStatus::CannotDecompress:
     case ZipStatus::UnsafeNames:
+    case ZipStatus::ReadFailed:
     case ZipStatus::Cancelled: break;
     }
     return FetchResult::Damaged;
