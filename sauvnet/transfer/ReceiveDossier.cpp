@@ -9,6 +9,7 @@
 #include "transfer/ArchiveTransfer.h"
 #include "transfer/DecompressDossier.h"
 #include "transfer/DossierNames.h"
+#include "transfer/LocalCause.h"
 #include "transfer/ReceptionStart.h"
 #include "transfer/SetAsideRecovery.h"
 #include "transfer/WorkflowPorts.h"
@@ -75,7 +76,9 @@ bool DownloadDossier(FtpSession& session, const WorkflowPorts& ports, const Rest
     if (fetched == DownloadResult::Ok)
         return DecompressDossier(ports, choice);
     if (const QString refusal = DownloadRefusalText(fetched); !refusal.isEmpty())
-        ports.prompter.inform(refusal, ports.state.AppTitle, Prompter::Icon::Exclamation);
+        ports.prompter.inform(
+            fetched == DownloadResult::NoRoom ? refusal + kCrLf2 + FolderWriteCause(ports.state.ProgramDir) : refusal,
+            ports.state.AppTitle, Prompter::Icon::Exclamation);
     else
         TellFailure(ports.state, ports.view, ports.prompter, kReceiveFailed, kDossierKeptText, session.failureCause());
     return false;

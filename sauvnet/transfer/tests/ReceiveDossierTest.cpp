@@ -4,11 +4,14 @@
 #include "core/FailureBox.h"
 #include "core/IniFile.h"
 #include "store/RemoteTimes.h"
+#include "store/zip/ZipArchive.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/transfer/BackupTestSteps.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -226,6 +229,58 @@ TEST(ReceiveDossier, FailedRestoreLeavesTheDossierAsItWas)
         if (!st.view.captions.isEmpty()) {
             EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
         }
+    }
+}
+
+// A restore that cannot write into the dossier folder says which folder and why; the
+// dossier stays as it was.
+TEST(ReceiveDossier, ADossierFolderThatCannotBeWrittenIsNamedWithItsCause)
+{
+    using Run = std::function<std::optional<bool>(const std::function<bool()>&)>;
+    struct Case {
+        const char* what;
+        Run run;
+        QFileDevice::Permissions folderMode;
+        const char* cause;
+    };
+    const auto full = [](const std::function<bool()>& work) { return RunUnderFileSizeLimit(16 * 1024, work); };
+    const QFileDevice::Permissions usual = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const Case cases[] = {
+        {"no permission", RunWithFileModesEnforced, QFileDevice::ReadOwner | QFileDevice::ExeOwner,
+         "permission refusée"},
+        {"a full disk", full, usual, "espace disque insuffisant"},
+    };
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BackupStation st(fx);
+        auto files = BackupStation::sampleDossier();
+        files.insert(QStringLiteral("Comp2025.dat"), QByteArray(200000, 'A')); // a small archive, a large file
+        st.writeDossier(files);
+        ASSERT_TRUE(SendAsBackup(st));
+        st.writeDossier({{"Param.dat", "changed since the backup"}});
+        const auto before = st.dossierFiles();
+        st.resetDoubles();
+        st.prompter.answer(true);
+        st.prompter.answer(true);
+        st.prompter.expectInfo();
+        const QString box =
+            QStringLiteral("%1\r\n\r\nLe dossier %2 ne peut pas être écrit : %3.")
+                .arg(ZipStatusText(ZipStatus::WriteFailed), st.state.DossierPath, QString::fromUtf8(c.cause));
+        QFile::setPermissions(st.dossierFolder(), c.folderMode);
+
+        // Run in a child, as the failure needs it: only the outcome comes back.
+        EXPECT_EQ(c.run([&] {
+            const bool restored = ReceiveDossier(st.ports(), {TransferType::Complete, "2024"});
+            const bool told = InfoTexts(st.prompter) == QStringList{box} && st.view.lastStatus() == kReceiveFailed;
+            if (!told)
+                std::fprintf(stderr, "told: %s\n", qPrintable(InfoTexts(st.prompter).join(u'|')));
+            return !restored && told;
+        }),
+                  true);
+        QFile::setPermissions(st.dossierFolder(), usual);
+        EXPECT_EQ(st.dossierFiles(), before);
+        EXPECT_FALSE(st.tempZipExists());
     }
 }
 
