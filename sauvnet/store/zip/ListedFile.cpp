@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 namespace sauvnet {
 
@@ -70,23 +69,6 @@ void NoteReadFault(ZipFault& fault, const ListedFile& file, int error)
     if (fault.kind != ZipFault::Kind::None)
         return;
     fault = {error == kFileChanged ? ZipFault::Kind::FileChanged : ZipFault::Kind::FileUnreadable, file.path, error};
-}
-
-void SetMemberAttributes(const ListedFile& file, zip_file_attributes& attributes)
-{
-    zip_file_attributes_init(&attributes);
-    attributes.valid = ZIP_FILE_ATTRIBUTES_HOST_SYSTEM | ZIP_FILE_ATTRIBUTES_EXTERNAL_FILE_ATTRIBUTES;
-    attributes.host_system = ZIP_OPSYS_UNIX;
-    attributes.external_file_attributes = (file.mode << 16) | ((file.mode & S_IWUSR) ? 0 : 1);
-}
-
-zip_int64_t ReadErrorData(void* data, zip_uint64_t length)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, ZIP_ER_READ);
-    const zip_int64_t n = zip_error_to_data(&error, data, length);
-    zip_error_fini(&error);
-    return n;
 }
 
 } // namespace sauvnet

@@ -4,9 +4,6 @@
 
 #include <QString>
 #include <sys/types.h>
-#include <zipconf.h>
-
-struct zip_file_attributes;
 
 namespace sauvnet {
 
@@ -48,10 +45,5 @@ void NoteReadFault(ZipFault& fault, const ListedFile& file, int error);
 
 // Opens the file for reading; -1 with errno set.
 int OpenListed(const ListedFile& file);
-
-// For the members' libzip sources: the host system and mode, as unzip tools restore them;
-// the error a failed read gives libzip (the fault itself is kept apart, NoteReadFault).
-void SetMemberAttributes(const ListedFile& file, zip_file_attributes& attributes);
-zip_int64_t ReadErrorData(void* data, zip_uint64_t length);
 
 } // namespace sauvnet

@@ -2,13 +2,11 @@
 
 #include "store/zip/DeflatePipeline.h"
 #include "store/zip/MemberSeal.h"
+#include "store/zip/MemberSource.h"
 
 #include <QByteArray>
 #include <QString>
 #include <memory>
-
-struct zip_source;
-struct zip;
 
 namespace sauvnet {
 
@@ -17,18 +15,14 @@ namespace sauvnet {
 // of the file's CRC, read in a first pass, as every tool expects of a member without a
 // data descriptor. A file that is not as listed once its last piece is read (ListedFile.h)
 // fails the archive rather than entering it torn; so does one whose pieces' CRCs disagree
-// with the first pass. An AES member's CRC is the one of
-// its plain bytes: libzip computes its own only for stored members, over whatever it is
-// given, which is why incompressible files reach AES members as deflate's stored blocks.
-class PackedMember {
+// with the first pass. An AES member's CRC is the one of its plain bytes: libzip computes
+// its own only for stored members, over whatever it is given, which is why incompressible
+// files reach AES members as deflate's stored blocks.
+class PackedMember : public MemberSource {
 public:
     // seal: null when nothing is encrypted. fault keeps why the member could not be
     // written, when a file is to blame.
     PackedMember(DeflatePipeline& pipeline, int pipelineFile, std::unique_ptr<MemberSeal> seal, ZipFault& fault);
-
-    // A libzip source over this member; the archive frees the source, the source frees
-    // this object.
-    static zip_source* makeSource(zip* archive, PackedMember* member);
 
 private:
     DeflatePipeline& m_pipeline;
@@ -44,18 +38,19 @@ private:
     qsizetype m_pendingAt = 0;
     bool m_finished = false;
 
-    friend struct PackedMemberCallback;
-    bool open();
+    bool open() override;
     // libzip keeps every source until the archive is closed: a written member gives its
     // buffers back at once.
-    void release()
+    void close() override
     {
         m_pending = QByteArray();
         m_seal.reset();
     }
+    qint64 read(char* data, qint64 max) override;
+    void fillStat(zip_stat& st) const override;
+    const ListedFile& listed() const override { return m_listed; }
     bool refill();
     bool failed(int error);
-    qint64 read(char* data, qint64 max);
 };
 
 } // namespace sauvnet

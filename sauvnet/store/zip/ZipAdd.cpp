@@ -62,7 +62,7 @@ bool addStored(zip_t* archive, const FolderFiles::File& file, const QByteArray& 
                ZipFault& fault)
 {
     const zip_int64_t index =
-        addSource(archive, file, StoredMember::makeSource(archive, new StoredMember(file.listed, fault)));
+        addSource(archive, file, MemberSource::make(archive, new StoredMember(file.listed, fault)));
     if (index < 0)
         return false;
     return zip_set_file_compression(archive, quint64(index), ZIP_CM_STORE, 0) == 0
@@ -102,9 +102,8 @@ private:
 bool addPacked(zip_t* archive, const FolderFiles::File& file, DeflatePipeline& pipeline, int pipelineFile,
                Sealer& sealer, ZipFault& fault)
 {
-    const zip_int64_t index =
-        addSource(archive, file,
-                  PackedMember::makeSource(archive, new PackedMember(pipeline, pipelineFile, sealer.next(), fault)));
+    const zip_int64_t index = addSource(
+        archive, file, MemberSource::make(archive, new PackedMember(pipeline, pipelineFile, sealer.next(), fault)));
     if (index < 0)
         return false;
     if (sealer.method() == ZIP_EM_NONE)

@@ -5,11 +5,11 @@
 #include "core/IniFile.h"
 #include "store/FtpConnection.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/Noise.h"
 #include "testsupport/transfer/BackupTestSteps.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,13 +51,24 @@ void onceTheUploadBegan(BackupStation& st, std::function<void(BackupStation&)> a
     };
 }
 
-QByteArray noise(qsizetype size)
+// The sample dossier, with a file larger than the cut connections let through, and a
+// backup on the server that a failed send must leave as it is.
+void writeDossierOverAPreviousBackup(BackupStation& st)
 {
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator gen(7);
-    for (char& c : bytes)
-        c = char(gen.bounded(256));
-    return bytes;
+    auto files = BackupStation::sampleDossier();
+    files.insert(QStringLiteral("Comp2025.dat"), Noise(20000));
+    st.writeDossier(files);
+    QFile previous(st.remoteArchive());
+    if (previous.open(QIODevice::WriteOnly))
+        previous.write("previous backup");
+}
+
+void expectThePreviousBackup(const BackupStation& st)
+{
+    EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
+    QFile kept(st.remoteArchive());
+    EXPECT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("previous backup"));
 }
 } // namespace
 
@@ -163,13 +174,7 @@ TEST(SendDossier, FailedSendKeepsThePreviousBackup)
         SCOPED_TRACE(c.what);
         const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind));
         BackupStation st(fx);
-        auto files = BackupStation::sampleDossier();
-        files.insert(QStringLiteral("Comp2025.dat"), noise(20000)); // larger than the cut
-        st.writeDossier(files);
-        QFile previous(st.remoteArchive());
-        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
-        previous.write("previous backup");
-        previous.close();
+        writeDossierOverAPreviousBackup(st);
         c.prepare(st);
         for (int i = 0; i < c.boxes.size(); ++i)
             st.prompter.expectInfo();
@@ -183,10 +188,7 @@ TEST(SendDossier, FailedSendKeepsThePreviousBackup)
         if (!st.view.captions.isEmpty()) {
             EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
         }
-        EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
-        QFile kept(st.remoteArchive());
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), QByteArray("previous backup"));
+        expectThePreviousBackup(st);
     }
 }
 
@@ -258,13 +260,7 @@ TEST(SendDossier, ALocalFailureSaysItsCauseAndKeepsThePreviousBackup)
         SCOPED_TRACE(c.what);
         const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
         BackupStation st(fx);
-        auto files = BackupStation::sampleDossier();
-        files.insert(QStringLiteral("Comp2025.dat"), noise(20000));
-        st.writeDossier(files);
-        QFile previous(st.remoteArchive());
-        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
-        previous.write("previous backup");
-        previous.close();
+        writeDossierOverAPreviousBackup(st);
         c.prepare(st);
         st.prompter.expectInfo();
         const QString box = QStringLiteral("L'archive du dossier Bilvaron 'P00123-DUPONT' n'a pas pu être créée : la "
@@ -282,10 +278,7 @@ TEST(SendDossier, ALocalFailureSaysItsCauseAndKeepsThePreviousBackup)
                   true);
         QFile::setPermissions(st.dossierFolder(),
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
-        QFile kept(st.remoteArchive());
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), QByteArray("previous backup"));
+        expectThePreviousBackup(st);
         EXPECT_EQ(QDir(st.program.path()).entryList({QStringLiteral("Temp.zip*")}, QDir::Files | QDir::Hidden),
                   QStringList());
     }
@@ -300,7 +293,7 @@ TEST(SendDossier, AnAccountThatCannotRenameStoresUnderTheFinalNameOnceTheCopyIsC
     EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
 
     auto files = BackupStation::sampleDossier();
-    files.insert(QStringLiteral("Comp2025.dat"), noise(5000));
+    files.insert(QStringLiteral("Comp2025.dat"), Noise(5000));
     st.writeDossier(files);
     st.resetDoubles();
     ASSERT_TRUE(SendAsBackup(st)); // over the previous one

@@ -6,11 +6,11 @@
 #include "store/zip/ZipArchive.h"
 #include "store/zip/tests/ZipFixtures.h"
 
+#include "testsupport/Noise.h"
 #include "testsupport/TempDir.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -106,15 +106,6 @@ QByteArray text(qsizetype size)
     return bytes.left(size);
 }
 
-QByteArray noise(qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator gen(7);
-    for (char& c : bytes)
-        c = char(gen.bounded(256));
-    return bytes;
-}
-
 // Pieces of a few kilobytes, so that a large file stays small here.
 struct SmallPieces {
     DeflatePipeline::Sizes saved = DeflatePipeline::sizes;
@@ -157,7 +148,7 @@ TEST(ChangedFile, AFileChangedWhileItIsReadFailsTheAddAndIsNamed)
                 const TempDir dir;
                 dir.write(QStringLiteral("Dossier/Banque.dat"), text(3000));
                 const QString changed = dir.write(QStringLiteral("Dossier/Comp2025.dat"),
-                                                  member.compressible ? text(member.size) : noise(member.size));
+                                                  member.compressible ? text(member.size) : Noise(member.size));
                 dir.write(QStringLiteral("Dossier/Guide.dat"), text(70000));
                 target.path = changed;
                 target.change = how;
