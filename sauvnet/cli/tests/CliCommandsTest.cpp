@@ -498,6 +498,21 @@ TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
     }
 }
 
+// A backup that fails on this computer says why on the console and in Sauvnet.log.
+TEST(CliFailures, ALocalCauseIsSaidOnTheConsoleAndInTheLog)
+{
+    const CliStation s;
+    QDir().mkpath(s.program.file(QStringLiteral("Temp.zip")));
+    const CliResult r = s.run(backupArgs(s));
+    EXPECT_EQ(r.exitCode, 1);
+    const QString cause = QStringLiteral("Le fichier Temp.zip n'a pas pu être écrit dans le dossier %1 : un dossier "
+                                         "porte ce nom.")
+                              .arg(s.program.path());
+    EXPECT_TRUE(r.err.contains(QStringLiteral("n'a pas pu être créée"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(cause)) << r.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(s.program.read(QStringLiteral("Sauvnet.log"))).contains(cause));
+}
+
 // A Sauvnet.cfg made by hand or by an older tool with a line break in a value would send a
 // command of its own after the login: refused before any connection.
 TEST(CliFailures, SettingsWithALineBreakAreRefusedBeforeAnyConnection)
