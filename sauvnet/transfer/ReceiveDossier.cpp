@@ -4,6 +4,7 @@
 #include "core/Paths.h"
 #include "core/RunState.h"
 #include "store/FtpConnection.h"
+#include "store/FtpFailure.h"
 #include "store/RemoteLayout.h"
 #include "store/RemoteLookup.h"
 #include "transfer/ArchiveTransfer.h"
@@ -80,7 +81,10 @@ bool DownloadDossier(FtpSession& session, const WorkflowPorts& ports, const Rest
             fetched == DownloadResult::NoRoom ? refusal + kCrLf2 + FolderWriteCause(ports.state.ProgramDir) : refusal,
             ports.state.AppTitle, Prompter::Icon::Exclamation);
     else
-        TellFailure(ports.state, ports.view, ports.prompter, kReceiveFailed, kDossierKeptText, session.failureCause());
+        TellFailure(ports.state, ports.view, ports.prompter, kReceiveFailed, kDossierKeptText,
+                    session.lastFailure() == FtpFailure::LocalFile
+                        ? session.failureCause() + kCrLf2 + FolderWriteCause(ports.state.ProgramDir)
+                        : session.failureCause());
     return false;
 }
 

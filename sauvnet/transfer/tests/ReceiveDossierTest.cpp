@@ -232,23 +232,40 @@ TEST(ReceiveDossier, FailedRestoreLeavesTheDossierAsItWas)
     }
 }
 
-// A restore that cannot write into the dossier folder says which folder and why; the
-// dossier stays as it was.
-TEST(ReceiveDossier, ADossierFolderThatCannotBeWrittenIsNamedWithItsCause)
+// A restore that cannot write into the dossier folder, or receive the archive into the
+// program folder, says which folder and why; the dossier stays as it was.
+TEST(ReceiveDossier, AFolderThatCannotBeWrittenIsNamedWithItsCause)
 {
     using Run = std::function<std::optional<bool>(const std::function<bool()>&)>;
+    const auto limit = [](qint64 bytes) -> Run {
+        return [bytes](const std::function<bool()>& work) { return RunUnderFileSizeLimit(bytes, work); };
+    };
+    const auto dossierRefused = [](const char* cause) {
+        return [cause](const BackupStation& st) {
+            return QStringLiteral("%1\r\n\r\nLe dossier %2 ne peut pas être écrit : %3.")
+                .arg(ZipStatusText(ZipStatus::WriteFailed), st.state.DossierPath, QString::fromUtf8(cause));
+        };
+    };
     struct Case {
         const char* what;
         Run run;
         QFileDevice::Permissions folderMode;
-        const char* cause;
+        std::function<QString(const BackupStation&)> box;
     };
-    const auto full = [](const std::function<bool()>& work) { return RunUnderFileSizeLimit(16 * 1024, work); };
     const QFileDevice::Permissions usual = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
     const Case cases[] = {
-        {"no permission", RunWithFileModesEnforced, QFileDevice::ReadOwner | QFileDevice::ExeOwner,
-         "permission refusée"},
-        {"a full disk", full, usual, "espace disque insuffisant"},
+        {"no permission in the dossier folder", RunWithFileModesEnforced,
+         QFileDevice::ReadOwner | QFileDevice::ExeOwner, dossierRefused("permission refusée")},
+        {"a full disk under the dossier folder", limit(16 * 1024), usual, dossierRefused("espace disque insuffisant")},
+        {"a full program folder during the download", limit(100), usual,
+         [](const BackupStation& st) {
+             return FailureBoxText(
+                 kReceiveFailed, kDossierKeptText,
+                 QStringLiteral("Le fichier n'a pas pu être lu ou écrit sur cet ordinateur (disque plein ?), ou le "
+                                "serveur a envoyé plus que la taille annoncée.\r\n\r\nLe dossier %1 ne peut pas "
+                                "être écrit : espace disque insuffisant.")
+                     .arg(st.state.ProgramDir));
+         }},
     };
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
     for (const Case& c : cases) {
@@ -264,9 +281,7 @@ TEST(ReceiveDossier, ADossierFolderThatCannotBeWrittenIsNamedWithItsCause)
         st.prompter.answer(true);
         st.prompter.answer(true);
         st.prompter.expectInfo();
-        const QString box =
-            QStringLiteral("%1\r\n\r\nLe dossier %2 ne peut pas être écrit : %3.")
-                .arg(ZipStatusText(ZipStatus::WriteFailed), st.state.DossierPath, QString::fromUtf8(c.cause));
+        const QString box = c.box(st);
         QFile::setPermissions(st.dossierFolder(), c.folderMode);
 
         // Run in a child, as the failure needs it: only the outcome comes back.
