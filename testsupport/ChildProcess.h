@@ -16,4 +16,8 @@ std::optional<bool> RunInChild(const std::function<bool()>& work);
 // back short).
 std::optional<bool> RunUnderFileSizeLimit(qint64 limitBytes, const std::function<bool()>& work);
 
+// RunInChild with file modes binding the child even when it runs as root (its power to
+// override them dropped), so that a file of mode 000 cannot be read.
+std::optional<bool> RunWithFileModesEnforced(const std::function<bool()>& work);
+
 } // namespace sauvnet

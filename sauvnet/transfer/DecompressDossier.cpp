@@ -6,6 +6,7 @@
 #include "core/RunState.h"
 #include "core/TitleFile.h"
 #include "store/zip/ZipArchive.h"
+#include "transfer/LocalCause.h"
 #include "transfer/WorkflowPorts.h"
 #include "transfer/ZipProgressDisplay.h"
 
@@ -29,18 +30,23 @@ QString decompressorText(ZipStatus status, const QString& year)
         return QStringLiteral("Espace disque insuffisant pour décompresser le dossier : il n'a pas été modifié.");
     case ZipStatus::WriteFailed:
     case ZipStatus::UnsafeNames:
+    case ZipStatus::ReadFailed:
     case ZipStatus::Cancelled:
     case ZipStatus::Ok: break;
     }
     return ZipStatusText(status);
 }
 
-void tellDecompressor(const WorkflowPorts& ports, ZipStatus status, const QString& year)
+// destination: the folder written to, named with why it refused, when the status says so.
+void tellDecompressor(const WorkflowPorts& ports, ZipStatus status, const QString& year,
+                      const QString& destination = QString())
 {
     if (status == ZipStatus::Cancelled)
         return; // the status bar says it
-    ports.prompter.inform(decompressorText(status, year), QStringLiteral("Phase de décompression"),
-                          Prompter::Icon::Exclamation);
+    QString text = decompressorText(status, year);
+    if (!destination.isEmpty() && (status == ZipStatus::WriteFailed || status == ZipStatus::DiskFull))
+        text += QStringLiteral("\r\n\r\n") + FolderWriteCause(destination);
+    ports.prompter.inform(text, QStringLiteral("Phase de décompression"), Prompter::Icon::Exclamation);
 }
 
 // Every failure ends the restore, a wrong password included: nothing is written then.
@@ -52,7 +58,7 @@ bool extract(const WorkflowPorts& ports, const RestoreChoice& choice, const QStr
                    DecompressionProgress(ports.view), state.files().restoreJournal(), CancelRequested(state));
     if (status == ZipStatus::Ok)
         return true;
-    tellDecompressor(ports, status, choice.year);
+    tellDecompressor(ports, status, choice.year, destination);
     return false;
 }
 

@@ -4,11 +4,13 @@
 #include "core/Paths.h"
 #include "core/RunState.h"
 #include "store/FtpConnection.h"
+#include "store/FtpFailure.h"
 #include "store/RemoteLayout.h"
 #include "store/RemoteLookup.h"
 #include "transfer/ArchiveTransfer.h"
 #include "transfer/DecompressDossier.h"
 #include "transfer/DossierNames.h"
+#include "transfer/LocalCause.h"
 #include "transfer/ReceptionStart.h"
 #include "transfer/SetAsideRecovery.h"
 #include "transfer/WorkflowPorts.h"
@@ -75,9 +77,14 @@ bool DownloadDossier(FtpSession& session, const WorkflowPorts& ports, const Rest
     if (fetched == DownloadResult::Ok)
         return DecompressDossier(ports, choice);
     if (const QString refusal = DownloadRefusalText(fetched); !refusal.isEmpty())
-        ports.prompter.inform(refusal, ports.state.AppTitle, Prompter::Icon::Exclamation);
+        ports.prompter.inform(
+            fetched == DownloadResult::NoRoom ? refusal + kCrLf2 + FolderWriteCause(ports.state.ProgramDir) : refusal,
+            ports.state.AppTitle, Prompter::Icon::Exclamation);
     else
-        TellFailure(ports.state, ports.view, ports.prompter, kReceiveFailed, kDossierKeptText, session.failureCause());
+        TellFailure(ports.state, ports.view, ports.prompter, kReceiveFailed, kDossierKeptText,
+                    session.lastFailure() == FtpFailure::LocalFile
+                        ? session.failureCause() + kCrLf2 + FolderWriteCause(ports.state.ProgramDir)
+                        : session.failureCause());
     return false;
 }
 

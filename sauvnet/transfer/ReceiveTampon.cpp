@@ -8,6 +8,7 @@
 #include "store/zip/ZipArchive.h"
 #include "transfer/ArchiveTransfer.h"
 #include "transfer/DossierNames.h"
+#include "transfer/LocalCause.h"
 #include "transfer/ReceptionSettings.h"
 #include "transfer/ReceptionStart.h"
 #include "transfer/SetAsideRecovery.h"
@@ -33,7 +34,9 @@ void tellFetchFailure(const WorkflowPorts& ports, const TamponRequest& request, 
     if (ports.state.Cancel.raised())
         return; // the status bar says it
     ports.view.setStatus(QStringLiteral("Erreur pendant la réception du fichier."));
-    ports.prompter.inform(FetchFailureText(result) + keptNote(request), ports.state.AppTitle,
+    const bool local = result == FetchResult::CannotWrite || result == FetchResult::NoRoom;
+    const QString cause = local ? kCrLf2 + FolderWriteCause(ports.state.ProgramDir) : QString();
+    ports.prompter.inform(FetchFailureText(result) + cause + keptNote(request), ports.state.AppTitle,
                           Prompter::Icon::Exclamation);
 }
 
@@ -126,6 +129,7 @@ FetchResult UnzipTampon(const WorkflowPorts& ports)
     case ZipStatus::DiskFull: return FetchResult::CannotWrite;
     case ZipStatus::CannotDecompress:
     case ZipStatus::UnsafeNames:
+    case ZipStatus::ReadFailed:
     case ZipStatus::Cancelled: break;
     }
     return FetchResult::Damaged;

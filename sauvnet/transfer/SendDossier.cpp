@@ -76,9 +76,11 @@ void tellNotPacked(const WorkflowPorts& ports, const ZipAddResult& packed)
              Prompter::Icon::Exclamation);
         return;
     }
+    const QString cause = ZipFaultText(packed.fault, ports.state.DossierPath);
     tell(ports,
          QStringLiteral("L'archive du dossier Bilvaron '") + label
-             + QStringLiteral("' n'a pas pu être créée : la sauvegarde sur Internet n'a pas été modifiée."),
+             + QStringLiteral("' n'a pas pu être créée : la sauvegarde sur Internet n'a pas été modifiée.")
+             + (cause.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + cause),
          Prompter::Icon::Exclamation);
 }
 

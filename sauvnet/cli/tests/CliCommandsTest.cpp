@@ -500,6 +500,21 @@ TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
     }
 }
 
+// A backup that fails on this computer says why on the console and in Sauvnet.log.
+TEST(CliFailures, ALocalCauseIsSaidOnTheConsoleAndInTheLog)
+{
+    const CliStation s;
+    QDir().mkpath(s.program.file(QStringLiteral("Temp.zip")));
+    const CliResult r = s.run(backupArgs(s));
+    EXPECT_EQ(r.exitCode, 1);
+    const QString cause = QStringLiteral("Le fichier Temp.zip n'a pas pu être écrit dans le dossier %1 : un dossier "
+                                         "porte ce nom.")
+                              .arg(s.program.path());
+    EXPECT_TRUE(r.err.contains(QStringLiteral("n'a pas pu être créée"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(cause)) << r.err.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(s.program.read(QStringLiteral("Sauvnet.log"))).contains(cause));
+}
+
 namespace {
 
 // Every command that reaches the server, as a scheduler or a user would give it.

@@ -373,11 +373,20 @@ TEST(ReceiveTampon, FullDiskIsAFailureThatKeepsTheServerCopyAndTheMediumsFile)
         old.write("earlier Tampon file");
     }
     ASSERT_GT(r.tampon.size(), 8192);
-    const auto received = RunUnderFileSizeLimit(8192, [&] {
+    // The box names the full folder; the child tells only whether it did.
+    const Box full =
+        fetchFailed(FetchResult::CannotWrite,
+                    kCrLf2
+                        + QStringLiteral("Le dossier %1 ne peut pas être écrit : espace disque insuffisant.")
+                              .arg(r.station.state.ProgramDir)
+                        + kKept);
+    const auto receivedOrUntold = RunUnderFileSizeLimit(8192, [&] {
         r.script({first(true), second(true), {QString()}});
-        return ReceiveTampon(r.station.ports(r.view, r.prompter), {true, true, CopyMode::DossierCompta}).done;
+        const bool received =
+            ReceiveTampon(r.station.ports(r.view, r.prompter), {true, true, CopyMode::DossierCompta}).done;
+        return received || r.prompter.texts().value(2) != full.text;
     });
-    EXPECT_EQ(received, false);
+    EXPECT_EQ(receivedOrUntold, false);
     EXPECT_TRUE(RemoteExists(r.folder(), ArchiveName()));
     EXPECT_EQ(readFile(medium), QByteArray("earlier Tampon file"));
     r.expectProgramFolderClean();

@@ -2,9 +2,11 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <libdeflate.h>
 #include <mutex>
+#include <unistd.h>
 #include <zlib.h>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -14,7 +16,6 @@ namespace sauvnet {
 
 namespace {
 
-constexpr qint64 kPieceBytes = 1024 * 1024;
 constexpr qint64 kDictionaryBytes = 32 * 1024;
 // Plain bytes in flight (each held once read and once deflated): two whole files of the
 // largest size taken whole keep two cores busy, and memory stays small.
@@ -59,20 +60,17 @@ namespace {
 
 // The piece and the bytes before it that prime the dictionary, read as the file was
 // listed: a file that shrank since is no longer the one to archive.
-bool readSpan(const QString& path, qint64 from, qint64 length, QByteArray& bytes)
+bool readSpan(const ListedFile& listed, qint64 from, qint64 length, QByteArray& bytes, int& error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file.seek(from))
+    const int fd = OpenListed(listed);
+    if (fd < 0) {
+        error = errno;
         return false;
-    bytes.resize(length);
-    qint64 done = 0;
-    while (done < length) {
-        const qint64 n = file.read(bytes.data() + done, length - done);
-        if (n <= 0)
-            return false;
-        done += n;
     }
-    return true;
+    bytes.resize(length);
+    const bool read = ReadListed(fd, listed, from, bytes.data(), length, error);
+    ::close(fd);
+    return read;
 }
 
 bool deflatePiece(z_stream& s, const QByteArray& span, qint64 primed, bool last, QByteArray& out)
@@ -134,15 +132,16 @@ bool deflateWhole(libdeflate_compressor* compressor, const QByteArray& plain, QB
 DeflatePipeline::DeflatePipeline(QList<File> files, int level, int workers) : m_files(std::move(files)), m_level(level)
 {
     returnLargeBuffersToTheSystem();
+    const Sizes pieces = sizes;
     for (int i = 0; i < m_files.size(); ++i) {
-        const qint64 size = m_files[i].size;
+        const qint64 size = m_files[i].listed.size;
         const bool store = m_files[i].store;
-        if (size <= kWholeBytes && !store) {
+        if (size <= pieces.whole && !store) {
             m_tasks.push_back({i, 0, size, true, true, false});
             continue;
         }
-        for (qint64 offset = 0; offset < size || offset == 0; offset += kPieceBytes) {
-            const qint64 length = std::min(kPieceBytes, size - offset);
+        for (qint64 offset = 0; offset < size || offset == 0; offset += pieces.piece) {
+            const qint64 length = std::min(pieces.piece, size - offset);
             m_tasks.push_back({i, offset, length, false, offset + length >= size, store});
         }
     }
@@ -197,14 +196,18 @@ DeflatePipeline::Piece DeflatePipeline::pack(const Task& task, Compressors& comp
     piece.plainSize = task.length;
     const qint64 primed = task.store ? 0 : std::min(task.offset, kDictionaryBytes);
     QByteArray span;
-    piece.ok = readSpan(m_files[task.file].path, task.offset - primed, primed + task.length, span);
-    if (piece.ok && task.store)
+    if (!readSpan(m_files[task.file].listed, task.offset - primed, primed + task.length, span, piece.error)) {
+        piece.ok = false;
+        return piece;
+    }
+    if (task.store)
         storeBlocks(span.constData(), task.length, task.last, piece.packed);
     else
-        piece.ok = piece.ok
-                   && (task.whole ? deflateWhole(compressors.whole, span, piece.packed)
-                                  : compressors.zlibReady
-                                        && deflatePiece(compressors.stream, span, primed, task.last, piece.packed));
+        piece.ok = task.whole ? deflateWhole(compressors.whole, span, piece.packed)
+                              : compressors.zlibReady
+                                    && deflatePiece(compressors.stream, span, primed, task.last, piece.packed);
+    if (!piece.ok)
+        piece.error = ENOMEM; // read, not deflated: the compressors are out of memory
     if (piece.ok)
         piece.crc = libdeflate_crc32(0, span.constData() + primed, std::size_t(task.length));
     return piece;
@@ -214,7 +217,7 @@ DeflatePipeline::Piece DeflatePipeline::take(int file)
 {
     std::unique_lock lock(m_mutex);
     if (m_nextTaken >= m_tasks.size() || m_tasks[m_nextTaken].file != file)
-        return Piece{{}, 0, 0, true, false};
+        return Piece{{}, 0, 0, true, false, EINVAL};
     m_changed.wait(lock, [this] { return m_done.count(m_nextTaken) != 0; });
     auto found = m_done.find(m_nextTaken);
     Piece piece = std::move(found->second);

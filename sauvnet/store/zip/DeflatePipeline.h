@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/zip/ListedFile.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -13,7 +15,7 @@
 namespace sauvnet {
 
 // Deflates files on every core and hands the results back in order. A file of up to
-// kWholeBytes is one piece, deflated at once by libdeflate (faster than zlib and smaller);
+// sizes.whole is one piece, deflated at once by libdeflate (faster than zlib and smaller);
 // a larger one goes in pieces that continue one zlib stream (each primed with the 32 KB
 // before it and ended by a sync flush). Pieces are started only while the bytes not yet
 // taken stay under a few megabytes, so memory stays small whatever the files' sizes. A
@@ -23,10 +25,17 @@ namespace sauvnet {
 class DeflatePipeline {
 public:
     static constexpr qint64 kWholeBytes = 8 * 1024 * 1024;
+    static constexpr qint64 kPieceBytes = 1024 * 1024;
+    // Up to which size a file is one piece, and the pieces of larger ones: tests make a
+    // large file small.
+    struct Sizes {
+        qint64 whole;
+        qint64 piece;
+    };
+    static inline Sizes sizes{kWholeBytes, kPieceBytes};
 
     struct File {
-        QString path;
-        qint64 size = 0;
+        ListedFile listed;
         bool store = false;
     };
     struct Piece {
@@ -35,6 +44,7 @@ public:
         qint64 plainSize = 0;
         bool last = false; // the file's stream ends with this piece
         bool ok = true;    // false: the file could not be read as listed
+        int error = 0;     // then: errno, or kFileChanged when it ended before its listed size
     };
     struct Compressors;
 
@@ -46,7 +56,7 @@ public:
     // The next piece of file number `file`; blocks until it is ready. Files are taken in
     // the order given, each to its last piece.
     Piece take(int file);
-    qint64 size(int file) const { return m_files[file].size; }
+    const ListedFile& listed(int file) const { return m_files[file].listed; }
 
 private:
     struct Task {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -64,18 +65,31 @@ FolderFiles ListFolderFiles(const QString& pathPattern, const QString& exclude)
     const ItemList items(pattern.namePattern);
     const QString excluded = QFileInfo(exclude).absoluteFilePath();
     FolderFiles result;
+    // Joined by hand: QDir would take a name such as ":GUIDE" for a resource path.
+    QString folder = QDir(pattern.folder).absolutePath();
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
     std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(nativePath(pattern.folder), error)) {
+    const fs::directory_iterator entries(nativePath(pattern.folder), error);
+    if (error && error.value() != ENOENT)
+        result.fault = {ZipFault::Kind::FolderUnreadable, folder, error.value()};
+    if (error)
+        return result;
+    for (const fs::directory_entry& entry : entries) {
         bool faithful = true;
         const QString name = decodedName(entry.path(), faithful);
-        const QString path = QDir(pattern.folder).absoluteFilePath(name);
+        const QString path = folder + name;
         std::error_code kindError;
         if (!items.matches(name) || path == excluded || entry.is_directory(kindError))
             continue;
-        if (faithful && entry.is_regular_file(kindError) && IsArchivableName(name))
-            result.files.append({name, path});
-        else
+        if (!faithful || !entry.is_regular_file(kindError) || !IsArchivableName(name)) {
             result.refused.append(name);
+            continue;
+        }
+        FolderFiles::File file{name, {}};
+        if (!file.listed.take(path) && result.fault.kind == ZipFault::Kind::None)
+            result.fault = {ZipFault::Kind::FileUnreadable, path, errno};
+        result.files.append(file);
     }
     const auto byName = [](const FolderFiles::File& a, const FolderFiles::File& b) { return a.name < b.name; };
     std::sort(result.files.begin(), result.files.end(), byName);

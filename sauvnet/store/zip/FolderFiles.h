@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/zip/ListedFile.h"
+#include "store/zip/ZipArchive.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,16 +14,18 @@ namespace sauvnet {
 struct FolderFiles {
     struct File {
         QString name;
-        QString path;
+        ListedFile listed; // its path, and what it was when listed
     };
     QList<File> files;
     QStringList refused; // names as shown to users; undecodable bytes appear as U+FFFD
+    ZipFault fault;      // the folder, or a file of it, could not be read
 };
 
 // pathPattern: a folder followed by a name or wildcard pattern ("/x/Dossier/*.*", or
 // "Tampon.dat" in the current folder). The folder is literal: no character of it is a
 // pattern or a quote. Sub-folders are not taken; the file at exclude (the archive being
-// built) is skipped.
+// built) is skipped. Each file is stat'ed as it is listed, so that a change while it is
+// read shows.
 FolderFiles ListFolderFiles(const QString& pathPattern, const QString& exclude);
 
 } // namespace sauvnet

@@ -5,13 +5,14 @@
 #include "store/zip/GrowingArchive.h"
 #include "store/zip/PackedMember.h"
 #include "store/zip/ProgressMeter.h"
+#include "store/zip/StoredMember.h"
 #include "store/zip/ZipArchive.h"
 #include "store/zip/ZipHandle.h"
 
 #include "core/Codec.h"
+#include "core/SystemErrorText.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 #include <zip.h>
 #include <zlib.h>
@@ -57,10 +58,11 @@ zip_int64_t addSource(zip_t* archive, const FolderFiles::File& file, zip_source_
 
 // Traditional (or unencrypted) members of files that do not compress are stored,
 // encrypted by libzip as they are read.
-bool addStored(zip_t* archive, const FolderFiles::File& file, const QByteArray& password, zip_uint16_t method)
+bool addStored(zip_t* archive, const FolderFiles::File& file, const QByteArray& password, zip_uint16_t method,
+               ZipFault& fault)
 {
     const zip_int64_t index =
-        addSource(archive, file, zip_source_file(archive, QFile::encodeName(file.path).constData(), 0, 0));
+        addSource(archive, file, MemberSource::make(archive, new StoredMember(file.listed, fault)));
     if (index < 0)
         return false;
     return zip_set_file_compression(archive, quint64(index), ZIP_CM_STORE, 0) == 0
@@ -98,11 +100,10 @@ private:
 // The others arrive deflated by the pipeline and are enciphered on the way; libzip then
 // only copies them.
 bool addPacked(zip_t* archive, const FolderFiles::File& file, DeflatePipeline& pipeline, int pipelineFile,
-               Sealer& sealer)
+               Sealer& sealer, ZipFault& fault)
 {
     const zip_int64_t index = addSource(
-        archive, file,
-        PackedMember::makeSource(archive, new PackedMember(pipeline, pipelineFile, file.path, sealer.next())));
+        archive, file, MemberSource::make(archive, new PackedMember(pipeline, pipelineFile, sealer.next(), fault)));
     if (index < 0)
         return false;
     if (sealer.method() == ZIP_EM_NONE)
@@ -120,11 +121,11 @@ Plan plan(const QList<FolderFiles::File>& files, zip_uint16_t method, ZipStorage
 {
     Plan result;
     for (const FolderFiles::File& file : files) {
-        const bool deflate = storage == ZipStorage::DeflateAll || worthDeflating(file.path);
+        const bool deflate = storage == ZipStorage::DeflateAll || worthDeflating(file.listed.path);
         const bool inPipeline = deflate || method == ZIP_EM_AES_256;
         result.pipelineFile.append(inPipeline ? int(result.packed.size()) : -1);
         if (inPipeline)
-            result.packed.append({file.path, QFileInfo(file.path).size(), !deflate});
+            result.packed.append({file.listed, !deflate});
     }
     return result;
 }
@@ -154,8 +155,20 @@ ZipHandle newArchive(const QString& archivePath, GrowingArchive* growing)
     return archive;
 }
 
+// The archive file's own failure, when no member's explains it.
+void noteArchiveFault(zip_t* archive, const QString& archivePath, ZipFault& fault)
+{
+    const zip_error_t* error = zip_get_error(archive);
+    const int code = zip_error_code_zip(error);
+    const bool archiveFile =
+        code == ZIP_ER_WRITE || code == ZIP_ER_TMPOPEN || code == ZIP_ER_RENAME || code == ZIP_ER_CLOSE;
+    if (fault.kind == ZipFault::Kind::None && archiveFile)
+        fault = {ZipFault::Kind::ArchiveUnwritable, archivePath, zip_error_code_system(error)};
+}
+
 bool writeMembers(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
-                  zip_uint16_t method, ZipStorage storage, ProgressMeter& meter, GrowingArchive* growing)
+                  zip_uint16_t method, ZipStorage storage, ProgressMeter& meter, GrowingArchive* growing,
+                  ZipFault& fault)
 {
     const Plan members = plan(files, method, storage);
     // Declared before the archive, so that it outlives the seals that take keys from it.
@@ -167,25 +180,38 @@ bool writeMembers(const QString& archivePath, const QList<FolderFiles::File>& fi
         return false;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const int pipelineFile = members.pipelineFile[i];
-        const bool added = pipelineFile >= 0 ? addPacked(archive.get(), files[i], pipeline, pipelineFile, sealer)
-                                             : addStored(archive.get(), files[i], password, method);
+        const bool added = pipelineFile >= 0 ? addPacked(archive.get(), files[i], pipeline, pipelineFile, sealer, fault)
+                                             : addStored(archive.get(), files[i], password, method, fault);
         if (!added)
             return false;
     }
     zip_register_progress_callback_with_state(archive.get(), 0.01, onProgress, nullptr, &meter);
     zip_register_cancel_callback_with_state(archive.get(), onCancel, nullptr, &meter);
-    if (zip_close(archive.get()) != 0)
+    if (zip_close(archive.get()) != 0) {
+        noteArchiveFault(archive.get(), archivePath, fault);
         return false;
+    }
     archive.release(); // closed and freed by zip_close
     return true;
 }
 
 ZipStatus writeArchive(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
-                       zip_uint16_t method, ZipStorage storage, ProgressMeter& meter, GrowingArchive* growing)
+                       zip_uint16_t method, ZipStorage storage, ProgressMeter& meter, GrowingArchive* growing,
+                       ZipFault& fault)
 {
-    if (writeMembers(archivePath, files, password, method, storage, meter, growing))
+    if (writeMembers(archivePath, files, password, method, storage, meter, growing, fault))
         return ZipStatus::Ok;
-    return meter.cancelled() ? ZipStatus::Cancelled : ZipStatus::WriteFailed;
+    if (meter.cancelled())
+        return ZipStatus::Cancelled;
+    switch (fault.kind) {
+    case ZipFault::Kind::None: break;
+    case ZipFault::Kind::FolderUnreadable:
+    case ZipFault::Kind::FileUnreadable:
+    case ZipFault::Kind::FileChanged: return ZipStatus::ReadFailed;
+    case ZipFault::Kind::ArchiveUnwritable:
+        return IsNoRoomError(fault.error) ? ZipStatus::DiskFull : ZipStatus::WriteFailed;
+    }
+    return ZipStatus::WriteFailed;
 }
 
 zip_uint16_t method(const QString& password, ZipEncryption encryption)
@@ -210,14 +236,17 @@ ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, cons
         return result;
     };
     const FolderFiles found = ListFolderFiles(pathPattern, archivePath);
+    if (found.fault.kind != ZipFault::Kind::None)
+        return stop({ZipStatus::ReadFailed, {}, {}, found.fault});
     if (!found.refused.isEmpty())
-        return stop({ZipStatus::UnsafeNames, {}, found.refused});
+        return stop({ZipStatus::UnsafeNames, {}, found.refused, {}});
     if (found.files.isEmpty())
-        return stop({ZipStatus::NoMatch, {}, {}});
-    const ZipStatus status =
-        writeArchive(archivePath, found.files, ToAnsi(password), method(password, encryption), storage, meter, growing);
+        return stop({ZipStatus::NoMatch, {}, {}, {}});
+    ZipFault fault;
+    const ZipStatus status = writeArchive(archivePath, found.files, ToAnsi(password), method(password, encryption),
+                                          storage, meter, growing, fault);
     if (status != ZipStatus::Ok)
-        return stop({status, {}, {}});
+        return stop({status, {}, {}, fault});
     meter.report(100);
     ZipAddResult result;
     for (const FolderFiles::File& file : found.files)

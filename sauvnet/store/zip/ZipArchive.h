@@ -29,6 +29,8 @@ enum class ZipStatus {
     DiskFull,         // the destination has too little room for what would be written
     UnsafeNames,      // add: files that a restore could not bring back; nothing written
     Cancelled,        // stopped on request; nothing written or replaced
+    ReadFailed,       // add: a file or its folder could not be read, or a file changed while
+                      // read (ZipAddResult::fault says which); nothing written or replaced
 };
 
 // The component's own message for a status, for callers that do not give their own text;
@@ -43,10 +45,23 @@ using ZipProgress = std::function<void(int percent)>;
 // Asked often during an operation (also from another thread); true stops it: Cancelled.
 using ZipCancel = std::function<bool()>;
 
+// What stopped an add, when a file is to blame: a file to archive, its folder, or the
+// archive being written, and what the system said (an errno value; 0 for a file that
+// changed while it was read).
+struct ZipFault {
+    enum class Kind { None, FolderUnreadable, FileUnreadable, FileChanged, ArchiveUnwritable };
+    Kind kind = Kind::None;
+    QString path;
+    int error = 0;
+};
+// The fault in one sentence, in French; a file of folder is named by its name alone.
+QString ZipFaultText(const ZipFault& fault, const QString& folder);
+
 struct ZipAddResult {
     ZipStatus status = ZipStatus::Ok;
     QStringList members; // the names put in, when Ok
     QStringList refused; // UnsafeNames: the files that stopped the add, as shown to users
+    ZipFault fault;      // ReadFailed, WriteFailed, DiskFull: what the file system said
 };
 
 // Builds archivePath from the files matched by pathPattern (a folder followed by "*.*" or
@@ -54,7 +69,8 @@ struct ZipAddResult {
 // sub-folders, stored under their plain names and encrypted with password. Nothing is
 // left out silently: a matched entry that a restore could not bring back under its own
 // name (MemberName.h), whose name is not valid in the system's encoding, or that is no
-// regular file, stops the add with UnsafeNames. An existing archivePath is replaced only
+// regular file, stops the add with UnsafeNames. A file that is not, to its last byte, as
+// it was listed (size, times, identity) stops it with ReadFailed. An existing archivePath is replaced only
 // when the new archive is complete; the archive is readable by its owner only. With
 // growing, another thread can read the archive's bytes as soon as they are final
 // (GrowingArchive.h), and hears of any failure. With AES each member has a salt of its own;

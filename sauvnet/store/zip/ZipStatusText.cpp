@@ -15,6 +15,7 @@ QString ZipStatusText(ZipStatus status)
         return QStringLiteral("L'archive n'est pas protégée par le mot de passe attendu : elle est refusée.");
     case ZipStatus::DiskFull: return QStringLiteral("Espace disque insuffisant dans le dossier de destination.");
     case ZipStatus::Cancelled: return QStringLiteral("Opération annulée.");
+    case ZipStatus::ReadFailed: return QStringLiteral("Des fichiers à compresser n'ont pas pu être lus.");
     case ZipStatus::UnsafeNames: return QStringLiteral("Des fichiers ne pourraient pas être restaurés sous leur nom.");
     }
     return {};

@@ -4,11 +4,14 @@
 #include "core/FailureBox.h"
 #include "core/IniFile.h"
 #include "store/RemoteTimes.h"
+#include "store/zip/ZipArchive.h"
+#include "testsupport/ChildProcess.h"
 #include "testsupport/transfer/BackupTestSteps.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -226,6 +229,73 @@ TEST(ReceiveDossier, FailedRestoreLeavesTheDossierAsItWas)
         if (!st.view.captions.isEmpty()) {
             EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
         }
+    }
+}
+
+// A restore that cannot write into the dossier folder, or receive the archive into the
+// program folder, says which folder and why; the dossier stays as it was.
+TEST(ReceiveDossier, AFolderThatCannotBeWrittenIsNamedWithItsCause)
+{
+    using Run = std::function<std::optional<bool>(const std::function<bool()>&)>;
+    const auto limit = [](qint64 bytes) -> Run {
+        return [bytes](const std::function<bool()>& work) { return RunUnderFileSizeLimit(bytes, work); };
+    };
+    const auto dossierRefused = [](const char* cause) {
+        return [cause](const BackupStation& st) {
+            return QStringLiteral("%1\r\n\r\nLe dossier %2 ne peut pas être écrit : %3.")
+                .arg(ZipStatusText(ZipStatus::WriteFailed), st.state.DossierPath, QString::fromUtf8(cause));
+        };
+    };
+    struct Case {
+        const char* what;
+        Run run;
+        QFileDevice::Permissions folderMode;
+        std::function<QString(const BackupStation&)> box;
+    };
+    const QFileDevice::Permissions usual = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    const Case cases[] = {
+        {"no permission in the dossier folder", RunWithFileModesEnforced,
+         QFileDevice::ReadOwner | QFileDevice::ExeOwner, dossierRefused("permission refusée")},
+        {"a full disk under the dossier folder", limit(16 * 1024), usual, dossierRefused("espace disque insuffisant")},
+        {"a full program folder during the download", limit(100), usual,
+         [](const BackupStation& st) {
+             return FailureBoxText(
+                 kReceiveFailed, kDossierKeptText,
+                 QStringLiteral("Le fichier n'a pas pu être lu ou écrit sur cet ordinateur (disque plein ?), ou le "
+                                "serveur a envoyé plus que la taille annoncée.\r\n\r\nLe dossier %1 ne peut pas "
+                                "être écrit : espace disque insuffisant.")
+                     .arg(st.state.ProgramDir));
+         }},
+    };
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        BackupStation st(fx);
+        auto files = BackupStation::sampleDossier();
+        files.insert(QStringLiteral("Comp2025.dat"), QByteArray(200000, 'A')); // a small archive, a large file
+        st.writeDossier(files);
+        ASSERT_TRUE(SendAsBackup(st));
+        st.writeDossier({{"Param.dat", "changed since the backup"}});
+        const auto before = st.dossierFiles();
+        st.resetDoubles();
+        st.prompter.answer(true);
+        st.prompter.answer(true);
+        st.prompter.expectInfo();
+        const QString box = c.box(st);
+        QFile::setPermissions(st.dossierFolder(), c.folderMode);
+
+        // Run in a child, as the failure needs it: only the outcome comes back.
+        EXPECT_EQ(c.run([&] {
+            const bool restored = ReceiveDossier(st.ports(), {TransferType::Complete, "2024"});
+            const bool told = InfoTexts(st.prompter) == QStringList{box} && st.view.lastStatus() == kReceiveFailed;
+            if (!told)
+                std::fprintf(stderr, "told: %s\n", qPrintable(InfoTexts(st.prompter).join(u'|')));
+            return !restored && told;
+        }),
+                  true);
+        QFile::setPermissions(st.dossierFolder(), usual);
+        EXPECT_EQ(st.dossierFiles(), before);
+        EXPECT_FALSE(st.tempZipExists());
     }
 }
 

@@ -5,11 +5,12 @@
 #include "core/IniFile.h"
 #include "store/FtpConnection.h"
 #include "testsupport/ChildProcess.h"
+#include "testsupport/Noise.h"
 #include "testsupport/transfer/BackupTestSteps.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,9 @@ namespace sauvnet {
 namespace {
 const QString kArchive = QStringLiteral("P00123-DUPONT.zip");
 const QString kSendFailed = QStringLiteral("Erreur pendant l'envoi du fichier.");
+const QString kJournalChanged = QStringLiteral(
+    "Le fichier 'Zjournal.dat' a été modifié pendant sa compression : fermez le programme qui l'utilise, puis "
+    "recommencez.");
 
 // Journal lines, several megabytes of them: long enough to pack that the upload begins
 // well before the packing ends.
@@ -47,13 +51,24 @@ void onceTheUploadBegan(BackupStation& st, std::function<void(BackupStation&)> a
     };
 }
 
-QByteArray noise(qsizetype size)
+// The sample dossier, with a file larger than the cut connections let through, and a
+// backup on the server that a failed send must leave as it is.
+void writeDossierOverAPreviousBackup(BackupStation& st)
 {
-    QByteArray bytes(size, Qt::Uninitialized);
-    QRandomGenerator gen(7);
-    for (char& c : bytes)
-        c = char(gen.bounded(256));
-    return bytes;
+    auto files = BackupStation::sampleDossier();
+    files.insert(QStringLiteral("Comp2025.dat"), Noise(20000));
+    st.writeDossier(files);
+    QFile previous(st.remoteArchive());
+    if (previous.open(QIODevice::WriteOnly))
+        previous.write("previous backup");
+}
+
+void expectThePreviousBackup(const BackupStation& st)
+{
+    EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
+    QFile kept(st.remoteArchive());
+    EXPECT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("previous backup"));
 }
 } // namespace
 
@@ -148,55 +163,18 @@ TEST(SendDossier, FailedSendKeepsThePreviousBackup)
          kConnectFailed,
          {FailureBoxText(kConnectFailed, kNothingChangedText, kLoginRefusedCause)},
          true},
-        {"a dossier file shrinks while it is packed, once the upload began",
-         "rw",
-         [](BackupStation& st) {
-             onceTheUploadBegan(st, [](BackupStation& s) {
-                 QFile::resize(s.dossierFolder() + QStringLiteral("/Zjournal.dat"), 1000);
-             });
-         },
-         kSendFailed,
-         {"L'archive du dossier Bilvaron 'P00123-DUPONT' n'a pas pu être créée : la sauvegarde sur Internet n'a pas "
-          "été modifiée."},
-         false},
-        {"a dossier file is rewritten in place while it is packed, once the upload began",
-         "rw",
-         [](BackupStation& st) {
-             onceTheUploadBegan(st, [](BackupStation& s) {
-                 QFile journal(s.dossierFolder() + QStringLiteral("/Zjournal.dat"));
-                 if (journal.open(QIODevice::ReadWrite))
-                     journal.write("RECTIFIE");
-             });
-         },
-         kSendFailed,
-         {"L'archive du dossier Bilvaron 'P00123-DUPONT' n'a pas pu être créée : la sauvegarde sur Internet n'a pas "
-          "été modifiée."},
-         false},
         {"cancelled while packing, once the upload began",
          "rw",
          [](BackupStation& st) { onceTheUploadBegan(st, [](BackupStation& s) { s.state.Cancel.raise(); }); },
          kCancelledText,
          {},
          false},
-        {"work archive cannot be written",
-         "rw",
-         [](BackupStation& st) { QDir().mkpath(st.program.file(QStringLiteral("Temp.zip"))); },
-         kSendFailed,
-         {"L'archive du dossier Bilvaron 'P00123-DUPONT' n'a pas pu être créée : la sauvegarde sur Internet n'a pas "
-          "été modifiée."},
-         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind));
         BackupStation st(fx);
-        auto files = BackupStation::sampleDossier();
-        files.insert(QStringLiteral("Comp2025.dat"), noise(20000)); // larger than the cut
-        st.writeDossier(files);
-        QFile previous(st.remoteArchive());
-        ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
-        previous.write("previous backup");
-        previous.close();
+        writeDossierOverAPreviousBackup(st);
         c.prepare(st);
         for (int i = 0; i < c.boxes.size(); ++i)
             st.prompter.expectInfo();
@@ -210,34 +188,100 @@ TEST(SendDossier, FailedSendKeepsThePreviousBackup)
         if (!st.view.captions.isEmpty()) {
             EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
         }
-        EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
-        QFile kept(st.remoteArchive());
-        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-        EXPECT_EQ(kept.readAll(), QByteArray("previous backup"));
+        expectThePreviousBackup(st);
     }
 }
 
-// The disk fills while the archive is written and already uploaded: the server keeps
-// the previous backup and no part of the new one, locally or remotely.
-TEST(SendDossier, FullDiskWhilePackingKeepsThePreviousBackupAndLeavesNothing)
+// A failure met on this computer (a dossier file that cannot be read or changes while it
+// is packed, a folder that cannot be listed, a full program folder) is told with its
+// cause and the file or folder concerned, once the upload may have begun too: the server
+// keeps the previous backup and no part of the new one, locally or remotely.
+TEST(SendDossier, ALocalFailureSaysItsCauseAndKeepsThePreviousBackup)
 {
-    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
-    BackupStation st(fx);
-    auto files = BackupStation::sampleDossier();
-    files.insert(QStringLiteral("Zjournal.dat"), journal(600000));
-    st.writeDossier(files);
-    QFile previous(st.remoteArchive());
-    ASSERT_TRUE(previous.open(QIODevice::WriteOnly));
-    previous.write("previous backup");
-    previous.close();
-    st.prompter.expectInfo();
-    EXPECT_EQ(RunUnderFileSizeLimit(1024 * 1024, [&] { return SendDossier(st.ports()); }), false);
-    EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
-    QFile kept(st.remoteArchive());
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("previous backup"));
-    EXPECT_EQ(QDir(st.program.path()).entryList({QStringLiteral("Temp.zip*")}, QDir::Files | QDir::Hidden),
-              QStringList());
+    using Run = std::function<std::optional<bool>(const std::function<bool()>&)>;
+    const Run inChild = RunInChild;
+    const Run modesEnforced = RunWithFileModesEnforced;
+    const Run fullDisk = [](const std::function<bool()>& work) { return RunUnderFileSizeLimit(1024 * 1024, work); };
+    const auto large = [](BackupStation& st) { onceTheUploadBegan(st, [](BackupStation&) {}); };
+    struct Case {
+        const char* what;
+        std::function<void(BackupStation&)> prepare;
+        Run run;
+        std::function<QString(const BackupStation&)> cause;
+    };
+    const Case cases[] = {
+        {"a dossier file shrinks while it is packed, once the upload began",
+         [](BackupStation& st) {
+             onceTheUploadBegan(st, [](BackupStation& s) {
+                 QFile::resize(s.dossierFolder() + QStringLiteral("/Zjournal.dat"), 1000);
+             });
+         },
+         inChild, [](const BackupStation&) { return kJournalChanged; }},
+        {"a dossier file is rewritten in place while it is packed, once the upload began",
+         [](BackupStation& st) {
+             onceTheUploadBegan(st, [](BackupStation& s) {
+                 QFile journal(s.dossierFolder() + QStringLiteral("/Zjournal.dat"));
+                 if (journal.open(QIODevice::ReadWrite))
+                     journal.write("RECTIFIE");
+             });
+         },
+         inChild, [](const BackupStation&) { return kJournalChanged; }},
+        {"a dossier file cannot be read",
+         [](BackupStation& st) {
+             QFile::setPermissions(st.dossierFolder() + QStringLiteral("/Comp2025.dat"), QFileDevice::Permissions());
+         },
+         modesEnforced,
+         [](const BackupStation&) {
+             return QStringLiteral("Le fichier 'Comp2025.dat' n'a pas pu être lu : permission refusée.");
+         }},
+        {"the dossier folder cannot be listed",
+         [](BackupStation& st) {
+             QFile::setPermissions(st.dossierFolder(), QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+         },
+         modesEnforced,
+         [](const BackupStation& st) {
+             return QStringLiteral("Le dossier %1/ n'a pas pu être lu : permission refusée.").arg(st.dossierFolder());
+         }},
+        {"the program folder is full, once the upload began", large, fullDisk,
+         [](const BackupStation& st) {
+             return QStringLiteral("Le fichier Temp.zip n'a pas pu être écrit dans le dossier %1 : espace disque "
+                                   "insuffisant.")
+                 .arg(st.program.path());
+         }},
+        {"a folder has the work archive's name",
+         [](BackupStation& st) { QDir().mkpath(st.program.file(QStringLiteral("Temp.zip"))); }, inChild,
+         [](const BackupStation& st) {
+             return QStringLiteral("Le fichier Temp.zip n'a pas pu être écrit dans le dossier %1 : un dossier porte "
+                                   "ce nom.")
+                 .arg(st.program.path());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+        BackupStation st(fx);
+        writeDossierOverAPreviousBackup(st);
+        c.prepare(st);
+        st.prompter.expectInfo();
+        const QString box = QStringLiteral("L'archive du dossier Bilvaron 'P00123-DUPONT' n'a pas pu être créée : la "
+                                           "sauvegarde sur Internet n'a pas été modifiée.\r\n\r\n")
+                            + c.cause(st);
+
+        // Run in a child, as the failure may need it: only the outcome comes back.
+        EXPECT_EQ(c.run([&] {
+            const bool sent = SendDossier(st.ports());
+            const bool told = st.prompter.texts() == QStringList{box} && st.view.lastStatus() == kSendFailed;
+            if (!told)
+                std::fprintf(stderr, "told: %s\n", qPrintable(st.prompter.texts().join(u'|')));
+            return !sent && told;
+        }),
+                  true);
+        QFile::setPermissions(st.dossierFolder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        expectThePreviousBackup(st);
+        EXPECT_EQ(QDir(st.program.path()).entryList({QStringLiteral("Temp.zip*")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+    }
 }
 
 TEST(SendDossier, AnAccountThatCannotRenameStoresUnderTheFinalNameOnceTheCopyIsChecked)
@@ -249,7 +293,7 @@ TEST(SendDossier, AnAccountThatCannotRenameStoresUnderTheFinalNameOnceTheCopyIsC
     EXPECT_EQ(st.remoteNames(), QStringList{kArchive});
 
     auto files = BackupStation::sampleDossier();
-    files.insert(QStringLiteral("Comp2025.dat"), noise(5000));
+    files.insert(QStringLiteral("Comp2025.dat"), Noise(5000));
     st.writeDossier(files);
     st.resetDoubles();
     ASSERT_TRUE(SendAsBackup(st)); // over the previous one

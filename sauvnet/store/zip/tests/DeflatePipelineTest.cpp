@@ -11,7 +11,7 @@ namespace sauvnet {
 namespace {
 
 constexpr qint64 kWhole = DeflatePipeline::kWholeBytes;
-constexpr qint64 kPiece = 1024 * 1024; // of a larger file
+constexpr qint64 kPiece = DeflatePipeline::kPieceBytes; // of a larger file
 
 QByteArray inflateRaw(const QByteArray& packed, qint64 expected)
 {
@@ -47,7 +47,7 @@ TEST(DeflatePipeline, EachFileMakesOneStreamWithItsCrcWholeOrInPieces)
     for (qint64 size : sizes) {
         const QString path = dir.file(QString::number(size));
         WriteBytes(path, varied(size));
-        files.append({path, size});
+        files.append(DeflatePipeline::File{{path, size}});
     }
     DeflatePipeline pipeline(files, 6, 3);
     for (int i = 0; i < files.size(); ++i) {
@@ -76,11 +76,11 @@ TEST(DeflatePipeline, AFileShorterThanListedOrTakenOutOfOrderFailsAndAnAbandoned
     WriteBytes(dir.file("a"), varied(kWhole + 3 * kPiece));
     WriteBytes(dir.file("b"), varied(100));
     {
-        DeflatePipeline shrunk({{dir.file("b"), 200}}, 6, 2);
+        DeflatePipeline shrunk({{{dir.file("b"), 200}}}, 6, 2);
         EXPECT_FALSE(shrunk.take(0).ok);
     }
     {
-        DeflatePipeline outOfOrder({{dir.file("a"), kWhole + 3 * kPiece}, {dir.file("b"), 100}}, 6, 2);
+        DeflatePipeline outOfOrder({{{dir.file("a"), kWhole + 3 * kPiece}}, {{dir.file("b"), 100}}}, 6, 2);
         EXPECT_FALSE(outOfOrder.take(1).ok);
         EXPECT_TRUE(outOfOrder.take(0).ok);
     } // left with pieces unread: the workers must still end

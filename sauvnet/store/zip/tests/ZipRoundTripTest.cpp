@@ -123,8 +123,11 @@ TEST(ZipAdd, FileVanishingDuringTheAddKeepsThePreviousArchive)
         if (percent > 0)
             QFile::remove(dir.file("Z.dat"));
     };
-    EXPECT_EQ(ZipAdd(archive, dir.file("*.*"), kPassword, ZipEncryption::Traditional, removeLast).status,
-              ZipStatus::WriteFailed);
+    const ZipAddResult added = ZipAdd(archive, dir.file("*.*"), kPassword, ZipEncryption::Traditional, removeLast);
+    EXPECT_EQ(added.status, ZipStatus::ReadFailed);
+    EXPECT_EQ(added.fault.kind, ZipFault::Kind::FileUnreadable);
+    EXPECT_EQ(ZipFaultText(added.fault, dir.path()),
+              QStringLiteral("Le fichier 'Z.dat' n'a pas pu être lu : fichier ou dossier introuvable."));
     EXPECT_EQ(dir.read("Temp.zip"), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"A.dat", "Temp.zip"}));
 }
