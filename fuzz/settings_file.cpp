@@ -7,8 +7,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace sauvnet;
-    const ServerSettings decoded = DecodeServerSettings(FuzzBytes(data, size));
-    FieldWithLineBreak(decoded);
+    // Only a whole record of text decodes, and what decodes holds no line break.
+    if (const std::optional<ServerSettings> d = DecodeServerSettings(FuzzBytes(data, size)))
+        FuzzCheck(!HasLineBreak(d->server) && !HasLineBreak(d->user) && !HasLineBreak(d->password)
+                  && !HasLineBreak(d->zipKey));
     WriteFuzzInput(QStringLiteral("Sauvnet.cfg"), data, size);
     RunState state;
     state.ProgramDir = FuzzFolder();
