@@ -88,8 +88,8 @@ int AesKeyPool::add(const AesKeys::Salt& salt)
     int ticket = 0;
     {
         const std::lock_guard lock(m_mutex);
-        m_jobs.push_back({salt, {}, false});
-        ticket = int(m_jobs.size() - 1);
+        m_jobs.push_back({salt, {}, false, false});
+        ticket = int(m_first + m_jobs.size() - 1);
     }
     m_changed.notify_all();
     return ticket;
@@ -98,10 +98,15 @@ int AesKeyPool::add(const AesKeys::Salt& salt)
 AesKeys AesKeyPool::take(int ticket)
 {
     std::unique_lock lock(m_mutex);
-    Job& job = m_jobs[std::size_t(ticket)];
-    m_changed.wait(lock, [&job] { return job.done; });
-    const AesKeys keys = job.keys;
-    job.keys.wipe();
+    Job& taking = job(std::size_t(ticket));
+    m_changed.wait(lock, [&taking] { return taking.done; });
+    const AesKeys keys = taking.keys;
+    taking.keys.wipe();
+    taking.taken = true;
+    while (!m_jobs.empty() && m_jobs.front().taken) {
+        m_jobs.pop_front();
+        ++m_first;
+    }
     return keys;
 }
 
@@ -133,22 +138,23 @@ void AesKeyPool::work()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_changed.wait(lock, [this] { return m_stop || m_next < m_jobs.size(); });
+        m_changed.wait(lock, [this] { return m_stop || m_next < m_first + m_jobs.size(); });
         if (m_stop)
             return;
         const std::size_t first = m_next;
-        const int count = int(std::min<std::size_t>(kAesKeysAtOnce, m_jobs.size() - first));
+        const int count = int(std::min<std::size_t>(kAesKeysAtOnce, m_first + m_jobs.size() - first));
         m_next += std::size_t(count);
         AesKeys::Salt salts[kAesKeysAtOnce] = {};
         for (int i = 0; i < count; ++i)
-            salts[i] = m_jobs[first + std::size_t(i)].salt;
+            salts[i] = job(first + std::size_t(i)).salt;
         lock.unlock();
         AesKeys keys[kAesKeysAtOnce];
         derive(salts, count, keys);
         lock.lock();
+        // Jobs not done yet stay at the front: first is still held.
         for (int i = 0; i < count; ++i) {
-            m_jobs[first + std::size_t(i)].keys = keys[i];
-            m_jobs[first + std::size_t(i)].done = true;
+            job(first + std::size_t(i)).keys = keys[i];
+            job(first + std::size_t(i)).done = true;
             keys[i].wipe();
         }
         m_changed.notify_all();
