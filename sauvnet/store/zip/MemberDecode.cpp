@@ -3,6 +3,7 @@
 #include "store/zip/ArchiveBytes.h"
 #include "store/zip/ProgressMeter.h"
 
+#include <QtEndian>
 #include <libdeflate.h>
 #include <zip.h>
 
@@ -15,25 +16,20 @@ constexpr qint64 kLocalHeaderBytes = 30;
 constexpr quint32 kLocalSignature = 0x04034b50;
 constexpr quint16 kAesMethod = 99;
 
-quint32 le(const char* at, int bytes)
-{
-    quint32 value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | quint8(at[i]);
-    return value;
-}
-
 // Where the member's data starts, or 0 when its local header disagrees with the central
 // directory or the data would run past the members' end.
 quint64 dataStart(const ArchiveBytes& archive, const ZipReader::Member& member)
 {
     char header[kLocalHeaderBytes];
-    if (!archive.readAt(member.localOffset, header, kLocalHeaderBytes) || le(header, 4) != kLocalSignature)
+    if (!archive.readAt(member.localOffset, header, kLocalHeaderBytes)
+        || qFromLittleEndian<quint32>(header) != kLocalSignature)
         return 0;
     const bool aes = member.encryption >= ZIP_EM_AES_128 && member.encryption <= ZIP_EM_AES_256;
-    if (le(header + 8, 2) != (aes ? kAesMethod : member.compression) || ((le(header + 6, 2) ^ member.flags) & 1) != 0)
+    if (qFromLittleEndian<quint16>(header + 8) != (aes ? kAesMethod : member.compression)
+        || ((qFromLittleEndian<quint16>(header + 6) ^ member.flags) & 1) != 0)
         return 0;
-    const quint64 start = member.localOffset + kLocalHeaderBytes + le(header + 26, 2) + le(header + 28, 2);
+    const quint64 start = member.localOffset + kLocalHeaderBytes + qFromLittleEndian<quint16>(header + 26)
+                          + qFromLittleEndian<quint16>(header + 28);
     return start <= archive.dataEnd() && member.packedSize <= archive.dataEnd() - start ? start : 0;
 }
 
