@@ -60,6 +60,22 @@ while total < mb * 1024 * 1024:
 PY
 }
 
+# A dossier of COUNT small files (about 2 KB of journal lines each) and Dossier.dat.
+make_many() {
+  mkdir -p "$1"
+  echo marker >"$1/Dossier.dat"
+  /usr/bin/python3 - "$1" "$2" <<'PY'
+import os, random, sys
+folder, count = sys.argv[1], int(sys.argv[2])
+rng = random.Random(7)
+for i in range(count):
+    lines = "".join(f"{rng.randrange(10**6):06d} ECRITURE {rng.randrange(10**5)},{rng.randrange(100):02d}\r\n"
+                    for _ in range(rng.randrange(40, 120)))
+    with open(os.path.join(folder, f"F{i:05d}.DAT"), "w") as f:
+        f.write(lines)
+PY
+}
+
 now() { date +%s.%N; }
 elapsed() { echo "$(now) - $1" | bc -l; }
 min() { if [ -z "$1" ] || [ "$(echo "$2 < $1" | bc -l)" = 1 ]; then echo "$2"; else echo "$1"; fi; }

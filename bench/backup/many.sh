@@ -16,18 +16,7 @@ user=rw-bench
 . "$root/bench/backup/common.sh"
 url="ftp://$user:secret@$server/BilvaronBAK/AGA10"
 
-mkdir -p "$work/dossier"
-echo marker >"$work/dossier/Dossier.dat"
-/usr/bin/python3 - "$work/dossier" "$files" <<'PY'
-import os, random, sys
-folder, count = sys.argv[1], int(sys.argv[2])
-rng = random.Random(7)
-for i in range(count):
-    lines = "".join(f"{rng.randrange(10**6):06d} ECRITURE {rng.randrange(10**5)},{rng.randrange(100):02d}\r\n"
-                    for _ in range(rng.randrange(40, 120)))
-    with open(os.path.join(folder, f"F{i:05d}.DAT"), "w") as f:
-        f.write(lines)
-PY
+make_many "$work/dossier" "$files"
 
 bench send "$work/dossier" >/dev/null
 (cd "$work/dossier" && zip -q -P "$password" "$work/tools.zip" ./* && curl -s -S -T "$work/tools.zip" "$url/tools.zip")

@@ -36,6 +36,7 @@ private:
         AesKeys::Salt salt{};
         AesKeys keys;
         bool done = false;
+        bool taken = false;
     };
 
     QByteArray m_password;
@@ -43,11 +44,15 @@ private:
     Remember m_remember;
     std::mutex m_mutex;
     std::condition_variable m_changed;
+    // Jobs from ticket m_first on: taken ones leave the front, so that a pool holds the
+    // members in flight, not every member of the archive.
     std::deque<Job> m_jobs;
+    std::size_t m_first = 0;
     std::size_t m_next = 0;
     bool m_stop = false;
     std::vector<std::thread> m_workers;
 
+    Job& job(std::size_t ticket) { return m_jobs[ticket - m_first]; }
     void work();
     void derive(const AesKeys::Salt* salts, int count, AesKeys* keys) const;
 };

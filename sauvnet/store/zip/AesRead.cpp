@@ -22,7 +22,7 @@ constexpr int kAhead = 32;
 // reads the member through.
 class AesMemberRead {
 public:
-    AesMemberRead(zip* archive, const ZipReader::Member& member, quint64 wholeBytes)
+    AesMemberRead(const ArchiveBytes& archive, const ZipReader::Member& member, quint64 wholeBytes)
         : m_member(member), m_raw(archive, member),
           m_decode(member, qint64(member.packedSize) - AesKeys::kOverheadBytes, wholeBytes)
     {
@@ -98,7 +98,7 @@ bool ReadsAes(const ZipReader::Member& member)
            && member.packedSize >= quint64(AesKeys::kOverheadBytes);
 }
 
-ZipStatus ReadAes(zip* archive, const QList<ZipReader::Member>& members, const QByteArray& password,
+ZipStatus ReadAes(const ArchiveBytes& archive, const ZipReader::Members& members, const QByteArray& password,
                   const ZipReader::OutputFor& outputFor, ProgressMeter& meter, quint64 wholeBytes, int workers)
 {
     if (members.isEmpty())
@@ -108,7 +108,7 @@ ZipStatus ReadAes(zip* archive, const QList<ZipReader::Member>& members, const Q
     qsizetype next = 0;
     while (next < members.size() || !ahead.empty()) {
         while (next < members.size() && ahead.size() < std::size_t(kAhead)) {
-            ahead.push_back(std::make_unique<AesMemberRead>(archive, members[next++], wholeBytes));
+            ahead.push_back(std::make_unique<AesMemberRead>(archive, *members[next++], wholeBytes));
             if (const ZipStatus status = ahead.back()->start(pool); status != ZipStatus::Ok)
                 return status;
         }
@@ -119,12 +119,12 @@ ZipStatus ReadAes(zip* archive, const QList<ZipReader::Member>& members, const Q
     return ZipStatus::Ok;
 }
 
-ZipStatus CheckAesPassword(zip* archive, const QList<ZipReader::Member>& members, const QByteArray& password)
+ZipStatus CheckAesPassword(const ArchiveBytes& archive, const ZipReader::Members& members, const QByteArray& password)
 {
     AesKeyPool pool(password, QThread::idealThreadCount());
     std::vector<std::pair<int, QByteArray>> verifiers;
-    for (const ZipReader::Member& member : members) {
-        RawMemberStream raw(archive, member);
+    for (const ZipReader::Member* member : members) {
+        RawMemberStream raw(archive, *member);
         char header[AesKeys::kHeaderBytes];
         if (!raw.readExactly(header, AesKeys::kHeaderBytes))
             return ZipStatus::CannotDecompress;

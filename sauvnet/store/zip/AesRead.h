@@ -2,9 +2,9 @@
 
 #include "store/zip/ZipReader.h"
 
-struct zip;
-
 namespace sauvnet {
+
+class ArchiveBytes;
 
 // Whether ReadAes takes this member: AES-256 over stored or deflated data.
 bool ReadsAes(const ZipReader::Member& member);
@@ -14,10 +14,10 @@ bool ReadsAes(const ZipReader::Member& member);
 // tells a wrong password (WrongPassword), its authentication code a damaged or altered
 // member (CannotDecompress), and MemberDecode checks the rest. The first failure stops the
 // reading and is returned.
-ZipStatus ReadAes(zip* archive, const QList<ZipReader::Member>& members, const QByteArray& password,
+ZipStatus ReadAes(const ArchiveBytes& archive, const ZipReader::Members& members, const QByteArray& password,
                   const ZipReader::OutputFor& outputFor, ProgressMeter& meter, quint64 wholeBytes, int workers);
 
 // Tries the password on these members' verifiers: WrongPassword, CannotDecompress or Ok.
-ZipStatus CheckAesPassword(zip* archive, const QList<ZipReader::Member>& members, const QByteArray& password);
+ZipStatus CheckAesPassword(const ArchiveBytes& archive, const ZipReader::Members& members, const QByteArray& password);
 
 } // namespace sauvnet

@@ -1,7 +1,9 @@
 #include "store/zip/MemberDecode.h"
 
+#include "store/zip/ArchiveBytes.h"
 #include "store/zip/ProgressMeter.h"
 
+#include <QtEndian>
 #include <libdeflate.h>
 #include <zip.h>
 
@@ -10,6 +12,26 @@ namespace sauvnet {
 namespace {
 
 constexpr qint64 kChunk = 256 * 1024;
+constexpr qint64 kLocalHeaderBytes = 30;
+constexpr quint32 kLocalSignature = 0x04034b50;
+constexpr quint16 kAesMethod = 99;
+
+// Where the member's data starts, or 0 when its local header disagrees with the central
+// directory or the data would run past the members' end.
+quint64 dataStart(const ArchiveBytes& archive, const ZipReader::Member& member)
+{
+    char header[kLocalHeaderBytes];
+    if (!archive.readAt(member.localOffset, header, kLocalHeaderBytes)
+        || qFromLittleEndian<quint32>(header) != kLocalSignature)
+        return 0;
+    const bool aes = member.encryption >= ZIP_EM_AES_128 && member.encryption <= ZIP_EM_AES_256;
+    if (qFromLittleEndian<quint16>(header + 8) != (aes ? kAesMethod : member.compression)
+        || ((qFromLittleEndian<quint16>(header + 6) ^ member.flags) & 1) != 0)
+        return 0;
+    const quint64 start = member.localOffset + kLocalHeaderBytes + qFromLittleEndian<quint16>(header + 26)
+                          + qFromLittleEndian<quint16>(header + 28);
+    return start <= archive.dataEnd() && member.packedSize <= archive.dataEnd() - start ? start : 0;
+}
 
 struct DecompressorFree {
     void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
@@ -17,27 +39,17 @@ struct DecompressorFree {
 
 } // namespace
 
-RawMemberStream::RawMemberStream(zip* archive, const ZipReader::Member& member)
-    : m_file(zip_fopen_index(archive, member.index, ZIP_FL_ENCRYPTED)), m_left(member.packedSize)
+RawMemberStream::RawMemberStream(const ArchiveBytes& archive, const ZipReader::Member& member)
+    : m_archive(archive), m_at(dataStart(archive, member)), m_left(m_at != 0 ? member.packedSize : 0)
 {
-}
-
-RawMemberStream::~RawMemberStream()
-{
-    if (m_file)
-        zip_fclose(m_file);
 }
 
 bool RawMemberStream::read(char* data, qint64 size, qint64& got)
 {
     got = qint64(std::min<quint64>(m_left, quint64(size)));
-    qint64 done = 0;
-    while (done < got) {
-        const zip_int64_t n = zip_fread(m_file, data + done, quint64(got - done));
-        if (n <= 0)
-            return false;
-        done += n;
-    }
+    if (!isOpen() || !m_archive.readAt(m_at, data, got))
+        return false;
+    m_at += quint64(got);
     m_left -= quint64(got);
     return true;
 }

@@ -7,22 +7,17 @@
 #include <utility>
 #include <zlib.h>
 
-struct zip;
-struct zip_file;
-
 namespace sauvnet {
 
+class ArchiveBytes;
 class ProgressMeter;
 
-// Exactly one member's raw bytes, never asking past them: for a stored member libzip would
-// otherwise check its CRC against the encrypted bytes.
+// Exactly one member's raw bytes, found through its local header, which must agree with
+// the central directory and leave the data before it.
 class RawMemberStream {
 public:
-    RawMemberStream(zip* archive, const ZipReader::Member& member);
-    ~RawMemberStream();
-    RawMemberStream(const RawMemberStream&) = delete;
-    RawMemberStream& operator=(const RawMemberStream&) = delete;
-    bool isOpen() const { return m_file != nullptr; }
+    RawMemberStream(const ArchiveBytes& archive, const ZipReader::Member& member);
+    bool isOpen() const { return m_at != 0; }
     quint64 left() const { return m_left; }
     // Fills up to size bytes (fewer only at the member's end); false on a read error.
     bool read(char* data, qint64 size, qint64& got);
@@ -30,8 +25,9 @@ public:
     bool readExactly(char* data, qint64 size);
 
 private:
-    zip_file* m_file;
-    quint64 m_left;
+    const ArchiveBytes& m_archive;
+    quint64 m_at = 0; // the next raw byte's offset; 0 when the member cannot be read
+    quint64 m_left = 0;
 };
 
 // One member's packed bytes, once deciphered, turned into its plain bytes for its output,

@@ -7,14 +7,12 @@
 
 namespace sauvnet {
 
-std::optional<quint32> RecordedMode(zip* archive, quint64 index)
+std::optional<quint32> RecordedMode(quint8 system, quint32 externalAttributes)
 {
-    zip_uint8_t system = 0;
-    zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &system, &attributes) != 0 || system != ZIP_OPSYS_UNIX)
+    if (system != ZIP_OPSYS_UNIX)
         return std::nullopt;
     // setuid, setgid and sticky bits are never given back.
-    const quint32 mode = attributes >> 16;
+    const quint32 mode = externalAttributes >> 16;
     if (!S_ISREG(mode))
         return std::nullopt;
     return mode & 0777;

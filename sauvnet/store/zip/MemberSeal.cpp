@@ -17,7 +17,7 @@ std::uint16_t AesSeal::method() const
 QByteArray AesSeal::opening(std::uint32_t)
 {
     AesKeys keys = m_pool.take(m_ticket);
-    m_stream.emplace(keys);
+    m_stream = std::make_unique<AesStream>(keys);
     QByteArray bytes(reinterpret_cast<const char*>(m_salt.data()), qsizetype(m_salt.size()));
     bytes.append(reinterpret_cast<const char*>(keys.verifier.data()), qsizetype(keys.verifier.size()));
     keys.wipe();

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <cstdint>
 #include <memory>
-#include <optional>
 
 namespace sauvnet {
 
@@ -47,7 +46,8 @@ private:
 };
 
 // AES-256: the salt and the verifier open the member, the authentication code closes it.
-// The keys come from the pool when the member starts.
+// The keys come from the pool when the member starts, and the stream (some kilobytes) is
+// made then too: an archive holds one seal per member from the start.
 class AesSeal : public MemberSeal {
 public:
     AesSeal(AesKeyPool& pool, int ticket, const AesKeys::Salt& salt) : m_pool(pool), m_ticket(ticket), m_salt(salt) {}
@@ -61,7 +61,7 @@ private:
     AesKeyPool& m_pool;
     int m_ticket;
     AesKeys::Salt m_salt;
-    std::optional<AesStream> m_stream;
+    std::unique_ptr<AesStream> m_stream;
 };
 
 } // namespace sauvnet

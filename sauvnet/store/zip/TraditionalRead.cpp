@@ -19,7 +19,7 @@ bool checkByteMatches(std::uint8_t check, const ZipReader::Member& member)
 {
     if (check == std::uint8_t(member.crc >> 24))
         return true;
-    const std::time_t seconds = member.dosTimeSource;
+    const std::time_t seconds = member.modified.toSecsSinceEpoch();
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr)
         return false;
@@ -27,12 +27,26 @@ bool checkByteMatches(std::uint8_t check, const ZipReader::Member& member)
     return check == std::uint8_t(dosTime >> 8);
 }
 
+// Reads and deciphers the member's encryption header and tells whether its check byte
+// matches; the cipher is then ready for the member's data.
+ZipStatus openHeader(RawMemberStream& raw, TraditionalCipher& cipher, const ZipReader::Member& member)
+{
+    char header[TraditionalCipher::kHeaderBytes];
+    if (!raw.readExactly(header, TraditionalCipher::kHeaderBytes))
+        return ZipStatus::CannotDecompress;
+    cipher.decrypt(header, TraditionalCipher::kHeaderBytes);
+    if (!checkByteMatches(std::uint8_t(header[TraditionalCipher::kHeaderBytes - 1]), member))
+        return ZipStatus::WrongPassword;
+    return ZipStatus::Ok;
+}
+
 // One member read in steps, so that several members' bytes meet in one decryption loop:
 // open() checks the password's check byte, fetch() reads the next raw bytes into a lane,
 // take() handles them once decrypted, finish() closes the member once they are all taken.
 class MemberRead {
 public:
-    MemberRead(zip* archive, const ZipReader::Member& member, const QByteArray& password, quint64 wholeBytes)
+    MemberRead(const ArchiveBytes& archive, const ZipReader::Member& member, const QByteArray& password,
+               quint64 wholeBytes)
         : m_member(member), m_raw(archive, member), m_cipher(password),
           m_decode(member, qint64(member.packedSize) - TraditionalCipher::kHeaderBytes, wholeBytes)
     {
@@ -40,12 +54,8 @@ public:
 
     ZipStatus open(const ZipReader::OutputFor& outputFor)
     {
-        char header[TraditionalCipher::kHeaderBytes];
-        if (!m_raw.readExactly(header, TraditionalCipher::kHeaderBytes))
-            return ZipStatus::CannotDecompress;
-        m_cipher.decrypt(header, TraditionalCipher::kHeaderBytes);
-        if (!checkByteMatches(std::uint8_t(header[TraditionalCipher::kHeaderBytes - 1]), m_member))
-            return ZipStatus::WrongPassword;
+        if (const ZipStatus status = openHeader(m_raw, m_cipher, m_member); status != ZipStatus::Ok)
+            return status;
         return m_decode.open(outputFor);
     }
 
@@ -75,7 +85,7 @@ private:
 // Keeps up to kMaxLanes members in flight, taking the next member as soon as one is whole.
 class SideBySide {
 public:
-    SideBySide(zip* archive, const QList<ZipReader::Member>& members, const QByteArray& password,
+    SideBySide(const ArchiveBytes& archive, const ZipReader::Members& members, const QByteArray& password,
                const ZipReader::OutputFor& outputFor, quint64 wholeBytes)
         : m_archive(archive), m_members(members), m_password(password), m_outputFor(outputFor), m_wholeBytes(wholeBytes)
     {
@@ -105,8 +115,8 @@ public:
     }
 
 private:
-    zip* m_archive;
-    const QList<ZipReader::Member>& m_members;
+    const ArchiveBytes& m_archive;
+    const ZipReader::Members& m_members;
     const QByteArray& m_password;
     const ZipReader::OutputFor& m_outputFor;
     quint64 m_wholeBytes;
@@ -137,7 +147,7 @@ private:
     {
         if (m_next == m_members.size())
             return ZipStatus::Ok;
-        read.emplace(m_archive, m_members[m_next++], m_password, m_wholeBytes);
+        read.emplace(m_archive, *m_members[m_next++], m_password, m_wholeBytes);
         return read->open(m_outputFor);
     }
 };
@@ -151,10 +161,18 @@ bool ReadsTraditionally(const ZipReader::Member& member)
            && member.packedSize >= quint64(TraditionalCipher::kHeaderBytes);
 }
 
-ZipStatus ReadTraditional(zip* archive, const QList<ZipReader::Member>& members, const QByteArray& password,
+ZipStatus ReadTraditional(const ArchiveBytes& archive, const ZipReader::Members& members, const QByteArray& password,
                           const ZipReader::OutputFor& outputFor, ProgressMeter& meter, quint64 wholeBytes)
 {
     return SideBySide(archive, members, password, outputFor, wholeBytes).run(meter);
+}
+
+ZipStatus CheckTraditionalPassword(const ArchiveBytes& archive, const ZipReader::Member& member,
+                                   const QByteArray& password)
+{
+    RawMemberStream raw(archive, member);
+    TraditionalCipher cipher(password);
+    return openHeader(raw, cipher, member);
 }
 
 } // namespace sauvnet

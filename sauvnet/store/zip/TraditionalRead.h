@@ -2,9 +2,9 @@
 
 #include "store/zip/ZipReader.h"
 
-struct zip;
-
 namespace sauvnet {
+
+class ArchiveBytes;
 
 // Whether ReadTraditional takes this member: traditional cipher over stored or deflated data.
 bool ReadsTraditionally(const ZipReader::Member& member);
@@ -18,7 +18,11 @@ bool ReadsTraditionally(const ZipReader::Member& member);
 // times faster than zlib's stream; each member being read holds its packed bytes, and one
 // at a time its plain bytes); a larger one streams through zlib. The first failure stops
 // the reading and is returned.
-ZipStatus ReadTraditional(zip* archive, const QList<ZipReader::Member>& members, const QByteArray& password,
+ZipStatus ReadTraditional(const ArchiveBytes& archive, const ZipReader::Members& members, const QByteArray& password,
                           const ZipReader::OutputFor& outputFor, ProgressMeter& meter, quint64 wholeBytes);
+
+// Tries the password on one such member's check byte: Ok, WrongPassword or CannotDecompress.
+ZipStatus CheckTraditionalPassword(const ArchiveBytes& archive, const ZipReader::Member& member,
+                                   const QByteArray& password);
 
 } // namespace sauvnet

@@ -1,7 +1,7 @@
+#include "store/zip/ArchiveBytes.h"
+#include "store/zip/CentralDirectory.h"
 #include "store/zip/ZipArchive.h"
-#include "store/zip/ZipHandle.h"
 
-#include <QFile>
 #include <optional>
 #include <zip.h>
 
@@ -9,11 +9,11 @@ namespace sauvnet {
 
 namespace {
 
-ZipCipher cipherOf(const zip_stat_t& st)
+ZipCipher cipherOf(const CentralEntry& entry)
 {
-    if (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE)
+    if (entry.encryption == ZIP_EM_NONE)
         return ZipCipher::None;
-    if (st.encryption_method == ZIP_EM_AES_256)
+    if (entry.encryption == ZIP_EM_AES_256)
         return ZipCipher::Aes256;
     // AES-128 and -192 are weaker than what we write, and the others older still.
     return ZipCipher::Traditional;
@@ -21,24 +21,22 @@ ZipCipher cipherOf(const zip_stat_t& st)
 
 } // namespace
 
+// The directory is read in one pass, without keeping it: a dossier may hold many members.
 ZipCipher ZipArchiveCipher(const QString& archivePath)
 {
-    int error = 0;
-    const ZipHandle archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error));
-    if (!archive)
-        return ZipCipher::Unreadable;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    ArchiveBytes archive;
     std::optional<ZipCipher> seen;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(archive.get(), quint64(i), 0, &st) != 0)
-            return ZipCipher::Unreadable;
-        const ZipCipher cipher = cipherOf(st);
-        if (seen && *seen != cipher)
-            return ZipCipher::Mixed;
+    bool mixed = false;
+    const auto take = [&](const CentralEntry& entry) {
+        const ZipCipher cipher = cipherOf(entry);
+        mixed = mixed || (seen && *seen != cipher);
         seen = cipher;
-    }
-    return seen.value_or(ZipCipher::None);
+        return true;
+    };
+    quint64 dataEnd = 0;
+    if (!archive.open(archivePath) || !ReadCentralDirectory(archive, take, dataEnd))
+        return ZipCipher::Unreadable;
+    return mixed ? ZipCipher::Mixed : seen.value_or(ZipCipher::None);
 }
 
 namespace {

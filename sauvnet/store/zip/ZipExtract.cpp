@@ -10,15 +10,15 @@ namespace sauvnet {
 
 namespace {
 
-quint64 totalSize(const QList<ZipReader::Member>& members)
+quint64 totalSize(const ZipReader::Members& members)
 {
     quint64 total = 0;
-    for (const ZipReader::Member& member : members)
-        total += member.size;
+    for (const ZipReader::Member* member : members)
+        total += member->size;
     return total;
 }
 
-ZipStatus stageMembers(const ZipReader& reader, const QList<ZipReader::Member>& members, const QByteArray& password,
+ZipStatus stageMembers(const ZipReader& reader, const ZipReader::Members& members, const QByteArray& password,
                        const StagingFolder& staging, ProgressMeter& meter)
 {
     const quint64 total = totalSize(members);
@@ -29,11 +29,12 @@ ZipStatus stageMembers(const ZipReader& reader, const QList<ZipReader::Member>& 
     return reader.extractAll(members, password, target, meter, ZipReader::Sync::ByCaller);
 }
 
-QList<StagingFolder::File> stagedFiles(const QList<ZipReader::Member>& members)
+QList<StagingFolder::File> stagedFiles(const ZipReader::Members& members)
 {
     QList<StagingFolder::File> files;
-    for (const ZipReader::Member& member : members)
-        files.append({member.name, member.mode});
+    files.reserve(members.size());
+    for (const ZipReader::Member* member : members)
+        files.append({member->name, member->mode});
     return files;
 }
 
@@ -48,7 +49,7 @@ ZipStatus ZipExtract(const QString& archivePath, const QString& password, const 
     ZipReader reader;
     if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
         return status;
-    const QList<ZipReader::Member> members = reader.select(ItemList(itemList));
+    const ZipReader::Members members = reader.select(ItemList(itemList));
     if (members.isEmpty())
         return ZipStatus::NoMatch;
     if (!AllEncrypted(members))

@@ -1,6 +1,7 @@
 #include "store/zip/ZipReader.h"
 
 #include "store/zip/AesRead.h"
+#include "store/zip/CentralDirectory.h"
 #include "store/zip/ItemList.h"
 #include "store/zip/MemberMode.h"
 #include "store/zip/MemberName.h"
@@ -14,6 +15,7 @@
 #include <QSet>
 #include <QThread>
 #include <algorithm>
+#include <limits>
 #include <zip.h>
 
 namespace sauvnet {
@@ -45,15 +47,34 @@ const char* passwordOrNull(const QByteArray& password)
     return password.isEmpty() ? nullptr : password.constData();
 }
 
-bool isFolderEntry(const QString& stored, const zip_stat_t& st)
+bool isFolderEntry(const CentralEntry& entry)
 {
-    return (stored.endsWith(u'/') || stored.endsWith(u'\\')) && st.size == 0;
+    return (entry.name.endsWith(u'/') || entry.name.endsWith(u'\\')) && entry.size == 0;
 }
 
-bool plausible(const zip_stat_t& st)
+bool plausible(const CentralEntry& entry)
 {
-    return (st.valid & ZIP_STAT_SIZE) && (st.valid & ZIP_STAT_COMP_SIZE)
-           && st.size <= st.comp_size * kMaxRatio + kRatioSlack;
+    return entry.packedSize <= (std::numeric_limits<quint64>::max() - kRatioSlack) / kMaxRatio
+           && entry.size <= entry.packedSize * kMaxRatio + kRatioSlack;
+}
+
+ZipReader::Member memberOf(const CentralEntry& entry, quint32 index)
+{
+    ZipReader::Member member;
+    member.index = index;
+    member.name = RestoredName(entry.name);
+    member.size = entry.size;
+    member.packedSize = entry.packedSize;
+    member.localOffset = entry.localOffset;
+    // An instant only, given to the file system: UTC spares a time zone look-up per member.
+    member.modified = QDateTime::fromSecsSinceEpoch(entry.mtime, Qt::UTC);
+    member.crc = entry.crc;
+    member.compression = entry.compression;
+    member.encryption = entry.encryption;
+    member.flags = entry.flags;
+    member.encrypted = entry.encryption != ZIP_EM_NONE;
+    member.mode = RecordedMode(entry.system, entry.externalAttributes);
+    return member;
 }
 
 class SinkOutput : public ZipReader::Output {
@@ -98,55 +119,55 @@ ZipReader::~ZipReader() = default;
 
 ZipStatus ZipReader::open(const QString& archivePath)
 {
-    int error = 0;
-    m_zip.reset(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
-    if (!m_zip)
+    m_path = archivePath;
+    if (!m_bytes.open(archivePath))
         return ZipStatus::CannotDecompress;
     return readMembers();
 }
 
 ZipStatus ZipReader::readMembers()
 {
-    const zip_int64_t count = zip_get_num_entries(m_zip.get(), 0);
+    ++directoriesRead;
     QSet<QString> seen;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        if (zip_stat_index(m_zip.get(), quint64(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-            return ZipStatus::CannotDecompress;
-        const QString stored = QString::fromUtf8(st.name);
-        if (isFolderEntry(stored, st))
-            continue;
-        Member member;
-        member.index = quint64(i);
-        member.name = RestoredName(stored);
+    quint32 index = 0;
+    quint64 dataEnd = 0;
+    const auto take = [&](const CentralEntry& entry) {
+        const quint32 at = index++;
+        if (isFolderEntry(entry))
+            return true;
+        Member member = memberOf(entry, at);
         const QString key = LandingKey(member.name);
-        if (member.name.isEmpty() || !plausible(st) || seen.contains(key))
-            return ZipStatus::CannotDecompress;
+        if (member.name.isEmpty() || !plausible(entry) || seen.contains(key))
+            return false;
         seen.insert(key);
-        member.size = st.size;
-        member.encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
-        if (st.valid & ZIP_STAT_MTIME) {
-            // An instant only, given to the file system: UTC spares a time zone look-up per member.
-            member.modified = QDateTime::fromSecsSinceEpoch(st.mtime, Qt::UTC);
-            member.dosTimeSource = st.mtime;
-        }
-        member.compression = (st.valid & ZIP_STAT_COMP_METHOD) ? st.comp_method : ZIP_CM_DEFAULT;
-        member.encryption = member.encrypted ? st.encryption_method : ZIP_EM_NONE;
-        member.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
-        member.packedSize = st.comp_size;
-        member.mode = RecordedMode(m_zip.get(), member.index);
-        m_members.append(member);
+        m_members.append(std::move(member));
+        return true;
+    };
+    if (!ReadCentralDirectory(m_bytes, take, dataEnd)) {
+        m_members.clear();
+        return ZipStatus::CannotDecompress;
     }
+    m_members.squeeze();
+    m_bytes.setDataEnd(dataEnd);
     return ZipStatus::Ok;
 }
 
-QList<ZipReader::Member> ZipReader::select(const ItemList& items) const
+ZipReader::Members ZipReader::select(const ItemList& items) const
 {
-    QList<Member> selected;
+    Members selected;
     for (const Member& member : m_members)
         if (items.matches(member.name))
-            selected.append(member);
+            selected.append(&member);
     return selected;
+}
+
+ZipReader::Members ZipReader::all() const
+{
+    Members every;
+    every.reserve(m_members.size());
+    for (const Member& member : m_members)
+        every.append(&member);
+    return every;
 }
 
 std::optional<ZipReader::Member> ZipReader::findOne(const QString& name) const
@@ -165,21 +186,36 @@ std::optional<ZipReader::Member> ZipReader::findOne(const QString& name) const
 ZipStatus ZipReader::checkPassword(const QByteArray& password) const
 {
     int tried = 0;
-    QList<Member> aes;
+    Members aes;
     for (const Member& member : m_members) {
         if (!member.encrypted)
             continue;
         if (++tried > kPasswordTries)
             break;
         if (!password.isEmpty() && ReadsAes(member)) {
-            aes.append(member);
+            aes.append(&member);
             continue;
         }
-        ZipFile file(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, passwordOrNull(password)));
-        if (!file)
-            return readStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
+        const ZipStatus status = !password.isEmpty() && ReadsTraditionally(member)
+                                     ? CheckTraditionalPassword(m_bytes, member, password)
+                                     : libzipOpens(member, password);
+        if (status != ZipStatus::Ok)
+            return status;
     }
-    return aes.isEmpty() ? ZipStatus::Ok : CheckAesPassword(m_zip.get(), aes, password);
+    return aes.isEmpty() ? ZipStatus::Ok : CheckAesPassword(m_bytes, aes, password);
+}
+
+ZipStatus ZipReader::libzipOpens(const Member& member, const QByteArray& password) const
+{
+    const std::lock_guard lock(m_libzipLock);
+    if (!m_zip) {
+        int error = 0;
+        m_zip.reset(zip_open(QFile::encodeName(m_path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error));
+        if (!m_zip)
+            return ZipStatus::CannotDecompress;
+    }
+    const ZipFile file(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, passwordOrNull(password)));
+    return file ? ZipStatus::Ok : readStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
 }
 
 ZipStatus ZipReader::read(const Member& member, const QByteArray& password, const Sink& sink,
@@ -187,15 +223,20 @@ ZipStatus ZipReader::read(const Member& member, const QByteArray& password, cons
 {
     const auto output = [&sink](const Member&) { return std::make_unique<SinkOutput>(sink); };
     if (!password.isEmpty() && ReadsTraditionally(member))
-        return ReadTraditional(m_zip.get(), {member}, password, output, meter, wholeBytes(1));
+        return ReadTraditional(m_bytes, {&member}, password, output, meter, wholeBytes(1));
     if (!password.isEmpty() && ReadsAes(member))
-        return ReadAes(m_zip.get(), {member}, password, output, meter, wholeBytes(1), 1);
+        return ReadAes(m_bytes, {&member}, password, output, meter, wholeBytes(1), 1);
     return readThroughLibzip(member, password, sink, meter);
 }
 
+// Members that only libzip reads (another cipher or method) are rare: they are read one
+// thread at a time.
 ZipStatus ZipReader::readThroughLibzip(const Member& member, const QByteArray& password, const Sink& sink,
                                        ProgressMeter& meter) const
 {
+    if (const ZipStatus status = libzipOpens(member, password); status != ZipStatus::Ok)
+        return status;
+    const std::lock_guard lock(m_libzipLock);
     ZipFile in(zip_fopen_index_encrypted(m_zip.get(), member.index, 0, passwordOrNull(password)));
     if (!in)
         return readStatus(zip_error_code_zip(zip_get_error(m_zip.get())));
@@ -219,18 +260,19 @@ ZipStatus ZipReader::readThroughLibzip(const Member& member, const QByteArray& p
     return done == member.size ? ZipStatus::Ok : ZipStatus::CannotDecompress;
 }
 
-ZipStatus ZipReader::readAll(const QList<Member>& members, const QByteArray& password, const OutputFor& outputFor,
+ZipStatus ZipReader::readAll(const Members& members, const QByteArray& password, const OutputFor& outputFor,
                              ProgressMeter& meter) const
 {
-    QList<Member> sideBySide;
-    QList<Member> aes;
-    for (const Member& member : members) {
+    Members sideBySide;
+    Members aes;
+    for (const Member* entry : members) {
+        const Member& member = *entry;
         if (!password.isEmpty() && ReadsTraditionally(member)) {
-            sideBySide.append(member);
+            sideBySide.append(entry);
             continue;
         }
         if (!password.isEmpty() && ReadsAes(member)) {
-            aes.append(member);
+            aes.append(entry);
             continue;
         }
         const std::unique_ptr<Output> output = outputFor(member);
@@ -243,14 +285,14 @@ ZipStatus ZipReader::readAll(const QList<Member>& members, const QByteArray& pas
             return ZipStatus::WriteFailed;
     }
     const int workers = std::max(1, QThread::idealThreadCount() / int(m_readers));
-    if (const ZipStatus status = ReadAes(m_zip.get(), aes, password, outputFor, meter, wholeBytes(1), workers);
+    if (const ZipStatus status = ReadAes(m_bytes, aes, password, outputFor, meter, wholeBytes(1), workers);
         status != ZipStatus::Ok)
         return status;
     const qsizetype lanes = std::min<qsizetype>(sideBySide.size(), TraditionalCipher::kMaxLanes);
-    return ReadTraditional(m_zip.get(), sideBySide, password, outputFor, meter, wholeBytes(lanes));
+    return ReadTraditional(m_bytes, sideBySide, password, outputFor, meter, wholeBytes(lanes));
 }
 
-ZipStatus ZipReader::extractAll(const QList<Member>& members, const QByteArray& password, const TargetFor& targetFor,
+ZipStatus ZipReader::extractAll(const Members& members, const QByteArray& password, const TargetFor& targetFor,
                                 ProgressMeter& meter, Sync sync) const
 {
     const auto outputFor = [&](const Member& member) -> std::unique_ptr<Output> {
@@ -266,9 +308,9 @@ quint64 ZipReader::wholeBytes(qsizetype lanes) const
     return kWholeBudget / m_readers / quint64(std::max<qsizetype>(lanes, 1) + 1);
 }
 
-bool AllEncrypted(const QList<ZipReader::Member>& members)
+bool AllEncrypted(const ZipReader::Members& members)
 {
-    return std::all_of(members.begin(), members.end(), [](const ZipReader::Member& m) { return m.encrypted; });
+    return std::all_of(members.begin(), members.end(), [](const ZipReader::Member* m) { return m->encrypted; });
 }
 
 } // namespace sauvnet

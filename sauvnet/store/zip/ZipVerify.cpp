@@ -7,6 +7,7 @@
 
 #include <QThread>
 #include <algorithm>
+#include <functional>
 #include <future>
 
 namespace sauvnet {
@@ -22,7 +23,10 @@ public:
 
 bool sameNames(const QList<ZipReader::Member>& members, QStringList expected)
 {
+    if (members.size() != expected.size())
+        return false;
     QStringList names;
+    names.reserve(members.size());
     for (const ZipReader::Member& member : members)
         names.append(member.name);
     names.sort();
@@ -32,27 +36,22 @@ bool sameNames(const QList<ZipReader::Member>& members, QStringList expected)
 
 // Members dealt out largest first to the least loaded reader, so that each reader has
 // about the same number of bytes to decrypt and inflate.
-QList<QList<ZipReader::Member>> deal(QList<ZipReader::Member> members, int readers)
+QList<ZipReader::Members> deal(ZipReader::Members members, int readers)
 {
-    std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.size > b.size; });
-    QList<QList<ZipReader::Member>> shares(readers);
+    std::sort(members.begin(), members.end(), [](const auto* a, const auto* b) { return a->size > b->size; });
+    QList<ZipReader::Members> shares(readers);
     QList<quint64> loads(readers, 0);
-    for (const ZipReader::Member& member : members) {
+    for (const ZipReader::Member* member : members) {
         const auto least = std::min_element(loads.begin(), loads.end()) - loads.begin();
         shares[least].append(member);
-        loads[least] += member.size;
+        loads[least] += member->size;
     }
     return shares;
 }
 
-// One reader of its own per thread: a libzip archive handle is not shared between threads.
-ZipStatus readAll(const QString& archivePath, const QByteArray& key, const QList<ZipReader::Member>& share, int readers,
+ZipStatus readAll(const ZipReader& reader, const QByteArray& key, const ZipReader::Members& share,
                   const ZipCancel& cancelled)
 {
-    ZipReader reader;
-    reader.shareMemoryWith(readers);
-    if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
-        return status;
     ProgressMeter meter({}, cancelled);
     return reader.readAll(
         share, key, [](const ZipReader::Member&) { return std::make_unique<Discard>(); }, meter);
@@ -68,18 +67,22 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
         return status;
     if (!sameNames(reader.members(), members))
         return ZipStatus::CannotDecompress;
-    if (!AllEncrypted(reader.members()))
+    if (!AllEncrypted(reader.all()))
         return ZipStatus::Unprotected;
     const QByteArray key = ToAnsi(password);
     // The password's check on several members first: one member's check lets a wrong
     // password through one time in 256, and its data would then read as damaged.
     if (const ZipStatus status = reader.checkPassword(key); status != ZipStatus::Ok)
         return status;
+    // The readers share the one directory read above, each reading its own members.
     const int readers = std::clamp(QThread::idealThreadCount(), 1, kMaxReaders);
+    reader.shareMemoryWith(readers);
+    const QList<ZipReader::Members> shares = deal(reader.all(), readers);
     std::vector<std::future<ZipStatus>> results;
-    for (const QList<ZipReader::Member>& share : deal(reader.members(), readers))
+    for (const ZipReader::Members& share : shares)
         if (!share.isEmpty())
-            results.push_back(std::async(std::launch::async, readAll, archivePath, key, share, readers, cancelled));
+            results.push_back(
+                std::async(std::launch::async, readAll, std::cref(reader), key, std::cref(share), cancelled));
     ZipStatus verdict = ZipStatus::Ok;
     for (std::future<ZipStatus>& result : results)
         if (const ZipStatus status = result.get(); verdict == ZipStatus::Ok)
@@ -90,12 +93,15 @@ ZipStatus ZipVerify(const QString& archivePath, const QString& password, const Q
 
 ZipCountResult ZipVerifyWhole(const QString& archivePath, const QString& password, const ZipCancel& cancelled)
 {
-    ZipReader reader;
-    if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
-        return {status, 0};
     QStringList names;
-    for (const ZipReader::Member& member : reader.members())
-        names.append(member.name);
+    {
+        ZipReader reader;
+        if (const ZipStatus status = reader.open(archivePath); status != ZipStatus::Ok)
+            return {status, 0};
+        names.reserve(reader.members().size());
+        for (const ZipReader::Member& member : reader.members())
+            names.append(member.name);
+    }
     return {ZipVerify(archivePath, password, names, cancelled), int(names.size())};
 }
 

@@ -1,0 +1,39 @@
+#include "store/zip/ArchiveBytes.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sauvnet {
+
+ArchiveBytes::~ArchiveBytes()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool ArchiveBytes::open(const QString& path)
+{
+    m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    struct stat sb {};
+    if (m_fd < 0 || ::fstat(m_fd, &sb) != 0 || !S_ISREG(sb.st_mode))
+        return false;
+    m_size = quint64(sb.st_size);
+    return true;
+}
+
+bool ArchiveBytes::readAt(quint64 offset, char* data, qint64 size) const
+{
+    if (size < 0 || offset > m_size || quint64(size) > m_size - offset)
+        return false;
+    for (qint64 done = 0; done < size;) {
+        const ssize_t n = ::pread(m_fd, data + done, std::size_t(size - done), off_t(offset) + done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+} // namespace sauvnet
