@@ -1,6 +1,7 @@
 // One archive operation through the service, timed:
 //   zip-bench add ARCHIVE FOLDER PASSWORD [aes]
-//   zip-bench extract ARCHIVE DESTINATION PASSWORD
+//   zip-bench extract ARCHIVE DESTINATION PASSWORD [JOURNAL]
+//   zip-bench recover JOURNAL   (what the next start does after a killed extract)
 // Prints: seconds, progress events, peak resident memory in KB.
 #include "store/zip/ZipArchive.h"
 
@@ -27,7 +28,18 @@ ZipStatus run(const QStringList& args, const ZipProgress& progress)
             args.size() > 5 && args[5] == QLatin1String("aes") ? ZipEncryption::Aes256 : ZipEncryption::Traditional;
         return ZipAdd(args[2], args[3] + QStringLiteral("/*.*"), args[4], encryption, progress).status;
     }
-    return ZipExtract(args[2], args[4], QStringLiteral("*.*"), args[3], progress);
+    return ZipExtract(args[2], args[4], QStringLiteral("*.*"), args[3], progress, args.value(5));
+}
+
+// Prints: seconds, files placed, files left, and the outcome's number.
+int recover(const QString& journal)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const ZipRecovery recovery = ZipRecoverExtraction(journal);
+    std::printf("%.3f %d %d %d\n", timer.nsecsElapsed() / 1e9, recovery.placed, recovery.left,
+                int(recovery.outcome));
+    return 0;
 }
 
 } // namespace
@@ -40,6 +52,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (args.size() == 3 && args[1] == QLatin1String("recover"))
+        return recover(args[2]);
     if (args.size() < 5) {
         std::fprintf(stderr, "usage: zip-bench add|extract ARCHIVE FOLDER PASSWORD [aes]\n");
         return 2;
