@@ -72,14 +72,22 @@ killed_restore() {
   echo "$(state_of "$dossier" "$count") recovery: $recovered staging-left=$left"
 }
 
-make_dossier "$work/source" "$files" new
-"$bench" add "$work/restore.zip" "$work/source" "$password" >/dev/null
-# How long an extraction that is not killed takes, to spread the kills over it.
-make_dossier "$work/probe" "$files" old
-start=$(date +%s.%N)
-"$bench" extract "$work/restore.zip" "$work/probe" "$password" >/dev/null
-full=$(calc "$(date +%s.%N) - $start")
-rm -rf "$work/probe"
+# Packs COUNT new files into ARCHIVE and sets `full`: how long an extraction that is not
+# killed takes over COUNT old ones, to place the kills within it.
+prepare() {
+  local count=$1 archive=$2
+  rm -rf "$work/source"
+  make_dossier "$work/source" "$count" new
+  "$bench" add "$archive" "$work/source" "$password" >/dev/null
+  make_dossier "$work/probe" "$count" old
+  local start
+  start=$(date +%s.%N)
+  "$bench" extract "$archive" "$work/probe" "$password" >/dev/null
+  full=$(calc "$(date +%s.%N) - $start")
+  rm -rf "$work/probe"
+}
+
+prepare "$files" "$work/restore.zip"
 echo "extraction of $files files: ${full}s; $runs runs killed at random moments"
 echo "state  recovery: seconds placed left outcome(1 undone, 2 completed, 3 unfinished)"
 bad=0
@@ -92,14 +100,8 @@ done
 echo "runs not wholly old or new, or leaving a staging folder: $bad"
 
 if [[ "$large" -gt 0 ]]; then
-  rm -rf "$work/source" "$work/compta"
-  make_dossier "$work/source" "$large" new
-  "$bench" add "$work/large.zip" "$work/source" "$password" >/dev/null
-  make_dossier "$work/probe" "$large" old
-  start=$(date +%s.%N)
-  "$bench" extract "$work/large.zip" "$work/probe" "$password" >/dev/null
-  full=$(calc "$(date +%s.%N) - $start")
-  rm -rf "$work/probe"
+  rm -rf "$work/compta"
+  prepare "$large" "$work/large.zip"
   at=${6:-0.9}
   line=$(killed_restore "$work/large.zip" "$work/compta/P00123" "$large" "$(calc "$full * $at")")
   echo "$large files (extraction ${full}s), killed at $at of it: $line"
