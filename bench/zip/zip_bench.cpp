@@ -37,8 +37,7 @@ int recover(const QString& journal)
     QElapsedTimer timer;
     timer.start();
     const ZipRecovery recovery = ZipRecoverExtraction(journal);
-    std::printf("%.3f %d %d %d\n", timer.nsecsElapsed() / 1e9, recovery.placed, recovery.left,
-                int(recovery.outcome));
+    std::printf("%.3f %d %d %d\n", timer.nsecsElapsed() / 1e9, recovery.placed, recovery.left, int(recovery.outcome));
     return 0;
 }
 

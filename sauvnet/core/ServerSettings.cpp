@@ -4,7 +4,14 @@
 #include "core/Codec.h"
 #include "core/RegularFile.h"
 #include "core/RunState.h"
+#include "core/SystemErrorText.h"
 #include "core/TextRules.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sauvnet {
 
@@ -42,6 +49,25 @@ QString damagedFileText(const QString& path, const QString& damage)
                           "faite avec ce fichier : il doit être réécrit avec sauvnet-cfg write (ou sauvnet-cli "
                           "installer --remplacer), ou remplacé par celui de l'installation.")
         .arg(damage, path);
+}
+
+// Why a file that is there could not be read: asked again of the system.
+QString unreadableCause(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        return QStringLiteral("ce n'est pas un fichier ordinaire");
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int error = fd < 0 ? errno : EIO;
+    if (fd >= 0)
+        ::close(fd);
+    return SystemErrorText(error);
+}
+
+QString unreadableFileText(const QString& path)
+{
+    return QStringLiteral("Le fichier Sauvnet.cfg n'a pas pu être lu : %1.\n\nFichier : %2\n\nAucune connexion n'est "
+                          "faite sans lui : il doit être un fichier lisible par l'utilisateur qui lance Sauvnet.")
+        .arg(unreadableCause(path), path);
 }
 
 } // namespace
@@ -92,7 +118,7 @@ ServerSettingsRead LoadServerSettings(const QString& path)
     if (file.status == FileReadStatus::Absent)
         return {};
     if (!file.ok() && file.status != FileReadStatus::TooLarge)
-        return {Status::Unreadable, {}, {}};
+        return {Status::Unreadable, {}, unreadableFileText(path)};
     QString damage;
     const auto settings = DecodeServerSettings(file.bytes, &damage);
     if (!settings)
@@ -103,7 +129,7 @@ ServerSettingsRead LoadServerSettings(const QString& path)
 QString ReadServerSettings(RunState& state)
 {
     const ServerSettingsRead read = LoadServerSettings(state.files().serverSettings());
-    if (read.status == ServerSettingsRead::Status::Damaged)
+    if (read.status == ServerSettingsRead::Status::Damaged || read.status == ServerSettingsRead::Status::Unreadable)
         return read.damage;
     if (read.status != ServerSettingsRead::Status::Read)
         return kNoServerSettingsText;

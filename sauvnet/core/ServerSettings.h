@@ -48,14 +48,14 @@ struct ServerSettingsRead {
     enum class Status { Read, Absent, Unreadable, Damaged };
     Status status = Status::Absent;
     ServerSettings settings; // when Read
-    QString damage;          // when Damaged: what every program tells before it ends
+    QString damage;          // when Damaged or Unreadable: what every program tells before it ends
 };
 // Absent when there is no file; Unreadable when it cannot be read or is no regular file.
 ServerSettingsRead LoadServerSettings(const QString& path);
 // Reads the program folder's settings file into the run (server, account, archive key)
 // with the connection's security settings from Sauvnet.ini. "" when read; else what every
 // program tells before it ends: kNoServerSettingsText when there is none, or why the file
-// is damaged (the run then keeps none of its values).
+// cannot be read or is damaged (the run then keeps none of its values).
 QString ReadServerSettings(RunState& state);
 inline const QString kNoServerSettingsText = QStringLiteral("Fichier de configuration absent !");
 

@@ -441,6 +441,15 @@ TEST(CliFailures, EachFailureExitsWithOneAndTheDesignedText)
          [](const CliStation& s) { QFile::remove(s.program.file(QStringLiteral("Sauvnet.cfg"))); },
          backupArgs,
          {"Fichier de configuration absent !"}},
+        {"server settings that cannot be read",
+         rw,
+         {},
+         [](const CliStation& s) {
+             QFile::remove(s.program.file(QStringLiteral("Sauvnet.cfg")));
+             QDir().mkdir(s.program.file(QStringLiteral("Sauvnet.cfg")));
+         },
+         backupArgs,
+         {"Le fichier Sauvnet.cfg n'a pas pu être lu : ce n'est pas un fichier ordinaire."}},
         {"year not in the backup",
          rw,
          {},

@@ -2,6 +2,7 @@
 #include "core/ProgramFiles.h"
 #include "core/ServerSettings.h"
 
+#include "testsupport/ChildProcess.h"
 #include "testsupport/DamagedServerSettings.h"
 #include "testsupport/TempDir.h"
 
@@ -120,6 +121,19 @@ TEST(ServerSettings, LoadFromTheProgramFolder)
     ASSERT_EQ(loaded.status, Status::Read);
     EXPECT_EQ(loaded.settings.zipKey, "z");
     EXPECT_EQ(LoadServerSettings(dir.path()).status, Status::Unreadable); // a folder is not a settings file
+    EXPECT_TRUE(LoadServerSettings(dir.path())
+                    .damage.startsWith(QStringLiteral(
+                        "Le fichier Sauvnet.cfg n'a pas pu être lu : ce n'est pas un fichier ordinaire.")));
+    // A file its user may not read says so, rather than that it is missing.
+    QFile::setPermissions(path, QFile::WriteOwner);
+    EXPECT_EQ(RunWithFileModesEnforced([&path] {
+                  const ServerSettingsRead denied = LoadServerSettings(path);
+                  return denied.status == Status::Unreadable
+                         && denied.damage.startsWith(
+                             QStringLiteral("Le fichier Sauvnet.cfg n'a pas pu être lu : permission refusée."));
+              }),
+              std::optional<bool>(true));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 
     dir.write("Sauvnet.cfg", EncodeServerSettings({"h", "u", "p", "z"})->left(131));
     const ServerSettingsRead cut = LoadServerSettings(path);
