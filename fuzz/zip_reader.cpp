@@ -34,7 +34,7 @@ void readEveryMember(const QString& archive, size_t size)
     reader.checkPassword(password);
     ProgressMeter meter({});
     reader.readAll(
-        reader.members(), password, [](const ZipReader::Member&) { return std::make_unique<Discard>(); }, meter);
+        reader.all(), password, [](const ZipReader::Member&) { return std::make_unique<Discard>(); }, meter);
 }
 
 // Whatever the names in the archive, nothing lands outside the destination folder.
