@@ -1,5 +1,7 @@
 #include "store/zip/ArchiveBytes.h"
 
+#include "core/ReadFully.h"
+
 #include <QFile>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,13 +29,7 @@ bool ArchiveBytes::readAt(quint64 offset, char* data, qint64 size) const
 {
     if (size < 0 || offset > m_size || quint64(size) > m_size - offset)
         return false;
-    for (qint64 done = 0; done < size;) {
-        const ssize_t n = ::pread(m_fd, data + done, std::size_t(size - done), off_t(offset) + done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
+    return ReadFullyAt(m_fd, data, size, qint64(offset)) == size;
 }
 
 } // namespace sauvnet

@@ -1,5 +1,7 @@
 #include "store/zip/GrowingArchive.h"
 
+#include "core/ReadFully.h"
+
 #include <algorithm>
 #include <chrono>
 #include <unistd.h>
@@ -63,14 +65,7 @@ qint64 GrowingArchive::read(qint64 offset, char* data, qint64 size, int waitMs)
         return 0; // complete, and offset at or past its end
     const int fd = m_fd;
     lock.unlock(); // final bytes do not change: read them without holding up the writer
-    qint64 done = 0;
-    while (done < n) {
-        const ssize_t got = ::pread(fd, data + done, std::size_t(n - done), offset + done);
-        if (got <= 0)
-            return -1;
-        done += got;
-    }
-    return done;
+    return ReadFullyAt(fd, data, n, offset) == n ? n : -1;
 }
 
 qint64 GrowingArchive::completeSize() const

@@ -1,5 +1,7 @@
 #include "store/zip/ListedFile.h"
 
+#include "core/ReadFully.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -48,16 +50,10 @@ int OpenListed(const ListedFile& file)
 
 bool ReadListed(int fd, const ListedFile& file, qint64 from, char* data, qint64 length, int& error)
 {
-    qint64 done = 0;
-    while (done < length) {
-        const ssize_t n = ::pread(fd, data + done, std::size_t(length - done), from + done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : kFileChanged;
-            return false;
-        }
-        done += n;
+    const qint64 got = ReadFullyAt(fd, data, length, from);
+    if (got != length) {
+        error = got < 0 ? errno : kFileChanged; // ended early: the file shrank since it was listed
+        return false;
     }
     if (ListedFile::afterRead)
         ListedFile::afterRead(file.path, from + length);
