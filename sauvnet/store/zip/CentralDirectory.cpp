@@ -2,6 +2,7 @@
 
 #include "store/zip/ArchiveBytes.h"
 #include "store/zip/EntryName.h"
+#include "store/zip/ExtraFields.h"
 
 #include <QByteArray>
 #include <ctime>
@@ -22,19 +23,14 @@ constexpr qint64 kEntryBytes = 46;
 constexpr qint64 kMaxComment = 0xFFFF;
 constexpr qint64 kWindowBytes = 1024 * 1024;
 constexpr quint16 kZip64Field = 0x0001;
-constexpr quint16 kAesField = 0x9901;
 constexpr quint16 kUnicodeNameField = 0x7075;
 constexpr quint16 kEncryptedFlag = 0x0001;
 constexpr quint16 kStrongEncryptionFlag = 0x0040;
 constexpr quint16 kUtf8Flag = 0x0800;
-constexpr quint16 kAesMethod = 99;
 
 quint64 le(const char* at, int bytes)
 {
-    quint64 value = 0;
-    for (int i = bytes - 1; i >= 0; --i)
-        value = value << 8 | quint8(at[i]);
-    return value;
+    return LittleEndian(at, bytes);
 }
 
 struct Extent {
@@ -150,10 +146,11 @@ bool widen(const char* data, qint64 length, CentralEntry& entry)
 
 quint16 aesEncryption(const char* data, qint64 length, CentralEntry& entry)
 {
-    if (length < 7 || data[2] != 'A' || data[3] != 'E')
+    const int strength = AesFieldStrength(data, length);
+    if (strength == 0)
         return ZIP_EM_UNKNOWN;
     entry.compression = quint16(le(data + 5, 2));
-    switch (data[4]) {
+    switch (strength) {
     case 1: return ZIP_EM_AES_128;
     case 2: return ZIP_EM_AES_192;
     case 3: return ZIP_EM_AES_256;
@@ -164,24 +161,17 @@ quint16 aesEncryption(const char* data, qint64 length, CentralEntry& entry)
 // Walks the extra fields; false when they overrun their space.
 bool readExtras(const char* data, qint64 length, CentralEntry& entry, QByteArray& unicodeName, bool& aes)
 {
-    qint64 at = 0;
-    while (at + 4 <= length) {
-        const auto id = quint16(le(data + at, 2));
-        const auto size = qint64(le(data + at + 2, 2));
-        const char* field = data + at + 4;
-        if (at + 4 + size > length)
-            return false;
+    return ForEachExtraField(data, length, [&](quint16 id, const char* field, qint64 size) {
         if (id == kZip64Field && !widen(field, size, entry))
             return false;
-        if (id == kAesField && entry.compression == kAesMethod) {
+        if (id == kAesExtraField && entry.compression == kAesMethod) {
             entry.encryption = aesEncryption(field, size, entry);
             aes = true;
         }
         if (id == kUnicodeNameField)
             unicodeName = QByteArray(field, size);
-        at += 4 + size;
-    }
-    return at == length;
+        return true;
+    });
 }
 
 bool readEntry(Cursor& cursor, CentralEntry& entry)

@@ -1,5 +1,6 @@
 #include "store/zip/ArchiveBytes.h"
 #include "store/zip/CentralDirectory.h"
+#include "store/zip/ExtraFields.h"
 #include "store/zip/ZipArchive.h"
 
 #include <optional>
@@ -43,21 +44,19 @@ namespace {
 
 quint16 le16(const QByteArray& bytes, qsizetype at)
 {
-    return quint16(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8);
+    return quint16(LittleEndian(bytes.constData() + at, 2));
 }
 
 // The AES strength of the member's extra fields: 3 for AES-256; 0 when absent.
 int aesStrength(const QByteArray& head, qsizetype from, qsizetype end)
 {
-    constexpr quint16 kAesField = 0x9901;
-    while (from + 4 <= end) {
-        const quint16 id = le16(head, from);
-        const quint16 size = le16(head, from + 2);
-        if (id == kAesField && size >= 7 && from + 4 + 5 <= end)
-            return quint8(head[from + 8]);
-        from += 4 + size;
-    }
-    return 0;
+    int strength = 0;
+    ForEachExtraField(head.constData() + from, end - from, [&](quint16 id, const char* field, qint64 size) {
+        if (id == kAesExtraField)
+            strength = AesFieldStrength(field, size);
+        return strength == 0;
+    });
+    return strength;
 }
 
 } // namespace
@@ -65,7 +64,6 @@ int aesStrength(const QByteArray& head, qsizetype from, qsizetype end)
 ZipCipher ZipHeadCipher(const QByteArray& head)
 {
     constexpr qsizetype kFixed = 30;
-    constexpr quint16 kAesMethod = 99;
     if (head.size() < kFixed || !head.startsWith("PK\x03\x04"))
         return ZipCipher::Unreadable;
     if (!(le16(head, 6) & 1))
