@@ -38,7 +38,7 @@ ZipRecovery completeCommit(const StagingPlaces& places)
     ZipRecovery result{ZipRecovery::Outcome::Completed, places.destination, 0, 0, {}};
     QStringList moved;
     for (const QString& name : entriesOf(places.newFiles()))
-        result.placed += places.placeOne(name, moved) ? 1 : 0;
+        ++(places.placeOne(name, moved) ? result.placed : result.left); // a file not placed stays staged
     for (const QString& name : entriesOf(places.setAside())) {
         const QString copy = places.replaced(name);
         const bool replaced = !EntryPresent(places.staged(name)) && EntryPresent(places.target(name));
@@ -47,7 +47,6 @@ ZipRecovery completeCommit(const StagingPlaces& places)
         ++result.left;
     }
     SyncFolder(places.destination);
-    result.left += int(entriesOf(places.newFiles()).size());
     return result;
 }
 
