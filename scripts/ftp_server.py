@@ -11,6 +11,8 @@ first login with BilvaronBAK/AGA00 and the ten AGA folders. <kind> picks a behav
   sub       login directory /home/user (BilvaronBAK below it)
   idle      control connection closed by the server after 1 s without a command
   nomdtm    MDTM refused (unknown command)   nosize    SIZE refused (unknown command)
+  denymdtm  MDTM answered "550 Permission denied." (a server denying the command)
+  denysize  SIZE answered the same way
   storeonly may store and delete files, never rename them (RNFR refused)
 Names travel as raw bytes (Windows-1252 kept byte for byte).
 
@@ -39,7 +41,7 @@ from pyftpdlib.servers import FTPServer
 PASSWORD = "secret"
 AGA_FOLDERS = ["AGA00", "AGA10", "AGA28", "AGA29", "AGA34", "AGA37",
                "AGA44", "AGA45", "AGA49", "AGA56", "AGA64"]
-USER_RE = re.compile(r"^(rw|ro|slow|link|norename|storeonly|nomlsd|dos|sub|idle|nomdtm|nosize|drop(\d+))-([A-Za-z0-9_.]+)$")
+USER_RE = re.compile(r"^(rw|ro|slow|link|norename|storeonly|nomlsd|dos|sub|idle|nomdtm|nosize|denymdtm|denysize|drop(\d+))-([A-Za-z0-9_.]+)$")
 SLOW_BYTES_PER_SECOND = 16 * 1024
 LINK_BYTES_PER_SECOND = 100 * 1000 * 1000 // 8
 SUB_LOGIN_DIR = "/home/user"
@@ -219,6 +221,16 @@ class FixtureHandler(FTPHandler):
         os.makedirs(logins, exist_ok=True)
         with open(os.path.join(logins, parse_user(username)[2]), "a") as f:
             f.write("tls\n" if getattr(self, "_ssl_established", False) else "clear\n")
+
+    def ftp_MDTM(self, path):
+        if self.kind == "denymdtm":
+            return self.respond("550 Permission denied.")
+        return super().ftp_MDTM(path)
+
+    def ftp_SIZE(self, path):
+        if self.kind == "denysize":
+            return self.respond("550 Permission denied.")
+        return super().ftp_SIZE(path)
 
     def ftp_RNTO(self, path):
         if self.kind == "norename" and self.fs.lexists(path):

@@ -13,8 +13,9 @@ struct FtpSession::Request {
     QByteArray url;
     bool noBody = false;
     bool fileTime = false;
-    QByteArray customRequest; // e.g. "MLSD" instead of LIST
-    QList<QByteArray> quote;  // raw commands sent after login, before the request
+    QByteArray customRequest;   // e.g. "MLSD" instead of LIST
+    QList<QByteArray> quote;    // raw commands sent after login, before the request
+    QList<QByteArray> preQuote; // raw commands sent just before the transfer command
     // Received data; returns false to abort.
     std::function<bool(const char* data, size_t size)> write;
     // Fills an upload buffer; returns the byte count, 0 at the end, or kReadAbort.

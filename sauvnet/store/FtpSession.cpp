@@ -137,8 +137,10 @@ void FtpSession::prepare(const Request& request, bool fresh)
         curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.uploadSize));
         curl_easy_setopt(c, CURLOPT_APPEND, request.append ? 1L : 0L);
     }
-    if (request.resumeFrom > 0)
+    if (request.resumeFrom > 0 && !m_deniesFileInfo)
         curl_easy_setopt(c, CURLOPT_RESUME_FROM_LARGE, static_cast<curl_off_t>(request.resumeFrom));
+    if (m_deniesFileInfo) // no SIZE asked, that the server would refuse
+        curl_easy_setopt(c, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
     if (request.lastByte >= 0)
         curl_easy_setopt(c, CURLOPT_RANGE, ("0-" + QByteArray::number(request.lastByte)).constData());
 }
@@ -195,19 +197,23 @@ bool FtpSession::concluded(bool ok)
 bool FtpSession::performOnce(const Request& request, bool fresh)
 {
     const CurlSlist quote = NewCurlSlist(request.quote);
+    const CurlSlist preQuote = NewCurlSlist(request.preQuote);
     prepare(request, fresh);
     const ProgressContext progress{&m_options, request.cancellable};
     curl_easy_setopt(handle(m_curl), CURLOPT_XFERINFODATA, &progress);
     if (quote)
         curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, quote.get());
+    if (preQuote)
+        curl_easy_setopt(handle(m_curl), CURLOPT_PREQUOTE, preQuote.get());
     m_errorBuffer[0] = '\0';
     m_presentedKey.clear();
     request.moved = false;
     request.lastReply.clear();
     request.authAccepted = false;
-    const bool listed = quote || request.quote.isEmpty();
+    const bool listed = (quote || request.quote.isEmpty()) && (preQuote || request.preQuote.isEmpty());
     const auto code = listed ? static_cast<CURLcode>(CurlPerform(m_multi.get(), handle(m_curl))) : CURLE_OUT_OF_MEMORY;
     curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(handle(m_curl), CURLOPT_PREQUOTE, nullptr);
     long connects = 0;
     curl_easy_getinfo(handle(m_curl), CURLINFO_NUM_CONNECTS, &connects);
     if (connects > 0) // a new control connection: secured only if the server took AUTH TLS
@@ -269,12 +275,33 @@ bool FtpSession::login()
 
 std::optional<RemoteFileInfo> FtpSession::fileInfo(const QString& path)
 {
-    Request request;
-    request.url = FileUrl(m_base, path);
-    request.noBody = true;
-    request.fileTime = true;
-    if (!perform(request))
-        return std::nullopt; // missing, or the line failed: no listing would tell more
+    RemoteFileInfo info;
+    bool denied = false;
+    if (!m_deniesFileInfo) {
+        Request request;
+        request.url = FileUrl(m_base, path);
+        request.noBody = true;
+        request.fileTime = true;
+        // 550 is how a server says both "no such file" and "command denied"; any other
+        // failure is the line's, and no listing would tell more.
+        denied = !perform(request);
+        if (denied && m_lastReply != 550)
+            return std::nullopt;
+        if (!denied)
+            info = answeredInfo();
+        if (info.size >= 0 && info.lastWrite.isValid())
+            return info;
+    }
+    // A server that refuses SIZE or MDTM still lists its folders.
+    const std::optional<RemoteEntry> listed = listedFile(path);
+    if (!listed)
+        return info.size >= 0 ? std::optional(info) : std::nullopt;
+    m_deniesFileInfo = m_deniesFileInfo || denied; // the file is there: the 550 was a denied command
+    return RemoteFileInfo{listed->size, listed->lastWrite};
+}
+
+RemoteFileInfo FtpSession::answeredInfo() const
+{
     curl_off_t size = -1;
     curl_off_t time = -1;
     curl_easy_getinfo(handle(m_curl), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &size);
@@ -283,13 +310,7 @@ std::optional<RemoteFileInfo> FtpSession::fileInfo(const QString& path)
     info.size = size;
     if (time >= 0)
         info.lastWrite = QDateTime::fromSecsSinceEpoch(time, Qt::UTC);
-    if (info.size >= 0 && info.lastWrite.isValid())
-        return info;
-    // A server that refuses SIZE or MDTM still lists its folders.
-    const std::optional<RemoteEntry> listed = listedFile(path);
-    if (!listed)
-        return info.size >= 0 ? std::optional(info) : std::nullopt;
-    return RemoteFileInfo{listed->size, listed->lastWrite};
+    return info;
 }
 
 std::optional<RemoteEntry> FtpSession::listedFile(const QString& path)

@@ -120,6 +120,10 @@ public:
 
 private:
     bool perform(const Request& request);
+    bool performDownload(Request& request);
+    // Size and time libcurl was told by the last request (SIZE, MDTM).
+    RemoteFileInfo answeredInfo() const;
+    Request& downloadCommands(Request& request) const;
     bool performOnce(const Request& request, bool fresh);
     void prepare(const Request& request, bool fresh);
     void prepareTls();
@@ -141,6 +145,7 @@ private:
     FtpOptions m_options;
     QString m_entryPath;
     std::optional<bool> m_mlsd;
+    bool m_deniesFileInfo = false; // the server denies SIZE or MDTM: its listings tell
     qint64 m_transferred = 0;
     ListFailure m_listFailure = ListFailure::None;
     QString m_error;

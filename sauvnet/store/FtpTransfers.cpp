@@ -44,10 +44,31 @@ bool FtpSession::download(const QString& path, QIODevice& target, qint64 totalSi
         m_transferred += n;
         return true;
     };
-    const bool whole = perform(request) && meter.finish();
+    const bool whole = performDownload(request) && meter.finish();
     if (whole && expectedSize >= 0 && m_transferred != expectedSize)
         m_failure = {FtpFailure::SizeChanged, {}, {}, {}};
     return concluded(whole && (expectedSize < 0 || m_transferred == expectedSize));
+}
+
+// A server that denies SIZE answers the one libcurl asks before RETR with 550, as for a
+// missing file: once it is known to, downloads go without, resumed by a REST of our own.
+bool FtpSession::performDownload(Request& request)
+{
+    const bool retry = !m_deniesFileInfo;
+    if (perform(downloadCommands(request)))
+        return true;
+    if (!retry || request.moved || m_lastReply != 550)
+        return false;
+    m_deniesFileInfo = true;
+    return perform(downloadCommands(request));
+}
+
+FtpSession::Request& FtpSession::downloadCommands(Request& request) const
+{
+    request.preQuote.clear();
+    if (m_deniesFileInfo && request.resumeFrom > 0)
+        request.preQuote = {"REST " + QByteArray::number(request.resumeFrom)};
+    return request;
 }
 
 std::optional<QByteArray> FtpSession::head(const QString& path, qint64 bytes)

@@ -239,6 +239,41 @@ TEST(CliBackup, DateAndDeletionFollowTheBackupOfTheDestination)
     }
 }
 
+// A server may deny MDTM or SIZE with 550, as it would for a missing file: the folder's
+// listing then says whether the backup is there, and what it holds.
+TEST(CliBackup, ServersThatDenyMdtmOrSizeStillKeepAndGiveBackTheBackup)
+{
+    for (const char* kind : {"denymdtm", "denysize"}) {
+        SCOPED_TRACE(kind);
+        const CliStation s(QString::fromLatin1(kind));
+        const QStringList listArgs = {QStringLiteral("liste"), QStringLiteral("--dossier"), s.dossierFolder(),
+                                      QStringLiteral("--aga"), QStringLiteral("AGA28")};
+        struct Step {
+            const char* what;
+            QStringList args;
+            QString out; // the start of standard output
+        };
+        const Step steps[] = {
+            {"backup", backupArgs(s), kSent},
+            {"backup again, over the first", backupArgs(s), kSent},
+            {"date", QStringList{QStringLiteral("date")} + dossierOnServer(),
+             QStringLiteral("Dernière sauvegarde Internet:\n\nLe ")},
+            {"verify", QStringList{QStringLiteral("verifier")} + dossierOnServer(),
+             QStringLiteral("La sauvegarde Internet du dossier Bilvaron 'P00123-DUPONT' du ")},
+            {"list", listArgs, QStringLiteral("P00123\tDUPONT\tDUPONT\t")},
+            {"restore", restoreArgs(s, {QStringLiteral("--type"), QStringLiteral("complet")}), kRestored},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            const CliResult r = s.run(step.args);
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+            EXPECT_TRUE(r.out.startsWith(step.out)) << r.out.toStdString();
+        }
+        EXPECT_EQ(s.remoteNames(QStringLiteral("AGA28")), QStringList{QStringLiteral("P00123-DUPONT.zip")});
+        EXPECT_EQ(s.dossierFiles(), CliStation::sampleDossier());
+    }
+}
+
 TEST(CliLists, BothListsShowTheirDestinationsRowsComparedWithTheLocalDossiers)
 {
     const CliStation s;

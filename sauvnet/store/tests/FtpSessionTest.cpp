@@ -68,8 +68,8 @@ TEST(FtpSession, AFailedLoginSaysWhy)
 
 TEST(FtpSession, LooksUpSizeAndTimeOfOneFile)
 {
-    // Servers without MDTM or SIZE: the folder's listing tells.
-    for (const char* kind : {"rw", "nomdtm", "nosize"}) {
+    // Servers without MDTM or SIZE, or denying them: the folder's listing tells.
+    for (const char* kind : {"rw", "nomdtm", "nosize", "denymdtm", "denysize"}) {
         SCOPED_TRACE(kind);
         const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(kind));
         WriteLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00123-DUPONT.zip"), RandomBytes(1500));
@@ -127,31 +127,37 @@ TEST(FtpSession, UploadsAndDownloadsByteIdenticalIn128ByteChunks)
     }
 }
 
+// Also on a server that denies SIZE, which libcurl would ask before each download.
 TEST(FtpSession, DownloadOfAnyOtherSizeThanListedFailsWithoutWritingTheExcess)
 {
-    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
-    const QByteArray data = RandomBytes(1000);
-    WriteLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), data);
-    auto session = SessionFor(fx);
-    ASSERT_TRUE(session->login());
-    const struct {
-        qint64 expected;
-        bool ok;
-    } cases[] = {{1000, true}, {600, false}, {2000, false}, {-1, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
-        QBuffer target;
-        target.open(QIODevice::WriteOnly);
-        EXPECT_EQ(session->download(remote(QStringLiteral("P00001-X.zip")), target, c.expected, {}), c.ok);
-        if (c.ok) {
-            EXPECT_EQ(target.data(), data);
-        } else {
-            EXPECT_TRUE(data.startsWith(target.data()));
-            EXPECT_LE(target.data().size(), qMin<qint64>(c.expected, data.size()));
+    for (const char* kind : {"rw", "denysize"}) {
+        SCOPED_TRACE(kind);
+        const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(kind));
+        const QByteArray data = RandomBytes(1000);
+        WriteLocal(fx.agaFolder(QStringLiteral("AGA28")) + QStringLiteral("/P00001-X.zip"), data);
+        auto session = SessionFor(fx);
+        ASSERT_TRUE(session->login());
+        const struct {
+            qint64 expected;
+            qint64 from; // a resumed download
+            bool ok;
+        } cases[] = {{1000, 0, true}, {1000, 400, true}, {600, 0, false}, {2000, 0, false}, {-1, 0, true}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.expected);
+            SCOPED_TRACE(c.from);
+            QBuffer target;
+            target.open(QIODevice::WriteOnly);
+            EXPECT_EQ(session->download(remote(QStringLiteral("P00001-X.zip")), target, c.expected, {}, c.from), c.ok);
+            if (c.ok) {
+                EXPECT_EQ(target.data(), data.mid(c.from));
+            } else {
+                EXPECT_TRUE(data.startsWith(target.data()));
+                EXPECT_LE(target.data().size(), qMin<qint64>(c.expected, data.size()));
+            }
         }
+        // The session is still usable afterwards.
+        EXPECT_EQ(GetRemoteFileSize(*session, remote(QStringLiteral("P00001-X.zip"))), 1000);
     }
-    // The session is still usable afterwards.
-    EXPECT_EQ(GetRemoteFileSize(*session, remote(QStringLiteral("P00001-X.zip"))), 1000);
 }
 
 TEST(FtpSession, ChunkCallbackAbortsTheTransfer)
