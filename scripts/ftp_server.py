@@ -13,6 +13,8 @@ first login with BilvaronBAK/AGA00 and the ten AGA folders. <kind> picks a behav
   nomdtm    MDTM refused (unknown command)   nosize    SIZE refused (unknown command)
   denymdtm  MDTM answered "550 Permission denied." (a server denying the command)
   denysize  SIZE answered the same way
+  busy<N>   the first N logins of the tag answered "421 Too many users" and closed, as a
+            server at its limit of connections
   storeonly may store and delete files, never rename them (RNFR refused)
 Names travel as raw bytes (Windows-1252 kept byte for byte).
 
@@ -41,7 +43,7 @@ from pyftpdlib.servers import FTPServer
 PASSWORD = "secret"
 AGA_FOLDERS = ["AGA00", "AGA10", "AGA28", "AGA29", "AGA34", "AGA37",
                "AGA44", "AGA45", "AGA49", "AGA56", "AGA64"]
-USER_RE = re.compile(r"^(rw|ro|slow|link|norename|storeonly|nomlsd|dos|sub|idle|nomdtm|nosize|denymdtm|denysize|drop(\d+))-([A-Za-z0-9_.]+)$")
+USER_RE = re.compile(r"^(rw|ro|slow|link|norename|storeonly|nomlsd|dos|sub|idle|nomdtm|nosize|denymdtm|denysize|drop(\d+)|busy(\d+))-([A-Za-z0-9_.]+)$")
 SLOW_BYTES_PER_SECOND = 16 * 1024
 LINK_BYTES_PER_SECOND = 100 * 1000 * 1000 // 8
 SUB_LOGIN_DIR = "/home/user"
@@ -49,12 +51,14 @@ IDLE_SECONDS = 1
 
 
 def parse_user(username):
-    """(kind, drop limit or None, tag) or None when the name is not a fixture user."""
+    """(kind, drop limit or busy count or None, tag) or None when the name is not a fixture user."""
     m = USER_RE.match(username or "")
     if not m:
         return None
-    kind = "drop" if m.group(2) else m.group(1)
-    return kind, (int(m.group(2)) if m.group(2) else None), m.group(3)
+    for kind, group in (("drop", 2), ("busy", 3)):
+        if m.group(group):
+            return kind, int(m.group(group)), m.group(4)
+    return m.group(1), None, m.group(4)
 
 
 class FixtureAuthorizer(DummyAuthorizer):
@@ -194,9 +198,15 @@ class FixtureHandler(FTPHandler):
     drop_after = 0
     kind_dtp_handlers = {"drop": DroppingDTPHandler, "slow": SlowDTPHandler, "link": LinkDTPHandler}
 
+    busy_refusals = {}  # tag: logins refused so far
+
     def ftp_USER(self, line):
         parsed = parse_user(line)
         kind = parsed[0] if parsed else "rw"
+        if kind == "busy" and self.busy_refusals.get(parsed[2], 0) < parsed[1]:
+            self.busy_refusals[parsed[2]] = self.busy_refusals.get(parsed[2], 0) + 1
+            self.respond("421 Too many users, try again later.")
+            return self.close_when_done()
         refused = {"nomlsd": ("MLSD", "MLST"), "dos": ("MLSD", "MLST"),
                    "nomdtm": ("MDTM",), "nosize": ("SIZE",)}.get(kind, ())
         if refused:

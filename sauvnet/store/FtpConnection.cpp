@@ -1,5 +1,7 @@
 #include "store/FtpConnection.h"
 
+#include "store/BusyServer.h"
+
 #include "core/FailureBox.h"
 #include "core/OperationLog.h"
 #include "core/Ports.h"
@@ -17,6 +19,19 @@ const QString kOpenFailedText = QStringLiteral("Connection à internet impossibl
 const QString kConnectingText = QStringLiteral("Connection au site ...");
 const QString kConnectFailedText = QStringLiteral("Connection au site impossible.");
 const QString kConnectingLabel = QStringLiteral("Connexion au serveur ...");
+
+// A server at its limit of connections or users (421) is asked again a few times.
+bool logIn(FtpSession& session, RunState& state, ViewPort& view, const FtpTimeouts& timeouts)
+{
+    for (int retry = 0;; ++retry) {
+        if (session.login())
+            return true;
+        if (session.lastFailure() != FtpFailure::ServerBusy || retry == timeouts.busyRetries
+            || !WaitForBusyServer(state, view, timeouts.busySeconds))
+            return false;
+        view.setStatus(kConnectingText);
+    }
+}
 
 } // namespace
 
@@ -104,7 +119,7 @@ bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Conn
         view.setProgressLabel(1, QStringLiteral("N/A"));
         view.setProgressLabel(2, QStringLiteral("N/A"));
         view.setGauge(ViewPort::kGaugeWaiting);
-        if (session->login()) {
+        if (logIn(*session, state, view, timeouts)) {
             if (state.log)
                 state.log->write(QStringLiteral("connecté à %1 (%2), %3")
                                      .arg(state.FtpServer, state.FtpUser,

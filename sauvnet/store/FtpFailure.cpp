@@ -34,6 +34,9 @@ QString plainText(FtpFailure kind)
                               "que ce serveur en présentait un garanti jusqu'ici, ou la connexion chiffrée n'a pas pu "
                               "s'établir.");
     case FtpFailure::ServerFull: return QStringLiteral("le disque du serveur est plein.");
+    case FtpFailure::ServerBusy:
+        return QStringLiteral("le serveur est occupé (trop de connexions ou d'utilisateurs à la fois) ; réessayez "
+                              "plus tard.");
     case FtpFailure::ConnectionCut: return QStringLiteral("la connexion avec le serveur a été coupée.");
     case FtpFailure::LocalFile:
         return QStringLiteral("le fichier n'a pas pu être lu ou écrit sur cet ordinateur (disque plein ?), ou le "

@@ -16,6 +16,7 @@ enum class FtpFailure {
     CertificateRefused, // no authority vouches for it, and it could not be trusted
     CertificateChanged, // not the one recorded for this server
     ServerFull,
+    ServerBusy, // 421 at login: too many connections or users for now
     ConnectionCut,
     LocalFile,   // this computer could not read or write its side of the transfer
     SizeChanged, // the server's file ended cleanly, at another size than it had listed

@@ -262,7 +262,10 @@ bool FtpSession::login()
     Request request;
     request.url = m_base + '/';
     request.noBody = true;
-    if (!concluded(perform(request)))
+    const bool in = perform(request);
+    if (!in && m_lastReply == 421) // libcurl takes it for a time-out
+        m_failure.kind = FtpFailure::ServerBusy;
+    if (!concluded(in))
         return false;
     const FtpTls& tls = m_options.tls;
     if (m_secured && tls.trustedKey.isEmpty() && tls.verified)

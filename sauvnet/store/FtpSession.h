@@ -19,6 +19,8 @@ namespace sauvnet {
 struct FtpTimeouts {
     int connectSeconds = 20; // TCP connect plus the server's greeting
     int stallSeconds = 30;   // longest wait for a reply or for the next data byte
+    int busySeconds = 10;    // wait before logging in again to a server that said it was busy
+    int busyRetries = 3;     // how many times
 };
 
 struct FtpTls {

@@ -157,4 +157,48 @@ TEST(FtpConnection, WindowRepaintsWhileWaitingForTheServer)
     EXPECT_GT(view.yields, 5);
 }
 
+// A server at its limit of connections (421 at login) is asked again after a wait that
+// the status bar counts down; one that stays busy fails with that cause.
+TEST(FtpConnection, ABusyServerIsAskedAgainAFewTimes)
+{
+    const QString waiting = QStringLiteral("Serveur occupé, nouvel essai dans 1 s ...");
+    const struct {
+        const char* kind;
+        bool ran;
+        QStringList statuses;
+    } cases[] = {
+        {"busy2", true, {kOpening, kConnecting, waiting, kConnecting, waiting, kConnecting}},
+        {"busy9",
+         false,
+         {kOpening, kConnecting, waiting, kConnecting, waiting, kConnecting, waiting, kConnecting, kFailed}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const FtpFixture fx = FtpFixture::forTest(QString::fromLatin1(c.kind));
+        RunState state;
+        fx.apply(state);
+        RecordingView view;
+        ScriptedPrompter prompter;
+        if (!c.ran)
+            prompter.expectInfo();
+        PermanentConnectivity net;
+        FtpTimeouts timeouts{2, 2};
+        timeouts.busySeconds = 1;
+        bool ran = false;
+        EXPECT_EQ(WithFtpConnection(
+                      state, view, prompter, net, [&](FtpSession&) { ran = true; }, timeouts),
+                  c.ran);
+        EXPECT_EQ(ran, c.ran);
+        EXPECT_EQ(view.statuses, c.statuses);
+        if (!c.ran) {
+            ASSERT_EQ(prompter.boxes().size(), 1);
+            EXPECT_EQ(prompter.boxes()[0].text,
+                      FailureBoxText(kFailed, kNothingChangedText,
+                                     QStringLiteral("Le serveur est occupé (trop de connexions ou d'utilisateurs à la "
+                                                    "fois) ; réessayez plus tard.\r\nRéponse du serveur : 421 Too "
+                                                    "many users, try again later.")));
+        }
+    }
+}
+
 } // namespace sauvnet
