@@ -120,6 +120,8 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
                                      "donnez-le avec --aga (HorsAGA ou AGA suivi de deux chiffres)."));
     state.AgaDest = *aga;
     takeDossier(command, state);
+    if (command.has(QStringLiteral("debit-max")))
+        state.RateCapKB = command.value(QStringLiteral("debit-max")).trimmed().toInt();
 
     const SystemClock clock;
     PermanentConnectivity net;

@@ -4,6 +4,7 @@
 #include "cli/ScheduleTime.h"
 #include "cli/ScheduledJob.h"
 #include "core/AgaCodes.h"
+#include "core/RateCap.h"
 #include "core/RemoteNameRules.h"
 #include "core/SecretInput.h"
 
@@ -112,6 +113,14 @@ OptionDef verbose()
                            "passe masqué), écrits de toute façon dans Sauvnet.log")};
 }
 
+OptionDef debitMax()
+{
+    return {QStringLiteral("debit-max"), QStringLiteral("KO"), false,
+            QStringLiteral("débit que les transferts peuvent prendre, en Ko/s (0 : sans limite) ; par défaut DebitMax "
+                           "de Sauvnet.ini"),
+            RateCapRefusal};
+}
+
 OptionDef oui()
 {
     return {QStringLiteral("oui"), QString(), false, QStringLiteral("confirme d'avance (obligatoire sans terminal)")};
@@ -194,7 +203,7 @@ QList<CommandDef> buildCommands()
     return {
         {QStringLiteral("sauvegarder"),
          QStringLiteral("écrit Intitule.dat dans le dossier puis envoie sa sauvegarde sur Internet"),
-         {dossier(true, kDossierFolder), numero(), intitule(), aga(), programme(), verbose()}},
+         {dossier(true, kDossierFolder), numero(), intitule(), aga(), debitMax(), programme(), verbose()}},
         {QStringLiteral("restaurer"),
          QStringLiteral("reçoit la sauvegarde Internet du dossier et l'extrait dans le dossier"),
          {dossier(true, kDossierFolder),
@@ -206,6 +215,7 @@ QList<CommandDef> buildCommands()
           {QStringLiteral("annee"), QStringLiteral("AAAA"), false,
            QStringLiteral("année comptable ; par défaut l'année en cours"), checkYear},
           oui(),
+          debitMax(),
           programme(),
           verbose()}},
         {QStringLiteral("date"),
@@ -218,7 +228,7 @@ QList<CommandDef> buildCommands()
          QStringLiteral("reçoit la sauvegarde Internet du dossier dans un fichier de travail et la lit comme une "
                         "restauration le ferait (mot de passe, contrôle de chaque fichier, intitulé), sans toucher "
                         "au dossier ; code de sortie 0 seulement si elle peut être restaurée"),
-         {numero(), intitule(), aga(), programme(), verbose()}},
+         {numero(), intitule(), aga(), debitMax(), programme(), verbose()}},
         {QStringLiteral("liste"),
          QStringLiteral("liste les sauvegardes du destinataire, une par ligne, colonnes séparées par des "
                         "tabulations"),
@@ -230,6 +240,7 @@ QList<CommandDef> buildCommands()
           numero(),
           intitule(),
           aga(),
+          debitMax(),
           programme(),
           verbose()}},
         {QStringLiteral("tampon-liste"),
@@ -244,6 +255,7 @@ QList<CommandDef> buildCommands()
           {QStringLiteral("effacer"), QString(), false,
            QStringLiteral("efface ensuite le fichier sur Internet, seulement si la copie a réussi")},
           oui(),
+          debitMax(),
           programme(),
           verbose()}},
         {QStringLiteral("empreinte"),

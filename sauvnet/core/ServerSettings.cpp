@@ -2,6 +2,7 @@
 
 #include "core/Cipher.h"
 #include "core/Codec.h"
+#include "core/RateCap.h"
 #include "core/RegularFile.h"
 #include "core/RunState.h"
 #include "core/SystemErrorText.h"
@@ -138,6 +139,7 @@ QString ReadServerSettings(RunState& state)
     state.FtpPassword = read.settings.password;
     state.ZipKey = read.settings.zipKey;
     state.tls = LoadTlsSettings(state.files().settings());
+    state.RateCapKB = LoadRateCap(state.files().settings());
     return {};
 }
 

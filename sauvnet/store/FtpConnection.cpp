@@ -60,6 +60,7 @@ std::unique_ptr<FtpSession> OpenInternetSession(RunState& state, ViewPort& view,
         options.dialogue = log->verbose();
     }
     options.tls = SessionTls(state);
+    options.rateCap = qint64(state.RateCapKB) * 1024;
     options.tls.verified = [&state] {
         if (state.tls.verifiedServer == state.FtpServer)
             return;
@@ -121,10 +122,13 @@ bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Conn
         view.setGauge(ViewPort::kGaugeWaiting);
         if (logIn(*session, state, view, timeouts)) {
             if (state.log)
-                state.log->write(QStringLiteral("connecté à %1 (%2), %3")
+                state.log->write(QStringLiteral("connecté à %1 (%2), %3%4")
                                      .arg(state.FtpServer, state.FtpUser,
                                           session->secured() ? QStringLiteral("connexion chiffrée (TLS)")
-                                                             : QStringLiteral("connexion en clair")));
+                                                             : QStringLiteral("connexion en clair"),
+                                          state.RateCapKB > 0
+                                              ? QStringLiteral(", débit limité à %1 Ko/s").arg(state.RateCapKB)
+                                              : QString()));
             op(*session);
             ran = true;
         } else {

@@ -121,6 +121,10 @@ void FtpSession::prepare(const Request& request, bool fresh)
         curl_easy_setopt(c, CURLOPT_DEBUGDATA, &m_options.trace);
     }
     prepareTls();
+    if (m_options.rateCap > 0) {
+        curl_easy_setopt(c, CURLOPT_MAX_SEND_SPEED_LARGE, static_cast<curl_off_t>(m_options.rateCap));
+        curl_easy_setopt(c, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(m_options.rateCap));
+    }
     if (request.noBody)
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     if (request.fileTime)

@@ -46,6 +46,8 @@ struct FtpOptions {
     // A folder's listing longer than this is refused rather than read into memory.
     qint64 maxListingBytes = 64 * 1024 * 1024;
     FtpTls tls = {};
+    // Bytes per second an upload or a download may take; 0: no cap.
+    qint64 rateCap = 0;
     // Hears libcurl's reason for every failed request and, with dialogue, every command
     // and reply (the password masked).
     std::function<void(const QString& line)> trace = {};

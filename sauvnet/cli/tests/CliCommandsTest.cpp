@@ -274,6 +274,46 @@ TEST(CliBackup, ServersThatDenyMdtmOrSizeStillKeepAndGiveBackTheBackup)
     }
 }
 
+// The cap comes from Sauvnet.ini, or from the command line, which wins; the log says it.
+TEST(CliBackup, ARateCapFromTheSettingsOrTheCommandLineIsTakenAndLogged)
+{
+    const CliStation s;
+    s.writeIni("[Serveur]\r\nDebitMax=2000\r\n");
+    const QStringList cap = {QStringLiteral("--debit-max"), QStringLiteral("500")};
+    const QStringList none = {QStringLiteral("--debit-max"), QStringLiteral("0")};
+    const struct {
+        const char* what;
+        QStringList args;
+        QString logged; // "" when no cap may be logged
+    } cases[] = {
+        {"from Sauvnet.ini", backupArgs(s), QStringLiteral(", débit limité à 2000 Ko/s")},
+        {"from the command line", backupArgs(s) + cap, QStringLiteral(", débit limité à 500 Ko/s")},
+        {"lifted on the command line", backupArgs(s) + none, QString()},
+        {"restore", restoreArgs(s, QStringList{QStringLiteral("--type"), QStringLiteral("complet")} + cap),
+         QStringLiteral(", débit limité à 500 Ko/s")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(s.program.file(QStringLiteral("Sauvnet.log")));
+        const CliResult r = s.run(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const QString log = QString::fromUtf8(s.program.read(QStringLiteral("Sauvnet.log")));
+        EXPECT_EQ(log.contains(QStringLiteral("débit limité")), !c.logged.isEmpty()) << log.toStdString();
+        if (!c.logged.isEmpty()) {
+            EXPECT_TRUE(log.contains(c.logged)) << log.toStdString();
+        }
+    }
+    EXPECT_EQ(s.dossierFiles(), CliStation::sampleDossier());
+    for (const char* wrong : {"-5", "abc", "999999999"}) {
+        SCOPED_TRACE(wrong);
+        const CliResult r =
+            s.run(backupArgs(s) + QStringList{QStringLiteral("--debit-max"), QString::fromLatin1(wrong)});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("débit invalide : %1").arg(QString::fromLatin1(wrong))))
+            << r.err.toStdString();
+    }
+}
+
 TEST(CliLists, BothListsShowTheirDestinationsRowsComparedWithTheLocalDossiers)
 {
     const CliStation s;

@@ -1,0 +1,40 @@
+#include "core/RateCap.h"
+
+#include "core/IniFile.h"
+#include "core/TlsSettings.h"
+
+#include <optional>
+
+namespace sauvnet {
+
+namespace {
+
+// Above it, no office line is slowed: 1 Gbit/s.
+constexpr int kHighestCap = 125000;
+
+std::optional<int> parse(const QString& value)
+{
+    bool ok = false;
+    const int cap = value.trimmed().toInt(&ok);
+    if (!ok || cap < 0 || cap > kHighestCap)
+        return std::nullopt;
+    return cap;
+}
+
+} // namespace
+
+int LoadRateCap(const QString& iniPath)
+{
+    return parse(ReadIni(iniPath, kServerSection, QStringLiteral("DebitMax"))).value_or(0);
+}
+
+QString RateCapRefusal(const QString& value)
+{
+    if (parse(value))
+        return {};
+    return QStringLiteral("débit invalide : %1 (un nombre entier de Ko/s, de 0 à %2 ; 0 : sans limite)")
+        .arg(value)
+        .arg(kHighestCap);
+}
+
+} // namespace sauvnet
