@@ -4,6 +4,7 @@
 #include "store/CurlHandles.h"
 #include "store/FtpFailure.h"
 #include "store/RemoteEntry.h"
+#include "store/SessionSockets.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,7 +19,10 @@ namespace sauvnet {
 
 struct FtpTimeouts {
     int connectSeconds = 20; // TCP connect plus the server's greeting
-    int stallSeconds = 30;   // longest wait for a reply or for the next data byte
+    int stallSeconds = 30;   // longest wait for a reply, or for the server to take the next data byte
+    // Data slower than this over a whole window is given up (0: never).
+    int floorBytesPerSecond = 1024;
+    int floorSeconds = 60;
 };
 
 struct FtpTls {
@@ -124,7 +128,7 @@ private:
     void prepare(const Request& request, bool fresh);
     void prepareTls();
     bool trustOnFirstUse(const Request& request);
-    void noteFailure(const Request& request, int code);
+    void noteFailure(const Request& request, int code, FtpFailure lineFault);
     // Ends a login, upload or download: keeps the cause of its failure for the user.
     bool concluded(bool ok);
     bool quote(const QList<QByteArray>& commands);
@@ -133,6 +137,7 @@ private:
     std::optional<RemoteEntry> listedFile(const QString& path);
     QByteArray url(const QString& path, bool folder) const;
 
+    SessionSockets m_sockets; // before the handles: they close their sockets through it
     CurlEasy m_curl;
     CurlMulti m_multi; // holds the connection between transfers; closed, with QUIT, when the session goes
     QByteArray m_base; // "ftp://host:port"
