@@ -339,9 +339,10 @@ std::optional<QList<RemoteEntry>> FtpSession::list(const QString& folder)
     };
     m_listFailure = ListFailure::None;
     if (!perform(request)) {
-        m_listFailure = listing.bytes() > cap ? ListFailure::TooLarge
-                        : m_lastReply == 550  ? ListFailure::FolderMissing
-                                              : ListFailure::Interrupted;
+        m_listFailure = listing.bytes() > cap                   ? ListFailure::TooLarge
+                        : m_lastReply == 550                    ? ListFailure::FolderMissing
+                        : m_failure.kind == FtpFailure::TooSlow ? ListFailure::TooSlow
+                                                                : ListFailure::Interrupted;
         return std::nullopt;
     }
     return listing.finish();

@@ -91,7 +91,7 @@ public:
     // Entries of a folder, "." and ".." left out; nullopt when it cannot be listed, and
     // lastListFailure() then tells why.
     std::optional<QList<RemoteEntry>> list(const QString& folder);
-    enum class ListFailure { None, FolderMissing, TooLarge, Interrupted };
+    enum class ListFailure { None, FolderMissing, TooLarge, Interrupted, TooSlow };
     ListFailure lastListFailure() const { return m_listFailure; }
     bool remove(const QString& path);
     bool rename(const QString& from, const QString& to);

@@ -99,7 +99,12 @@ TEST(SlowLine, ADripIsGivenUpWithItsCause)
         const char* what;
         std::function<bool(FtpSession&)> op;
     } cases[] = {
-        {"listing", [](FtpSession& s) { return s.list(kAga).has_value(); }},
+        {"listing",
+         [](FtpSession& s) {
+             const bool listed = s.list(kAga).has_value();
+             EXPECT_EQ(s.lastListFailure(), FtpSession::ListFailure::TooSlow);
+             return listed;
+         }},
         {"download",
          [&](FtpSession& s) {
              QBuffer target;
