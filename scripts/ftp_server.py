@@ -6,6 +6,8 @@ first login with BilvaronBAK/AGA00 and the ten AGA folders. <kind> picks a behav
   rw        normal               ro        read-only
   drop<N>   data connection dropped after N bytes (both directions)
   slow      16 KB/s transfers    norename  RNTO refused over an existing file
+  drip      transfers and listings at a few bytes a second (8 bytes, then about 2 s
+            of nothing), both ways; replies at full speed
   link      12.5 MB/s transfers, a 100 Mbit/s link (for the benches)
   nomlsd    LIST only (Unix)     dos       LIST only, DOS/IIS style
   sub       login directory /home/user (BilvaronBAK below it)
@@ -16,7 +18,9 @@ first login with BilvaronBAK/AGA00 and the ten AGA folders. <kind> picks a behav
   busy<N>   the first N logins of the tag answered "421 Too many users" and closed, as a
             server at its limit of connections
   storeonly may store and delete files, never rename them (RNFR refused)
-Names travel as raw bytes (Windows-1252 kept byte for byte).
+Names travel as raw bytes (Windows-1252 kept byte for byte). The throttled kinds (slow,
+drip) receive through a small socket buffer: as on a real slow line, what the server has
+not read yet waits at the client, unacknowledged, instead of in this server's kernel.
 
 Three listeners share the users: PORTFILE in clear; PORTFILE-tls with explicit TLS
 (AUTH TLS offered, not required) and a self-signed certificate; PORTFILE-tls2 the same
@@ -27,6 +31,7 @@ appends "tls" or "clear" (how the password travelled) to ROOT/../logins/<tag>.
 usage: ftp_server.py ROOT PORTFILE   (ephemeral ports, written to the port files)
 """
 import os
+import socket
 import re
 import sys
 import time
@@ -43,8 +48,10 @@ from pyftpdlib.servers import FTPServer
 PASSWORD = "secret"
 AGA_FOLDERS = ["AGA00", "AGA10", "AGA28", "AGA29", "AGA34", "AGA37",
                "AGA44", "AGA45", "AGA49", "AGA56", "AGA64"]
-USER_RE = re.compile(r"^(rw|ro|slow|link|norename|storeonly|nomlsd|dos|sub|idle|nomdtm|nosize|denymdtm|denysize|drop(\d+)|busy(\d+))-([A-Za-z0-9_.]+)$")
+USER_RE = re.compile(r"^(rw|ro|slow|drip|link|norename|storeonly|nomlsd|dos|sub|idle|nomdtm|nosize|denymdtm|denysize|drop(\d+)|busy(\d+))-([A-Za-z0-9_.]+)$")
 SLOW_BYTES_PER_SECOND = 16 * 1024
+DRIP_BYTES = 8
+LINE_RECEIVE_BUFFER = 8192
 LINK_BYTES_PER_SECOND = 100 * 1000 * 1000 // 8
 SUB_LOGIN_DIR = "/home/user"
 IDLE_SECONDS = 1
@@ -142,9 +149,23 @@ class DroppingDTPHandler(DTPHandler):
             self._drop()
 
 
-class SlowDTPHandler(ThrottledDTPHandler):
+class LineReceiveBuffer:
+    """Acknowledges no more than a small buffer ahead of what the handler has read."""
+
+    def __init__(self, sock, cmd_channel):
+        sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, LINE_RECEIVE_BUFFER)
+        super().__init__(sock, cmd_channel)
+
+
+class SlowDTPHandler(LineReceiveBuffer, ThrottledDTPHandler):
     read_limit = SLOW_BYTES_PER_SECOND
     write_limit = SLOW_BYTES_PER_SECOND
+
+
+class DripDTPHandler(LineReceiveBuffer, ThrottledDTPHandler):
+    """DRIP_BYTES at a time (the buffers shrink to the limit), then the throttle's pause."""
+    read_limit = DRIP_BYTES
+    write_limit = DRIP_BYTES
 
 
 class LinkDTPHandler(ThrottledDTPHandler):
@@ -172,6 +193,10 @@ class TlsLinkDTPHandler(LinkDTPHandler, FixtureTlsDTPHandler):
     pass
 
 
+class TlsDripDTPHandler(DripDTPHandler, FixtureTlsDTPHandler):
+    pass
+
+
 class DosFS(AbstractedFS):
     """LIST in the DOS/IIS style: "03-14-05  11:30PM       <DIR>          AGA10"."""
 
@@ -196,7 +221,8 @@ class FixtureHandler(FTPHandler):
     unicode_errors = "surrogateescape"
     auth_failed_timeout = 0
     drop_after = 0
-    kind_dtp_handlers = {"drop": DroppingDTPHandler, "slow": SlowDTPHandler, "link": LinkDTPHandler}
+    kind_dtp_handlers = {"drop": DroppingDTPHandler, "slow": SlowDTPHandler, "link": LinkDTPHandler,
+                         "drip": DripDTPHandler}
 
     busy_refusals = {}  # tag: logins refused so far
 
@@ -252,7 +278,8 @@ class FixtureHandler(FTPHandler):
 
 class FixtureTlsHandler(FixtureHandler, TLS_FTPHandler):
     dtp_handler = FixtureTlsDTPHandler
-    kind_dtp_handlers = {"drop": TlsDroppingDTPHandler, "slow": TlsSlowDTPHandler, "link": TlsLinkDTPHandler}
+    kind_dtp_handlers = {"drop": TlsDroppingDTPHandler, "slow": TlsSlowDTPHandler, "link": TlsLinkDTPHandler,
+                         "drip": TlsDripDTPHandler}
 
 
 def certificate_file(path):

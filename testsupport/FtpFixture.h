@@ -14,11 +14,11 @@ inline const QString kLoginRefusedCause =
 
 // One isolated account on the test FTP server (scripts/ftp_server.py), started by CTest
 // in the build's ftp-fixture folder (SAUVNET_FTP_FIXTURE overrides it). The user name
-// "<kind>-<tag>" picks the server's behaviour: rw, ro, slow (16 KB/s), norename, nomlsd,
-// dos, sub, idle (control connection closed after 1 s without a command), drop<N> (data
-// connection cut after N bytes), nomdtm, nosize. Each test gets its own tag, hence its own folders, wiped
-// and laid out afresh (BilvaronBAK with AGA00 and the ten AGA folders) so that a test can
-// place files first.
+// "<kind>-<tag>" picks the server's behaviour: rw, ro, slow (16 KB/s), drip (a few bytes a
+// second), norename, nomlsd, dos, sub, idle (control connection closed after 1 s without a
+// command), drop<N> (data connection cut after N bytes), nomdtm, nosize. Each test gets its
+// own tag, hence its own folders, wiped and laid out afresh (BilvaronBAK with AGA00 and the
+// ten AGA folders) so that a test can place files first.
 struct FtpFixture {
     // The tag defaults to the running test's name (unique across the test executables).
     static FtpFixture forTest(const QString& kind, const QString& tag = QString());

@@ -24,6 +24,9 @@ QString plainText(FtpFailure kind)
     case FtpFailure::ConnectionRefused:
         return QStringLiteral("le serveur refuse la connexion ou ne peut pas être atteint.");
     case FtpFailure::TimedOut: return QStringLiteral("le serveur ne répond plus (délai dépassé).");
+    case FtpFailure::TooSlow:
+        return QStringLiteral("les données passent trop lentement entre le serveur et cet ordinateur (ligne saturée "
+                              "ou serveur bloqué) : le transfert a été abandonné.");
     case FtpFailure::LoginRefused:
         return QStringLiteral("le serveur a refusé le nom d'utilisateur ou le mot de passe.");
     case FtpFailure::TlsUnavailable:

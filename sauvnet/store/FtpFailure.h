@@ -11,6 +11,7 @@ enum class FtpFailure {
     UnknownHost,
     ConnectionRefused,
     TimedOut,
+    TooSlow, // the data moved, but slower than the floor for a whole window
     LoginRefused,
     TlsUnavailable,     // the settings require TLS and the server does not offer it
     CertificateRefused, // no authority vouches for it, and it could not be trusted

@@ -8,6 +8,8 @@
 
 namespace sauvnet {
 
+class LineMonitor;
+
 // One libcurl request on the session's handle: what to send and where the bytes go.
 struct FtpSession::Request {
     QByteArray url;
@@ -20,7 +22,8 @@ struct FtpSession::Request {
     std::function<bool(const char* data, size_t size)> write;
     // Fills an upload buffer; returns the byte count, 0 at the end, or kReadAbort.
     std::function<size_t(char* buffer, size_t size)> read;
-    qint64 uploadSize = -1;
+    // Hears of the upload's bytes as the server acknowledges them; false aborts.
+    std::function<bool(qint64 more)> acknowledged;
     bool append = false;   // APPE: the upload adds to what the server holds
     qint64 resumeFrom = 0; // REST: the download starts at this offset
     qint64 lastByte = -1;  // the download stops after this byte
@@ -35,6 +38,8 @@ struct FtpSession::Request {
     // False for the clean-up commands (deletion, renaming) that must still run once the
     // operation was cancelled.
     bool cancellable = true;
+    // Watches the line while the request runs.
+    mutable LineMonitor* line = nullptr;
 };
 
 inline constexpr size_t kReadAbort = CURL_READFUNC_ABORT;

@@ -2,6 +2,7 @@
 
 #include "core/Codec.h"
 #include "store/FtpRequest.h"
+#include "store/LineMonitor.h"
 #include "store/ListingParser.h"
 #include "store/RemoteUrl.h"
 #include "store/TlsKeyCapture.h"
@@ -41,26 +42,17 @@ size_t onHeader(char* data, size_t size, size_t count, void* userdata)
     if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0]))) {
         request->lastReply = line.trimmed().toByteArray();
         request->authAccepted = request->authAccepted || line.startsWith("234");
+        if (request->line)
+            request->line->replied();
     }
     if (request->header)
         request->header(data, size * count);
     return size * count;
 }
 
-// What the progress callback needs: the session's options and whether this request may
-// be cancelled.
-struct ProgressContext {
-    const FtpOptions* options;
-    bool cancellable;
-};
-
 int onProgress(void* userdata, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
 {
-    const auto* context = static_cast<const ProgressContext*>(userdata);
-    const FtpOptions& options = *context->options;
-    if (options.idle)
-        options.idle();
-    return context->cancellable && options.cancelled && options.cancelled() ? 1 : 0;
+    return static_cast<LineMonitor*>(userdata)->tick() ? 0 : 1;
 }
 
 // Commands and replies of the control connection, for --verbose; never the password.
@@ -74,6 +66,11 @@ int onDebug(CURL*, curl_infotype type, char* data, size_t size, void* userdata)
     (*static_cast<const std::function<void(const QString&)>*>(userdata))(
         (type == CURLINFO_HEADER_OUT ? QStringLiteral("> ") : QStringLiteral("< ")) + FromAnsi(line));
     return 0;
+}
+
+QString curlReason(const char* errorBuffer, int code)
+{
+    return QString::fromLocal8Bit(errorBuffer[0] ? errorBuffer : curl_easy_strerror(static_cast<CURLcode>(code)));
 }
 
 // The server closed an idle control connection: the first command on it fails at once.
@@ -104,8 +101,7 @@ void FtpSession::prepare(const Request& request, bool fresh)
     curl_easy_setopt(c, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, static_cast<long>(m_options.timeouts.connectSeconds));
     curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(m_options.timeouts.stallSeconds));
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(m_options.timeouts.stallSeconds));
+    m_sockets.attach(c); // a stalled or dripping line is the LineMonitor's to judge
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, m_errorBuffer);
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
@@ -135,10 +131,8 @@ void FtpSession::prepare(const Request& request, bool fresh)
         curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
         curl_easy_setopt(c, CURLOPT_READFUNCTION, onRead);
         curl_easy_setopt(c, CURLOPT_READDATA, &request);
-        // Chunks are counted as curl takes them: a buffer near curl's own default keeps
-        // the display close to what has really left, at the command line's speed.
+        // A buffer near curl's own default sends at the command line's speed.
         curl_easy_setopt(c, CURLOPT_UPLOAD_BUFFERSIZE, 128L * 1024);
-        curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.uploadSize));
         curl_easy_setopt(c, CURLOPT_APPEND, request.append ? 1L : 0L);
     }
     if (request.resumeFrom > 0 && !m_deniesFileInfo)
@@ -168,20 +162,18 @@ void FtpSession::prepareTls()
     CaptureServerKeys(c, &m_presentedKey); // without it, no first-use trust: authorities only
 }
 
-void FtpSession::noteFailure(const Request& request, int code)
+void FtpSession::noteFailure(const Request& request, int code, FtpFailure lineFault)
 {
     long reply = 0;
     curl_easy_getinfo(handle(m_curl), CURLINFO_RESPONSE_CODE, &reply);
-    m_error = QStringLiteral("%1 (%2, reply %3)")
-                  .arg(QString::fromLocal8Bit(m_errorBuffer[0] ? m_errorBuffer
-                                                               : curl_easy_strerror(static_cast<CURLcode>(code))))
-                  .arg(code)
-                  .arg(reply);
+    const QString reason = lineFault != FtpFailure::None ? LineFaultReason(lineFault, m_options.timeouts)
+                                                         : curlReason(m_errorBuffer, code);
+    m_error = QStringLiteral("%1 (%2, reply %3)").arg(reason).arg(code).arg(reply);
     m_lastCode = code;
     m_lastReply = reply;
     if (m_options.trace)
         m_options.trace(m_error);
-    m_failure.kind = ClassifyFtpFailure(code, reply);
+    m_failure.kind = lineFault != FtpFailure::None ? lineFault : ClassifyFtpFailure(code, reply);
     // Only a refusal explains; a "transfer starting" before a cut would mislead.
     const bool refusal = request.lastReply.startsWith('4') || request.lastReply.startsWith('5');
     m_failure.serverReply = refusal ? FromAnsi(request.lastReply) : QString();
@@ -203,8 +195,8 @@ bool FtpSession::performOnce(const Request& request, bool fresh)
     const CurlSlist quote = NewCurlSlist(request.quote);
     const CurlSlist preQuote = NewCurlSlist(request.preQuote);
     prepare(request, fresh);
-    const ProgressContext progress{&m_options, request.cancellable};
-    curl_easy_setopt(handle(m_curl), CURLOPT_XFERINFODATA, &progress);
+    LineMonitor line(m_curl.get(), m_sockets, m_options, request);
+    curl_easy_setopt(handle(m_curl), CURLOPT_XFERINFODATA, &line);
     if (quote)
         curl_easy_setopt(handle(m_curl), CURLOPT_QUOTE, quote.get());
     if (preQuote)
@@ -227,7 +219,7 @@ bool FtpSession::performOnce(const Request& request, bool fresh)
         m_failure = {};
         return true;
     }
-    noteFailure(request, code);
+    noteFailure(request, code, line.fault());
     return false;
 }
 
@@ -375,9 +367,10 @@ std::optional<QList<RemoteEntry>> FtpSession::list(const QString& folder)
     };
     m_listFailure = ListFailure::None;
     if (!perform(request)) {
-        m_listFailure = listing.bytes() > cap ? ListFailure::TooLarge
-                        : m_lastReply == 550  ? ListFailure::FolderMissing
-                                              : ListFailure::Interrupted;
+        m_listFailure = listing.bytes() > cap                   ? ListFailure::TooLarge
+                        : m_lastReply == 550                    ? ListFailure::FolderMissing
+                        : m_failure.kind == FtpFailure::TooSlow ? ListFailure::TooSlow
+                                                                : ListFailure::Interrupted;
         return std::nullopt;
     }
     return listing.finish();

@@ -4,6 +4,7 @@
 #include "store/CurlHandles.h"
 #include "store/FtpFailure.h"
 #include "store/RemoteEntry.h"
+#include "store/SessionSockets.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -18,9 +19,12 @@ namespace sauvnet {
 
 struct FtpTimeouts {
     int connectSeconds = 20; // TCP connect plus the server's greeting
-    int stallSeconds = 30;   // longest wait for a reply or for the next data byte
-    int busySeconds = 10;    // wait before logging in again to a server that said it was busy
-    int busyRetries = 3;     // how many times
+    int stallSeconds = 30;   // longest wait for a reply, or for the server to take the next data byte
+    // Data slower than this over a whole window is given up (0: never).
+    int floorBytesPerSecond = 1024;
+    int floorSeconds = 60;
+    int busySeconds = 10; // wait before logging in again to a server that said it was busy
+    int busyRetries = 3;  // how many times
 };
 
 struct FtpTls {
@@ -91,7 +95,7 @@ public:
     // Entries of a folder, "." and ".." left out; nullopt when it cannot be listed, and
     // lastListFailure() then tells why.
     std::optional<QList<RemoteEntry>> list(const QString& folder);
-    enum class ListFailure { None, FolderMissing, TooLarge, Interrupted };
+    enum class ListFailure { None, FolderMissing, TooLarge, Interrupted, TooSlow };
     ListFailure lastListFailure() const { return m_listFailure; }
     bool remove(const QString& path);
     bool rename(const QString& from, const QString& to);
@@ -132,7 +136,7 @@ private:
     void prepare(const Request& request, bool fresh);
     void prepareTls();
     bool trustOnFirstUse(const Request& request);
-    void noteFailure(const Request& request, int code);
+    void noteFailure(const Request& request, int code, FtpFailure lineFault);
     // Ends a login, upload or download: keeps the cause of its failure for the user.
     bool concluded(bool ok);
     bool quote(const QList<QByteArray>& commands);
@@ -141,6 +145,7 @@ private:
     std::optional<RemoteEntry> listedFile(const QString& path);
     QByteArray url(const QString& path, bool folder) const;
 
+    SessionSockets m_sockets; // before the handles: they close their sockets through it
     CurlEasy m_curl;
     CurlMulti m_multi; // holds the connection between transfers; closed, with QUIT, when the session goes
     QByteArray m_base; // "ftp://host:port"

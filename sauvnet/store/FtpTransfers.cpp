@@ -1,29 +1,42 @@
 // Upload and download streams of FtpSession: libcurl gets whole buffers, the caller's
-// callback hears of every 128-byte chunk.
+// callback hears of every 128-byte chunk the server has.
 #include "store/ChunkMeter.h"
 #include "store/FtpRequest.h"
+#include "store/LineMonitor.h"
 #include "store/RemoteUrl.h"
 
 #include <QIODevice>
 
 namespace sauvnet {
 
+// The gauge hears of the bytes the server acknowledged, not of those handed to the
+// kernel, and the data connection closes only once they all are.
 bool FtpSession::upload(const QString& path, QIODevice& source, const ChunkFn& onChunk, bool append)
 {
     m_transferred = 0;
+    qint64 acknowledged = 0;
     ChunkMeter meter(onChunk);
     Request request;
     request.url = FileUrl(m_base, path);
-    request.uploadSize = source.isSequential() ? -1 : source.size() - source.pos();
+    // Not told to libcurl, which would close the data connection after the last byte
+    // without asking for more: the end is ours to decide, once the line is clear.
+    const qint64 size = source.isSequential() ? -1 : source.size() - source.pos();
     request.append = append;
-    request.read = [&](char* buffer, size_t size) -> size_t {
-        const qint64 n = source.read(buffer, static_cast<qint64>(size));
-        if (n < 0 || !meter.add(n))
+    request.read = [&](char* buffer, size_t bufferSize) -> size_t {
+        LineMonitor& line = *request.line;
+        const qint64 n = line.excused([&] { return source.read(buffer, static_cast<qint64>(bufferSize)); });
+        const bool shrank = n == 0 && size >= 0 && m_transferred != size;
+        if (n < 0 || shrank || (n == 0 && !line.drain()))
             return kReadAbort;
         m_transferred += n;
         return static_cast<size_t>(n);
     };
-    return concluded(perform(request) && meter.finish());
+    request.acknowledged = [&](qint64 more) {
+        acknowledged += more;
+        return meter.add(more);
+    };
+    // Once the server confirmed, it holds every byte, whatever the kernel last said.
+    return concluded(perform(request) && meter.add(m_transferred - acknowledged) && meter.finish());
 }
 
 bool FtpSession::download(const QString& path, QIODevice& target, qint64 totalSize, const ChunkFn& onChunk, qint64 from)

@@ -64,6 +64,7 @@ QString listFailureText(FtpSession::ListFailure failure, const QString& aga)
         return cannot + QStringLiteral("le dossier %1 est absent du site.").arg(aga);
     case FtpSession::ListFailure::TooLarge:
         return cannot + QStringLiteral("la liste envoyée par le site est trop longue.");
+    case FtpSession::ListFailure::TooSlow: return cannot + QStringLiteral("le site envoie la liste trop lentement.");
     case FtpSession::ListFailure::None:
     case FtpSession::ListFailure::Interrupted: break;
     }

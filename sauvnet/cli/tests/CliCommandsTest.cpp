@@ -304,7 +304,7 @@ TEST(CliBackup, ARateCapFromTheSettingsOrTheCommandLineIsTakenAndLogged)
         }
     }
     EXPECT_EQ(s.dossierFiles(), CliStation::sampleDossier());
-    for (const char* wrong : {"-5", "abc", "999999999"}) {
+    for (const char* wrong : {"-5", "abc", "2", "999999999"}) {
         SCOPED_TRACE(wrong);
         const CliResult r =
             s.run(backupArgs(s) + QStringList{QStringLiteral("--debit-max"), QString::fromLatin1(wrong)});

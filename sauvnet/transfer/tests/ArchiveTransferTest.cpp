@@ -5,6 +5,7 @@
 #include "store/RemoteLookup.h"
 #include "testsupport/transfer/BackupStation.h"
 
+#include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -89,6 +90,33 @@ TEST(ArchiveTransfer, ACutTransferGoesOnFromWhereItStoppedToTheSameBytes)
         EXPECT_EQ(st.view.gauge.last(), 100);
         EXPECT_EQ(st.view.captions.last(), st.state.AppTitle);
     }
+}
+
+// The kernel takes a small archive whole in an instant; the gauge must still follow the
+// server, at most its receive buffer ahead (48 KB, an eighth of this archive).
+TEST(ArchiveTransfer, OnASlowLineTheGaugeFollowsWhatTheServerHolds)
+{
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("slow"));
+    BackupStation st(fx);
+    constexpr qint64 kSize = 384 * 1024;
+    QByteArray bytes(kSize, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char((i * 7919) >> 5);
+    st.program.write(QStringLiteral("Temp.zip"), bytes);
+    const QDir folder(fx.agaFolder(QStringLiteral("AGA28")));
+    int furthestAhead = 0; // percentage points between the gauge and the server's copy
+    st.view.onYield = [&] {
+        const QFileInfoList uploads = folder.entryInfoList(QDir::Files | QDir::Hidden);
+        const qint64 held = uploads.isEmpty() ? 0 : uploads.first().size();
+        if (!st.view.gauge.isEmpty())
+            furthestAhead = qMax(furthestAhead, st.view.gauge.last() - int(held * 100 / kSize));
+    };
+    FtpSession session(fx.server, fx.user, fx.password, FtpOptions{FtpTimeouts{3, 10}, {}});
+    ASSERT_TRUE(session.login());
+    ASSERT_TRUE(UploadArchive(session, st.ports(), st.state.files().workArchive(), kRemote).sent)
+        << session.lastError().toStdString();
+    EXPECT_EQ(st.view.gauge.last(), 100);
+    EXPECT_LE(furthestAhead, 13);
 }
 
 TEST(ArchiveTransfer, DownloadOfAnyOtherSizeThanListedIsAFailure)

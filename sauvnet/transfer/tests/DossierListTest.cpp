@@ -36,7 +36,7 @@ ListRun readList(RunState& state, RecordingView& view, ScriptedPrompter& prompte
             ++run.shows;
             run.rows = rows;
         },
-        FtpTimeouts{3, 3});
+        FtpTimeouts{3, 3, 1024, 2});
     return run;
 }
 
@@ -137,6 +137,8 @@ TEST(DossierList, EmptyMissingOrUnreachableFolders)
          "Lecture des dossiers impossible : le dossier AGA99 est absent du site."},
         {"listing cut by the server", "drop200", "AGA00", false, false, 0,
          "Lecture des dossiers impossible : la connexion au site a été interrompue."},
+        {"listing dripped by the server", "drip", "AGA00", false, false, 0,
+         "Lecture des dossiers impossible : le site envoie la liste trop lentement."},
         {"login refused", "rw", "AGA00", true, false, 0, "Connection au site impossible."},
     };
     for (const auto& c : cases) {
