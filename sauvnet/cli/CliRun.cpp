@@ -121,7 +121,7 @@ int RunServerCommand(const ParsedCommand& command, const Console& console, AppMo
     state.AgaDest = *aga;
     takeDossier(command, state);
     if (command.has(QStringLiteral("debit-max")))
-        state.RateCapKB = command.value(QStringLiteral("debit-max")).trimmed().toInt();
+        state.rateCapKb = command.value(QStringLiteral("debit-max")).trimmed().toInt();
 
     const SystemClock clock;
     PermanentConnectivity net;

@@ -25,7 +25,7 @@ struct RunState {
     QString FtpPassword;
     QString ZipKey;
     TlsSettings tls;
-    int RateCapKB = 0; // Ko/s a transfer may take; 0: the whole line
+    int rateCapKb = 0; // Ko/s a transfer may take; 0: the whole line
     bool AutoDialed = false;
     int RemoteDossierIndex = 0;
     int UtcOffsetHours = 0;

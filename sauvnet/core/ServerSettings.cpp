@@ -139,7 +139,7 @@ QString ReadServerSettings(RunState& state)
     state.FtpPassword = read.settings.password;
     state.ZipKey = read.settings.zipKey;
     state.tls = LoadTlsSettings(state.files().settings());
-    state.RateCapKB = LoadRateCap(state.files().settings());
+    state.rateCapKb = LoadRateCap(state.files().settings());
     return {};
 }
 

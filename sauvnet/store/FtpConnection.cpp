@@ -60,7 +60,7 @@ std::unique_ptr<FtpSession> OpenInternetSession(RunState& state, ViewPort& view,
         options.dialogue = log->verbose();
     }
     options.tls = SessionTls(state);
-    options.rateCap = qint64(state.RateCapKB) * 1024;
+    options.rateCap = qint64(state.rateCapKb) * 1024;
     options.tls.verified = [&state] {
         if (state.tls.verifiedServer == state.FtpServer)
             return;
@@ -126,8 +126,8 @@ bool WithFtpConnection(RunState& state, ViewPort& view, Prompter& prompter, Conn
                                      .arg(state.FtpServer, state.FtpUser,
                                           session->secured() ? QStringLiteral("connexion chiffrée (TLS)")
                                                              : QStringLiteral("connexion en clair"),
-                                          state.RateCapKB > 0
-                                              ? QStringLiteral(", débit limité à %1 Ko/s").arg(state.RateCapKB)
+                                          state.rateCapKb > 0
+                                              ? QStringLiteral(", débit limité à %1 Ko/s").arg(state.rateCapKb)
                                               : QString()));
             op(*session);
             ran = true;

@@ -4,6 +4,7 @@
 #include "store/FtpRequest.h"
 #include "store/LineMonitor.h"
 #include "store/ListingParser.h"
+#include "store/RatePacer.h"
 #include "store/RemoteUrl.h"
 #include "store/TlsKeyCapture.h"
 
@@ -107,7 +108,7 @@ void FtpSession::prepare(const Request& request, bool fresh)
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, onWrite);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &request);
-    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, 256L * 1024);
+    curl_easy_setopt(c, CURLOPT_BUFFERSIZE, ReceiveBufferBytes(m_options.rateCap));
     curl_easy_setopt(c, CURLOPT_FRESH_CONNECT, fresh ? 1L : 0L);
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, &request);
@@ -117,10 +118,8 @@ void FtpSession::prepare(const Request& request, bool fresh)
         curl_easy_setopt(c, CURLOPT_DEBUGDATA, &m_options.trace);
     }
     prepareTls();
-    if (m_options.rateCap > 0) {
+    if (m_options.rateCap > 0) // downloads are held to it by a RatePacer
         curl_easy_setopt(c, CURLOPT_MAX_SEND_SPEED_LARGE, static_cast<curl_off_t>(m_options.rateCap));
-        curl_easy_setopt(c, CURLOPT_MAX_RECV_SPEED_LARGE, static_cast<curl_off_t>(m_options.rateCap));
-    }
     if (request.noBody)
         curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     if (request.fileTime)

@@ -3,6 +3,7 @@
 #include "store/ChunkMeter.h"
 #include "store/FtpRequest.h"
 #include "store/LineMonitor.h"
+#include "store/RatePacer.h"
 #include "store/RemoteUrl.h"
 
 #include <QIODevice>
@@ -44,6 +45,7 @@ bool FtpSession::download(const QString& path, QIODevice& target, qint64 totalSi
     m_transferred = 0;
     const qint64 expectedSize = totalSize < 0 ? -1 : totalSize - from;
     ChunkMeter meter(onChunk);
+    RatePacer pacer(m_options);
     Request request;
     request.url = FileUrl(m_base, path);
     request.resumeFrom = from;
@@ -55,7 +57,7 @@ bool FtpSession::download(const QString& path, QIODevice& target, qint64 totalSi
         if (target.write(data, n) != n || !meter.add(n))
             return false;
         m_transferred += n;
-        return true;
+        return request.line->excused([&] { return pacer.pace(m_transferred); });
     };
     const bool whole = performDownload(request) && meter.finish();
     if (whole && expectedSize >= 0 && m_transferred != expectedSize)

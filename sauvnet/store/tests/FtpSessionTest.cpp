@@ -2,6 +2,8 @@
 #include "store/RemoteLayout.h"
 #include "store/tests/StoreTestSupport.h"
 
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QThread>
 #include <filesystem>
@@ -158,6 +160,42 @@ TEST(FtpSession, DownloadOfAnyOtherSizeThanListedFailsWithoutWritingTheExcess)
         // The session is still usable afterwards.
         EXPECT_EQ(GetRemoteFileSize(*session, remote(QStringLiteral("P00001-X.zip"))), 1000);
     }
+}
+
+// Under a cap, the bytes moved never run ahead of the cap's pace by more than the one
+// buffer libcurl takes at once, in either direction.
+TEST(FtpSession, ACapHoldsBothDirectionsToItsRate)
+{
+    constexpr qint64 kCap = 64 * 1024;
+    constexpr qint64 kOneBuffer = 128 * 1024 + 16 * 1024;
+    const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+    FtpOptions options = TestOptions();
+    options.rateCap = kCap;
+    FtpSession session(fx.server, fx.user, fx.password, options);
+    ASSERT_TRUE(session.login());
+    const QByteArray data = RandomBytes(192 * 1024);
+    QElapsedTimer clock;
+    qint64 moved = 0;
+    qint64 mostAhead = 0;
+    const ChunkFn count = [&](qint64 n) {
+        moved += n;
+        mostAhead = qMax(mostAhead, moved - kCap * clock.elapsed() / 1000);
+        return true;
+    };
+    QBuffer source;
+    source.setData(data);
+    source.open(QIODevice::ReadOnly);
+    clock.start();
+    ASSERT_TRUE(session.upload(remote(QStringLiteral("P00001-CAP.zip")), source, count));
+    EXPECT_LE(mostAhead, kOneBuffer);
+
+    QBuffer target;
+    target.open(QIODevice::WriteOnly);
+    moved = mostAhead = 0;
+    clock.restart();
+    ASSERT_TRUE(session.download(remote(QStringLiteral("P00001-CAP.zip")), target, data.size(), count));
+    EXPECT_LE(mostAhead, kOneBuffer);
+    EXPECT_EQ(target.data(), data);
 }
 
 TEST(FtpSession, ChunkCallbackAbortsTheTransfer)
