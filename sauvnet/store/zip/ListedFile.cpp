@@ -2,9 +2,12 @@
 
 #include "core/ReadFully.h"
 
+#include <QByteArray>
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +61,28 @@ bool ReadListed(int fd, const ListedFile& file, qint64 from, char* data, qint64 
     if (ListedFile::afterRead)
         ListedFile::afterRead(file.path, from + length);
     return true;
+}
+
+bool ListedCrc(const ListedFile& file, quint32& crc, int& error)
+{
+    const int fd = OpenListed(file);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    QByteArray buffer(qsizetype(std::min<qint64>(file.size, 1024 * 1024)), Qt::Uninitialized);
+    std::uint32_t value = 0;
+    bool read = true;
+    for (qint64 done = 0; read && done < file.size;) {
+        const qint64 n = std::min<qint64>(buffer.size(), file.size - done);
+        read = ReadListed(fd, file, done, buffer.data(), n, error);
+        if (read)
+            value = libdeflate_crc32(value, buffer.constData(), std::size_t(n));
+        done += n;
+    }
+    ::close(fd);
+    crc = value;
+    return read;
 }
 
 void NoteReadFault(ZipFault& fault, const ListedFile& file, int error)

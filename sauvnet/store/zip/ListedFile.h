@@ -45,5 +45,7 @@ void NoteReadFault(ZipFault& fault, const ListedFile& file, int error);
 
 // Opens the file for reading; -1 with errno set.
 int OpenListed(const ListedFile& file);
+// The CRC of the file's bytes, read as listed; false with error set as ReadListed sets it.
+bool ListedCrc(const ListedFile& file, quint32& crc, int& error);
 
 } // namespace sauvnet

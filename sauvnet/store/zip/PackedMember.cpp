@@ -1,45 +1,14 @@
 #include "store/zip/PackedMember.h"
 
-#include <QFile>
-#include <cerrno>
 #include <cstring>
-#include <libdeflate.h>
-#include <unistd.h>
-#include <zip.h>
 #include <zlib.h>
 
 namespace sauvnet {
 
-namespace {
-
-bool fileCrc(const ListedFile& listed, quint32& crc, int& error)
-{
-    const int fd = OpenListed(listed);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    QByteArray buffer(1024 * 1024, Qt::Uninitialized);
-    std::uint32_t value = 0;
-    bool read = true;
-    for (qint64 done = 0; read && done < listed.size;) {
-        const qint64 n = std::min<qint64>(buffer.size(), listed.size - done);
-        read = ReadListed(fd, listed, done, buffer.data(), n, error);
-        if (read)
-            value = libdeflate_crc32(value, buffer.constData(), std::size_t(n));
-        done += n;
-    }
-    ::close(fd);
-    crc = value;
-    return read;
-}
-
-} // namespace
-
 PackedMember::PackedMember(DeflatePipeline& pipeline, int pipelineFile, std::unique_ptr<MemberSeal> seal,
                            ZipFault& fault)
     : m_pipeline(pipeline), m_file(pipelineFile), m_listed(pipeline.listed(pipelineFile)), m_seal(std::move(seal)),
-      m_fault(fault), m_method(m_seal ? m_seal->method() : ZIP_EM_NONE)
+      m_fault(fault)
 {
 }
 
@@ -54,7 +23,7 @@ bool PackedMember::open()
     if (!m_seal)
         return true;
     int error = 0;
-    if (m_seal->needsCrc() && !fileCrc(m_listed, m_expectedCrc, error))
+    if (m_seal->needsCrc() && !ListedCrc(m_listed, m_expectedCrc, error))
         return failed(error);
     m_pending = m_seal->opening(m_expectedCrc);
     m_pendingAt = 0;
@@ -100,20 +69,6 @@ qint64 PackedMember::read(char* data, qint64 max)
         done += n;
     }
     return done;
-}
-
-void PackedMember::fillStat(zip_stat_t& st) const
-{
-    zip_stat_init(&st);
-    st.valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
-    st.size = zip_uint64_t(m_listed.size);
-    st.comp_method = ZIP_CM_DEFLATE;
-    st.encryption_method = m_method;
-    st.mtime = time_t(m_listed.mtime);
-    if (m_finished) {
-        st.valid |= ZIP_STAT_CRC;
-        st.crc = m_crc;
-    }
 }
 
 } // namespace sauvnet

@@ -2,14 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <libdeflate.h>
 #include <unistd.h>
-#include <zip.h>
 
 namespace sauvnet {
 
 StoredMember::~StoredMember()
 {
-    close();
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 bool StoredMember::failed(int error)
@@ -20,20 +22,30 @@ bool StoredMember::failed(int error)
 
 bool StoredMember::open()
 {
-    close();
-    m_done = 0;
+    int error = 0;
+    if (m_seal && m_seal->needsCrc() && !ListedCrc(m_listed, m_expectedCrc, error))
+        return failed(error);
+    if (m_seal) {
+        m_opening = m_seal->opening(m_expectedCrc);
+        if (m_opening.isEmpty())
+            return false;
+    }
     m_fd = OpenListed(m_listed);
     return m_fd >= 0 || failed(errno);
 }
 
-void StoredMember::close()
+qint64 StoredMember::read(char* data, qint64 max)
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
+    if (m_openingAt < m_opening.size()) {
+        const qint64 n = std::min<qint64>(max, m_opening.size() - m_openingAt);
+        std::memcpy(data, m_opening.constData() + m_openingAt, std::size_t(n));
+        m_openingAt += n;
+        return n;
+    }
+    return readFile(data, max);
 }
 
-qint64 StoredMember::read(char* data, qint64 max)
+qint64 StoredMember::readFile(char* data, qint64 max)
 {
     const qint64 n = std::min(max, m_listed.size - m_done);
     int error = 0;
@@ -42,21 +54,15 @@ qint64 StoredMember::read(char* data, qint64 max)
         return -1;
     }
     m_done += n;
-    if (n == 0 && !m_listed.unchanged()) {
+    m_crc = libdeflate_crc32(m_crc, data, std::size_t(n));
+    const bool crcDiffers = m_seal && m_seal->needsCrc() && m_crc != m_expectedCrc;
+    if (n == 0 && (crcDiffers || !m_listed.unchanged())) {
         failed(kFileChanged);
         return -1;
     }
+    if (m_seal && n > 0 && !m_seal->seal(data, n))
+        return -1;
     return n;
-}
-
-void StoredMember::fillStat(zip_stat_t& st) const
-{
-    zip_stat_init(&st);
-    st.valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
-    st.size = st.comp_size = zip_uint64_t(m_listed.size);
-    st.comp_method = ZIP_CM_STORE;
-    st.encryption_method = ZIP_EM_NONE;
-    st.mtime = time_t(m_listed.mtime);
 }
 
 } // namespace sauvnet
