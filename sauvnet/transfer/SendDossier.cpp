@@ -18,6 +18,7 @@
 #include "transfer/ZipProgressDisplay.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <algorithm>
 
@@ -38,11 +39,15 @@ constexpr int kNamesShown = 10;
 // before its upload starts.
 constexpr qint64 kLargestFileSentWhilePacked = 256LL * 1024 * 1024;
 
+// One file at a time: a list of the dossier's files would cost more than its archive's
+// whole writing for a dossier of many small files.
 bool sentWhilePacked(const QString& dossierPath)
 {
-    const QFileInfoList files = QDir(dossierPath).entryInfoList(QDir::Files | QDir::Hidden);
-    return std::none_of(files.begin(), files.end(),
-                        [](const QFileInfo& file) { return file.size() > kLargestFileSentWhilePacked; });
+    QDirIterator files(dossierPath, QDir::Files | QDir::Hidden);
+    while (files.hasNext())
+        if (files.nextFileInfo().size() > kLargestFileSentWhilePacked)
+            return false;
+    return true;
 }
 
 QString namesText(const QStringList& names)

@@ -17,7 +17,7 @@ ArchiveWriter::ArchiveWriter(const QString& path, GrowingArchive* growing, qsize
     m_entries.reserve(std::size_t(members));
 }
 
-bool ArchiveWriter::add(const QString& name, const ListedFile& listed, MemberRecord::Cipher cipher, bool deflated,
+bool ArchiveWriter::add(QStringView name, const ListedFile& listed, MemberRecord::Cipher cipher, bool deflated,
                         MemberSource& source, ProgressMeter& meter)
 {
     const QByteArray bytes = name.toUtf8();

@@ -23,7 +23,7 @@ public:
     // The member's header, then the source's bytes; false when the source failed (its
     // fault is kept apart), the archive could not be written (archiveError()) or the
     // meter says to stop.
-    bool add(const QString& name, const ListedFile& listed, MemberRecord::Cipher cipher, bool deflated,
+    bool add(QStringView name, const ListedFile& listed, MemberRecord::Cipher cipher, bool deflated,
              MemberSource& source, ProgressMeter& meter);
     // The directory and the end records; the archive then takes its path.
     bool finish();

@@ -132,21 +132,33 @@ bool deflateWhole(libdeflate_compressor* compressor, const QByteArray& plain, QB
 DeflatePipeline::DeflatePipeline(QList<File> files, int level, int workers) : m_files(std::move(files)), m_level(level)
 {
     returnLargeBuffersToTheSystem();
+    plan();
+    for (int i = 0; i < std::max(1, workers); ++i)
+        m_workers.emplace_back([this] { work(); });
+}
+
+void DeflatePipeline::plan()
+{
     const Sizes pieces = sizes;
+    const auto inPieces = [&pieces](const File& file) { return file.listed->size > pieces.whole || file.store; };
+    std::size_t count = 0;
+    for (const File& file : m_files)
+        count += inPieces(file)
+                     ? std::size_t(std::max<qint64>(1, (file.listed->size + pieces.piece - 1) / pieces.piece))
+                     : 1;
+    m_tasks.reserve(count);
     for (int i = 0; i < m_files.size(); ++i) {
-        const qint64 size = m_files[i].listed.size;
+        const qint64 size = m_files[i].listed->size;
         const bool store = m_files[i].store;
-        if (size <= pieces.whole && !store) {
-            m_tasks.push_back({i, 0, size, true, true, false});
+        if (!inPieces(m_files[i])) {
+            m_tasks.push_back({0, size, i, true, true, false});
             continue;
         }
         for (qint64 offset = 0; offset < size || offset == 0; offset += pieces.piece) {
             const qint64 length = std::min(pieces.piece, size - offset);
-            m_tasks.push_back({i, offset, length, false, offset + length >= size, store});
+            m_tasks.push_back({offset, length, i, false, offset + length >= size, store});
         }
     }
-    for (int i = 0; i < std::max(1, workers); ++i)
-        m_workers.emplace_back([this] { work(); });
 }
 
 DeflatePipeline::~DeflatePipeline()
@@ -196,7 +208,7 @@ DeflatePipeline::Piece DeflatePipeline::pack(const Task& task, Compressors& comp
     piece.plainSize = task.length;
     const qint64 primed = task.store ? 0 : std::min(task.offset, kDictionaryBytes);
     QByteArray span;
-    if (!readSpan(m_files[task.file].listed, task.offset - primed, primed + task.length, span, piece.error)) {
+    if (!readSpan(*m_files[task.file].listed, task.offset - primed, primed + task.length, span, piece.error)) {
         piece.ok = false;
         return piece;
     }

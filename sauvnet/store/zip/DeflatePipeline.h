@@ -34,8 +34,9 @@ public:
     };
     static inline Sizes sizes{kWholeBytes, kPieceBytes};
 
+    // The listed file must outlive the pipeline: a dossier's files are listed once.
     struct File {
-        ListedFile listed;
+        const ListedFile* listed = nullptr;
         bool store = false;
     };
     struct Piece {
@@ -56,13 +57,14 @@ public:
     // The next piece of file number `file`; blocks until it is ready. Files are taken in
     // the order given, each to its last piece.
     Piece take(int file);
-    const ListedFile& listed(int file) const { return m_files[file].listed; }
+    const ListedFile& listed(int file) const { return *m_files[file].listed; }
 
 private:
+    // One for each small file, so kept small.
     struct Task {
-        int file = 0;
         qint64 offset = 0;
         qint64 length = 0;
+        int file = 0;
         bool whole = false; // the whole file in one piece
         bool last = false;
         bool store = false;
@@ -80,6 +82,7 @@ private:
     bool m_stop = false;
     std::vector<std::thread> m_workers;
 
+    void plan();
     void work();
     bool claim(std::size_t& task);
     Piece pack(const Task& task, Compressors& compressors) const;

@@ -66,7 +66,8 @@ FolderFiles ListFolderFiles(const QString& pathPattern, const QString& exclude)
     const QString excluded = QFileInfo(exclude).absoluteFilePath();
     FolderFiles result;
     // Joined by hand: QDir would take a name such as ":GUIDE" for a resource path.
-    QString folder = QDir(pattern.folder).absolutePath();
+    QString& folder = result.folder;
+    folder = QDir(pattern.folder).absolutePath();
     if (!folder.endsWith(u'/'))
         folder += u'/';
     std::error_code error;
@@ -78,7 +79,9 @@ FolderFiles ListFolderFiles(const QString& pathPattern, const QString& exclude)
     for (const fs::directory_entry& entry : entries) {
         bool faithful = true;
         const QString name = decodedName(entry.path(), faithful);
-        const QString path = folder + name;
+        QString path; // held for every file: no room to spare
+        path.reserve(folder.size() + name.size());
+        path.append(folder).append(name);
         std::error_code kindError;
         if (!items.matches(name) || path == excluded || entry.is_directory(kindError))
             continue;
@@ -86,12 +89,14 @@ FolderFiles ListFolderFiles(const QString& pathPattern, const QString& exclude)
             result.refused.append(name);
             continue;
         }
-        FolderFiles::File file{name, {}};
-        if (!file.listed.take(path) && result.fault.kind == ZipFault::Kind::None)
+        ListedFile file;
+        if (!file.take(path) && result.fault.kind == ZipFault::Kind::None)
             result.fault = {ZipFault::Kind::FileUnreadable, path, errno};
         result.files.append(file);
     }
-    const auto byName = [](const FolderFiles::File& a, const FolderFiles::File& b) { return a.name < b.name; };
+    result.files.squeeze();
+    // Every path starts with the folder: in the order of their names.
+    const auto byName = [](const ListedFile& a, const ListedFile& b) { return a.path < b.path; };
     std::sort(result.files.begin(), result.files.end(), byName);
     result.refused.sort();
     return result;

@@ -33,6 +33,13 @@ struct ListedFile {
     static inline void (*afterRead)(const QString& path, qint64 offset) = nullptr;
 };
 
+} // namespace sauvnet
+
+// A dossier's list of files grows by moving them, not copying.
+Q_DECLARE_TYPEINFO(sauvnet::ListedFile, Q_RELOCATABLE_TYPE);
+
+namespace sauvnet {
+
 // How a read of a listed file ended badly: the system's errno, or 0 when the file was not
 // as listed (shorter, longer, or written to).
 constexpr int kFileChanged = 0;

@@ -49,15 +49,16 @@ struct Plan {
 };
 
 // AES members all go through the pipeline, in stored blocks when they do not compress.
-Plan plan(const QList<FolderFiles::File>& files, zip_uint16_t method, ZipStorage storage)
+Plan plan(const QList<ListedFile>& files, zip_uint16_t method, ZipStorage storage)
 {
     Plan result;
-    for (const FolderFiles::File& file : files) {
-        const bool deflate = storage == ZipStorage::DeflateAll || worthDeflating(file.listed.path);
+    result.pipelineFile.reserve(files.size());
+    for (const ListedFile& file : files) {
+        const bool deflate = storage == ZipStorage::DeflateAll || worthDeflating(file.path);
         const bool inPipeline = deflate || method == ZIP_EM_AES_256;
         result.pipelineFile.append(inPipeline ? int(result.packed.size()) : -1);
         if (inPipeline)
-            result.packed.append({file.listed, !deflate});
+            result.packed.append({&file, !deflate});
     }
     return result;
 }
@@ -65,11 +66,11 @@ Plan plan(const QList<FolderFiles::File>& files, zip_uint16_t method, ZipStorage
 // A member's weight in the progress, besides its bytes: many small files take time too.
 constexpr quint64 kMemberWeight = 4096;
 
-void setTotal(ProgressMeter& meter, const QList<FolderFiles::File>& files)
+void setTotal(ProgressMeter& meter, const QList<ListedFile>& files)
 {
     quint64 total = 0;
-    for (const FolderFiles::File& file : files)
-        total += quint64(file.listed.size) + kMemberWeight;
+    for (const ListedFile& file : files)
+        total += quint64(file.size) + kMemberWeight;
     meter.setTotal(total);
 }
 
@@ -84,22 +85,22 @@ MemberRecord::Cipher cipher(zip_uint16_t method)
 
 // Members are made one at a time: AES ones and those that compress come deflated from the
 // pipeline, the others are stored as they are.
-bool addMember(ArchiveWriter& writer, const FolderFiles::File& file, int pipelineFile, DeflatePipeline& pipeline,
-               MemberSealer& sealer, ProgressMeter& meter, ZipFault& fault)
+bool addMember(ArchiveWriter& writer, QStringView name, const ListedFile& file, int pipelineFile,
+               DeflatePipeline& pipeline, MemberSealer& sealer, ProgressMeter& meter, ZipFault& fault)
 {
     const MemberRecord::Cipher kind = cipher(sealer.method());
     if (pipelineFile >= 0) {
         PackedMember member(pipeline, pipelineFile, sealer.next(), fault);
-        return writer.add(file.name, file.listed, kind, true, member, meter);
+        return writer.add(name, file, kind, true, member, meter);
     }
-    StoredMember member(file.listed, sealer.next(), fault);
-    return writer.add(file.name, file.listed, kind, false, member, meter);
+    StoredMember member(file, sealer.next(), fault);
+    return writer.add(name, file, kind, false, member, meter);
 }
 
-bool writeMembers(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
-                  zip_uint16_t method, ZipStorage storage, ProgressMeter& meter, GrowingArchive* growing,
-                  ZipFault& fault)
+bool writeMembers(const QString& archivePath, const FolderFiles& found, const QByteArray& password, zip_uint16_t method,
+                  ZipStorage storage, ProgressMeter& meter, GrowingArchive* growing, ZipFault& fault)
 {
+    const QList<ListedFile>& files = found.files;
     const Plan members = plan(files, method, storage);
     MemberSealer sealer(password, method, files.size());
     DeflatePipeline pipeline(members.packed, kDeflateLevel, QThread::idealThreadCount());
@@ -107,8 +108,9 @@ bool writeMembers(const QString& archivePath, const QList<FolderFiles::File>& fi
     setTotal(meter, files);
     bool written = writer.begin();
     for (qsizetype i = 0; written && i < files.size(); ++i) {
-        written = addMember(writer, files[i], members.pipelineFile[i], pipeline, sealer, meter, fault);
-        meter.advance(quint64(files[i].listed.size) + kMemberWeight);
+        written =
+            addMember(writer, found.name(files[i]), files[i], members.pipelineFile[i], pipeline, sealer, meter, fault);
+        meter.advance(quint64(files[i].size) + kMemberWeight);
     }
     written = written && writer.finish();
     if (!written && fault.kind == ZipFault::Kind::None && writer.archiveError() != 0)
@@ -116,11 +118,11 @@ bool writeMembers(const QString& archivePath, const QList<FolderFiles::File>& fi
     return written;
 }
 
-ZipStatus writeArchive(const QString& archivePath, const QList<FolderFiles::File>& files, const QByteArray& password,
+ZipStatus writeArchive(const QString& archivePath, const FolderFiles& found, const QByteArray& password,
                        zip_uint16_t method, ZipStorage storage, ProgressMeter& meter, GrowingArchive* growing,
                        ZipFault& fault)
 {
-    if (writeMembers(archivePath, files, password, method, storage, meter, growing, fault))
+    if (writeMembers(archivePath, found, password, method, storage, meter, growing, fault))
         return ZipStatus::Ok;
     if (meter.cancelled())
         return ZipStatus::Cancelled;
@@ -164,14 +166,15 @@ ZipAddResult ZipAdd(const QString& archivePath, const QString& pathPattern, cons
     if (found.files.isEmpty())
         return stop({ZipStatus::NoMatch, {}, {}, {}});
     ZipFault fault;
-    const ZipStatus status = writeArchive(archivePath, found.files, ToAnsi(password), method(password, encryption),
-                                          storage, meter, growing, fault);
+    const ZipStatus status = writeArchive(archivePath, found, ToAnsi(password), method(password, encryption), storage,
+                                          meter, growing, fault);
     if (status != ZipStatus::Ok)
         return stop({status, {}, {}, fault});
     meter.report(100);
     ZipAddResult result;
-    for (const FolderFiles::File& file : found.files)
-        result.members.append(file.name);
+    result.members.reserve(found.files.size());
+    for (const ListedFile& file : found.files)
+        result.members.append(found.name(file).toString());
     return result;
 }
 

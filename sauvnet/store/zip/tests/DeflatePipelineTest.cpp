@@ -4,6 +4,7 @@
 #include "testsupport/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 #include <zlib.h>
 
 namespace sauvnet {
@@ -43,12 +44,15 @@ TEST(DeflatePipeline, EachFileMakesOneStreamWithItsCrcWholeOrInPieces)
 {
     const TempDir dir;
     const QList<qint64> sizes{0, 1, kWhole, kWhole + 1, kWhole + 3 * kPiece + 5};
-    QList<DeflatePipeline::File> files;
+    std::vector<ListedFile> listed;
     for (qint64 size : sizes) {
         const QString path = dir.file(QString::number(size));
         WriteBytes(path, varied(size));
-        files.append(DeflatePipeline::File{{path, size}});
+        listed.push_back({path, size});
     }
+    QList<DeflatePipeline::File> files;
+    for (const ListedFile& file : listed)
+        files.append({&file});
     DeflatePipeline pipeline(files, 6, 3);
     for (int i = 0; i < files.size(); ++i) {
         SCOPED_TRACE(sizes[i]);
@@ -76,11 +80,14 @@ TEST(DeflatePipeline, AFileShorterThanListedOrTakenOutOfOrderFailsAndAnAbandoned
     WriteBytes(dir.file("a"), varied(kWhole + 3 * kPiece));
     WriteBytes(dir.file("b"), varied(100));
     {
-        DeflatePipeline shrunk({{{dir.file("b"), 200}}}, 6, 2);
+        const ListedFile b{dir.file("b"), 200};
+        DeflatePipeline shrunk({{&b}}, 6, 2);
         EXPECT_FALSE(shrunk.take(0).ok);
     }
     {
-        DeflatePipeline outOfOrder({{{dir.file("a"), kWhole + 3 * kPiece}}, {{dir.file("b"), 100}}}, 6, 2);
+        const ListedFile a{dir.file("a"), kWhole + 3 * kPiece};
+        const ListedFile b{dir.file("b"), 100};
+        DeflatePipeline outOfOrder({{&a}, {&b}}, 6, 2);
         EXPECT_FALSE(outOfOrder.take(1).ok);
         EXPECT_TRUE(outOfOrder.take(0).ok);
     } // left with pieces unread: the workers must still end
