@@ -20,6 +20,9 @@ constexpr qint64 kDictionaryBytes = 32 * 1024;
 // Plain bytes in flight (each held once read and once deflated): two whole files of the
 // largest size taken whole keep two cores busy, and memory stays small.
 constexpr qint64 kWindowBytes = 16 * 1024 * 1024;
+// Pieces in flight: small files would otherwise queue by thousands within the window,
+// each with its own buffer, and all the cores are kept busy well before.
+constexpr std::size_t kWindowPieces = 256;
 
 // The pieces' buffers (up to twice 8 MB) are made and freed on several threads. glibc
 // would raise its mmap threshold after the first frees and keep later buffers in its
@@ -177,8 +180,8 @@ bool DeflatePipeline::claim(std::size_t& task)
     std::unique_lock lock(m_mutex);
     // The next piece in order always may start when nothing is out, however large it is.
     m_changed.wait(lock, [this] {
-        return m_stop || m_nextTask >= m_tasks.size() || m_bytesOut == 0
-               || m_bytesOut + m_tasks[m_nextTask].length <= kWindowBytes;
+        return m_stop || m_nextTask >= m_tasks.size() || m_nextTask == m_nextTaken
+               || (m_bytesOut + m_tasks[m_nextTask].length <= kWindowBytes && m_nextTask - m_nextTaken < kWindowPieces);
     });
     if (m_stop || m_nextTask >= m_tasks.size())
         return false;
