@@ -9,9 +9,4 @@ void ZipDiscard::operator()(zip* archive) const
     zip_discard(archive);
 }
 
-void ZipSourceFree::operator()(zip_source* source) const
-{
-    zip_source_free(source);
-}
-
 } // namespace sauvnet

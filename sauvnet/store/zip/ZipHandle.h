@@ -3,7 +3,6 @@
 #include <memory>
 
 struct zip;
-struct zip_source;
 
 namespace sauvnet {
 
@@ -14,11 +13,5 @@ struct ZipDiscard {
     void operator()(zip* archive) const;
 };
 using ZipHandle = std::unique_ptr<zip, ZipDiscard>;
-
-// A source until an archive takes it over.
-struct ZipSourceFree {
-    void operator()(zip_source* source) const;
-};
-using ZipSource = std::unique_ptr<zip_source, ZipSourceFree>;
 
 } // namespace sauvnet
