@@ -20,8 +20,7 @@ namespace sauvnet {
 // before it and ended by a sync flush). Pieces are started only while the bytes not yet
 // taken stay under a few megabytes, so memory stays small whatever the files' sizes. A
 // file marked `store` is not compressed: its pieces are deflate's stored blocks, so that it
-// still travels as a deflate stream (an AES member's checksum is then its own, see
-// PackedMember.h).
+// still travels as a deflate stream (as AES members always do, ZipArchive.h).
 class DeflatePipeline {
 public:
     static constexpr qint64 kWholeBytes = 8 * 1024 * 1024;

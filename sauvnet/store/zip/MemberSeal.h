@@ -47,7 +47,7 @@ private:
 
 // AES-256: the salt and the verifier open the member, the authentication code closes it.
 // The keys come from the pool when the member starts, and the stream (some kilobytes) is
-// made then too: an archive holds one seal per member from the start.
+// made then too: seals are made some members ahead (MemberSealer.h).
 class AesSeal : public MemberSeal {
 public:
     AesSeal(AesKeyPool& pool, int ticket, const AesKeys::Salt& salt) : m_pool(pool), m_ticket(ticket), m_salt(salt) {}

@@ -10,10 +10,11 @@
 
 namespace sauvnet {
 
-// A member whose bytes arrive already deflated by the pipeline and are enciphered here. The traditional cipher's check
-// byte is the high byte of the file's CRC, read in a first pass, as every tool expects of a member without a data
-// descriptor. A file that is not as listed once its last piece is read (ListedFile.h) fails the archive rather than
-// entering it torn; so does one whose pieces' CRCs disagree with the first pass.
+// A member whose bytes arrive already deflated by the pipeline and are enciphered here.
+// The traditional cipher's check byte is the high byte of the file's CRC, read in a first
+// pass, as every tool expects of a member without a data descriptor. A file that is not as
+// listed once its last piece is read (ListedFile.h) fails the archive rather than entering
+// it torn; so does one whose pieces' CRCs disagree with the first pass.
 class PackedMember : public MemberSource {
 public:
     // seal: null when nothing is encrypted. fault keeps why the member could not be
