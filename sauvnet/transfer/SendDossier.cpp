@@ -1,5 +1,7 @@
 #include "transfer/SendDossier.h"
 
+#include "transfer/LocalCause.h"
+
 #include "core/FailureBox.h"
 #include "core/Paths.h"
 #include "core/RunState.h"
@@ -13,6 +15,7 @@
 #include "transfer/ArchivePacking.h"
 #include "transfer/ArchiveTransfer.h"
 #include "transfer/DossierNames.h"
+#include "transfer/LocalCause.h"
 #include "transfer/PackingView.h"
 #include "transfer/WorkflowPorts.h"
 #include "transfer/ZipProgressDisplay.h"
@@ -153,8 +156,10 @@ bool SendDossier(const WorkflowPorts& ports)
 {
     RunState& state = ports.state;
     if (!FileExists(JoinPath(state.DossierPath, QStringLiteral("Dossier.dat")))) {
+        const QString cause = FolderReadCause(state.DossierPath, QStringLiteral("Dossier.dat"));
         tell(ports,
-             QStringLiteral("Le Dossier Bilvaron '") + DossierLabel(state) + QStringLiteral("' est introuvable !"),
+             QStringLiteral("Le Dossier Bilvaron '") + DossierLabel(state) + QStringLiteral("' est introuvable !")
+                 + (cause.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + cause),
              Prompter::Icon::Information);
         return false;
     }
@@ -164,7 +169,8 @@ bool SendDossier(const WorkflowPorts& ports)
     if (!WriteTitleFile(state.DossierPath, state.DossierTitle)) {
         tell(ports,
              QStringLiteral("Impossible d'écrire Intitule.dat dans le dossier ") + state.DossierPath
-                 + QStringLiteral(" : la sauvegarde sur Internet n'a pas été modifiée."),
+                 + QStringLiteral(" : la sauvegarde sur Internet n'a pas été modifiée.\r\n\r\n")
+                 + FolderWriteCause(state.DossierPath),
              Prompter::Icon::Exclamation);
         return false;
     }

@@ -284,6 +284,45 @@ TEST(SendDossier, ALocalFailureSaysItsCauseAndKeepsThePreviousBackup)
     }
 }
 
+// Refused before anything is packed: the box says why the dossier folder let it down.
+TEST(SendDossier, ADossierFolderThatCannotBeReadOrWrittenIsRefusedWithItsCause)
+{
+    const QString denied = QStringLiteral(" : permission refusée.");
+    const struct {
+        const char* what;
+        QFileDevice::Permissions mode;
+        QString box; // %1: the dossier folder
+    } cases[] = {
+        {"no access to the folder", QFileDevice::Permissions(),
+         QStringLiteral("Le Dossier Bilvaron 'P00123-DUPONT' est introuvable !\r\n\r\nLe dossier %1 ne peut pas être "
+                        "lu")
+             + denied},
+        {"a folder that cannot be written", QFileDevice::ReadOwner | QFileDevice::ExeOwner,
+         QStringLiteral("Impossible d'écrire Intitule.dat dans le dossier %1 : la sauvegarde sur Internet n'a pas été "
+                        "modifiée.\r\n\r\nLe dossier %1 ne peut pas être écrit")
+             + denied},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FtpFixture fx = FtpFixture::forTest(QStringLiteral("rw"));
+        BackupStation st(fx);
+        writeDossierOverAPreviousBackup(st);
+        QFile::setPermissions(st.dossierFolder(), c.mode);
+        st.prompter.expectInfo();
+        const QString box = c.box.arg(st.dossierFolder() + u'/');
+        EXPECT_EQ(RunWithFileModesEnforced([&] {
+                      const bool refused = !SendDossier(st.ports()) && st.prompter.texts() == QStringList{box};
+                      if (!refused)
+                          std::fprintf(stderr, "told: %s\n", qPrintable(st.prompter.texts().join(u'|')));
+                      return refused;
+                  }),
+                  true);
+        QFile::setPermissions(st.dossierFolder(),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        expectThePreviousBackup(st);
+    }
+}
+
 TEST(SendDossier, AnAccountThatCannotRenameStoresUnderTheFinalNameOnceTheCopyIsChecked)
 {
     const FtpFixture fx = FtpFixture::forTest(QStringLiteral("storeonly"));
