@@ -50,7 +50,7 @@ bool deliver(FtpSession& session, const WorkflowPorts& ports, const TamponReques
     DeleteIfExists(state.files().tampon());
     if (!copied) {
         ports.prompter.inform(QStringLiteral("Impossible de copier le fichier Tampon.dat sur le support !") + kCrLf2
-                                  + dest + keptNote(request),
+                                  + dest + kCrLf2 + TamponCopyCause(request.copyMode, state) + keptNote(request),
                               state.AppTitle, Prompter::Icon::Exclamation);
         return false;
     }

@@ -4,10 +4,13 @@
 #include "core/IniFile.h"
 #include "core/Paths.h"
 #include "core/RunState.h"
+#include "core/TextRules.h"
+#include "transfer/LocalCause.h"
 #include "transfer/ReceptionSettings.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace sauvnet {
@@ -66,6 +69,18 @@ QString TamponCopyTarget(CopyMode mode, const RunState& state)
     if (mode == CopyMode::DossierCompta)
         return folder + kTamponName;
     return JoinPath(folder, kTamponName);
+}
+
+QString TamponCopyCause(CopyMode mode, const RunState& state)
+{
+    const QString folder = targetFolder(mode, state);
+    if (folder.isEmpty())
+        return QStringLiteral("Aucun dossier n'est indiqué pour ce support dans Sauvnet.ini ([%1] %2).")
+            .arg(kTamponSection, DriveKey(mode));
+    if (!QFileInfo(folder).isDir())
+        return QStringLiteral("Le dossier %1 n'existe pas : le support est-il en place ?")
+            .arg(PrintableText(QDir::toNativeSeparators(folder)));
+    return FolderWriteCause(folder);
 }
 
 bool CopyTampon(const QString& source, const QString& target)

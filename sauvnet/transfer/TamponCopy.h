@@ -22,6 +22,8 @@ QString DriveKey(CopyMode mode);
 // The full path of Tampon.dat on the medium; "" when the medium is not known here (a
 // drive without its folder setting), which fails the copy like a missing disk.
 QString TamponCopyTarget(CopyMode mode, const RunState& state);
+// Why Tampon.dat could not be copied to the medium, for the failure's box.
+QString TamponCopyCause(CopyMode mode, const RunState& state);
 
 // Copies source over target through a file written beside the target and renamed into
 // place, so that the medium never holds a half-written Tampon.dat. The target's folder

@@ -52,10 +52,11 @@ Box second(bool ok)
 {
     return {QStringLiteral("Etes-vous bien sûr pour cette réception du fichier Tampon.dat ?") + details(), ok};
 }
-Box copyFailed(const char* dest, const QString& note = QString())
+// cause: %1 stands for the test's folder.
+Box copyFailed(const char* dest, const QString& cause, const QString& note = QString())
 {
     return {QStringLiteral("Impossible de copier le fichier Tampon.dat sur le support !") + kCrLf2
-            + QString::fromUtf8(dest) + note};
+            + QString::fromUtf8(dest) + kCrLf2 + cause + note};
 }
 Box fetchFailed(FetchResult result, const QString& note = QString())
 {
@@ -151,7 +152,7 @@ struct Reception {
     {
         QStringList texts;
         for (const Box& b : expected)
-            texts << b.text;
+            texts << (b.text.contains(QStringLiteral("%1")) ? b.text.arg(station.dir.path()) : b.text);
         EXPECT_EQ(prompter.texts(), texts);
         for (const ScriptedPrompter::Box& b : prompter.boxes()) {
             EXPECT_EQ(b.title, kAppTitle);
@@ -223,7 +224,9 @@ TEST(ReceiveTampon, ReceptionToEachMediumAndEveryWayItStops)
          Remote::Sent,
          CopyMode::DriveA,
          true,
-         {first(true), second(true), copyFailed("Unité de disquette A:", kKept)},
+         {first(true), second(true),
+          copyFailed("Unité de disquette A:",
+                     QStringLiteral("Le dossier %1/disquette n'existe pas : le support est-il en place ?"), kKept)},
          QStringLiteral("Copie en cours sur Unité de disquette A: ..."),
          Medium::None,
          true},
@@ -232,7 +235,10 @@ TEST(ReceiveTampon, ReceptionToEachMediumAndEveryWayItStops)
          Remote::Sent,
          CopyMode::DriveB,
          false,
-         {first(true), second(true), copyFailed("Unité de disquette B:")},
+         {first(true), second(true),
+          copyFailed("Unité de disquette B:",
+                     QStringLiteral("Aucun dossier n'est indiqué pour ce support dans Sauvnet.ini ([TamponDat] "
+                                    "LecteurB)."))},
          QStringLiteral("Copie en cours sur Unité de disquette B: ..."),
          Medium::None,
          true},
