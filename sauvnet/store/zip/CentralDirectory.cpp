@@ -12,21 +12,14 @@ namespace sauvnet {
 
 namespace {
 
-constexpr quint32 kEndSignature = 0x06054b50;
-constexpr quint32 kEnd64Signature = 0x06064b50;
-constexpr quint32 kLocator64Signature = 0x07064b50;
-constexpr quint32 kEntrySignature = 0x02014b50;
 constexpr qint64 kEndBytes = 22;
 constexpr qint64 kLocator64Bytes = 20;
 constexpr qint64 kEnd64Bytes = 56;
 constexpr qint64 kEntryBytes = 46;
 constexpr qint64 kMaxComment = 0xFFFF;
 constexpr qint64 kWindowBytes = 1024 * 1024;
-constexpr quint16 kZip64Field = 0x0001;
 constexpr quint16 kUnicodeNameField = 0x7075;
-constexpr quint16 kEncryptedFlag = 0x0001;
 constexpr quint16 kStrongEncryptionFlag = 0x0040;
-constexpr quint16 kUtf8Flag = 0x0800;
 
 quint64 le(const char* at, int bytes)
 {

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "store/zip/ZipFormat.h"
+
 #include <QtGlobal>
 #include <functional>
 
 namespace sauvnet {
-
-constexpr quint16 kAesExtraField = 0x9901;
-constexpr quint16 kAesMethod = 99;
 
 // Little-endian integer of `bytes` bytes (at most 8).
 quint64 LittleEndian(const char* at, int bytes);

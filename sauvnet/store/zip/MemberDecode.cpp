@@ -2,6 +2,7 @@
 
 #include "store/zip/ArchiveBytes.h"
 #include "store/zip/ProgressMeter.h"
+#include "store/zip/ZipFormat.h"
 
 #include <QtEndian>
 #include <libdeflate.h>
@@ -14,7 +15,6 @@ namespace {
 constexpr qint64 kChunk = 256 * 1024;
 constexpr qint64 kLocalHeaderBytes = 30;
 constexpr quint32 kLocalSignature = 0x04034b50;
-constexpr quint16 kAesMethod = 99;
 
 // Where the member's data starts, or 0 when its local header disagrees with the central
 // directory or the data would run past the members' end.

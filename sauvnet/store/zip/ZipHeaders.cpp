@@ -1,5 +1,7 @@
 #include "store/zip/ZipHeaders.h"
 
+#include "store/zip/ZipFormat.h"
+
 #include <ctime>
 #include <sys/stat.h>
 
@@ -7,22 +9,12 @@ namespace sauvnet {
 
 namespace {
 
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::uint32_t kEntrySignature = 0x02014b50;
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kEnd64Signature = 0x06064b50;
-constexpr std::uint32_t kLocator64Signature = 0x07064b50;
 constexpr std::uint16_t kMadeByUnix = 0x033f; // Unix, format 6.3
 constexpr std::uint16_t kNeedsBasic = 20;
 constexpr std::uint16_t kNeedsZip64 = 45;
 constexpr std::uint16_t kNeedsAes = 51;
-constexpr std::uint16_t kEncryptedFlag = 0x0001;
-constexpr std::uint16_t kUtf8Flag = 0x0800;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
-constexpr std::uint16_t kAesMethod = 99;
-constexpr std::uint16_t kZip64Field = 0x0001;
-constexpr std::uint16_t kAesField = 0x9901;
 constexpr std::uint32_t kNarrowMax = 0xFFFFFFFF;
 constexpr std::uint16_t kCountMax = 0xFFFF;
 // Below this size, an AES member's checksum is left out (WinZip's AE-2): it would tell
@@ -89,7 +81,7 @@ void putAesField(Bytes& extra, const MemberRecord& member)
 {
     if (member.cipher != MemberRecord::Cipher::Aes256)
         return;
-    extra.put16(kAesField).put16(7).put16(2).put("AE").put(QByteArrayView("\x03", 1)).put16(compression(member));
+    extra.put16(kAesExtraField).put16(7).put16(2).put("AE").put(QByteArrayView("\x03", 1)).put16(compression(member));
 }
 
 // The start of both headers: version, flags, method, time, checksum, sizes.
